@@ -9,7 +9,7 @@ find_package(Threads REQUIRED)
 if(WIN32)
   # ANSI programs: narrow literals reach them in GBK, resource scripts too.
   add_compile_options(-fexec-charset=GBK -finput-charset=UTF-8)
-  add_compile_definitions(WIN32_LEAN_AND_MEAN=0 _WIN32_WINNT=0x0601 WINVER=0x0601
+  add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601
                           NOMINMAX _CRT_SECURE_NO_WARNINGS)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 936")
   # Only system DLLs at run time.
