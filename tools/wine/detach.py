@@ -1,0 +1,30 @@
+#!/usr/bin/env python3
+"""Runs a command in a session of its own, with /dev/null for its standard
+streams and no other descriptor of ours: ctest hands its children more than
+stdin, stdout and stderr, and a lingering process that holds one of them makes
+ctest wait for it.
+
+  detach.py --wait CMD...           runs CMD and returns its status
+  detach.py --pidfile FILE CMD...   starts CMD, writes its pid to FILE, returns
+"""
+import subprocess
+import sys
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in ("--wait", "--pidfile"):
+        sys.stderr.write(__doc__)
+        return 2
+    wait = argv[1] == "--wait"
+    cmd = argv[2:] if wait else argv[3:]
+    proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
+    if wait:
+        return proc.wait()
+    with open(argv[2], "w") as f:
+        f.write(str(proc.pid))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
