@@ -13,12 +13,12 @@ fi
 run=$build/run
 mkdir -p "$run"
 cp -r "$build/win/Res" "$build/win/res" "$run/" 2>/dev/null || true
-port=${ZQ_SERVER_PORT:-18600}
+port=${ZQ_SERVER_PORT:-9101}
 cat >"$run/Tavrin.XML" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <config><tradeip><IP>127.0.0.1:$port</IP></tradeip></config>
 XML
-"$server" --port "$port" --demo >"$run/testserver.log" 2>&1 &
+"$server" --port "$port" --push-rate 5 --log "$run/testserver.log" >/dev/null 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
 cd "$run"

@@ -8,6 +8,7 @@
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -246,4 +247,51 @@ TEST(Catalog, Proto3ReadingEdges) {
   ASSERT_TRUE(req.ParseFromString(Unhex("1001" "1002" "20ffffffffffffffffff01")));
   EXPECT_EQ(req.m_klinetype(), 2);
   EXPECT_EQ(req.m_page(), -1);
+}
+
+TEST(Catalog, RepliesCarryTheirResultAndFieldsAreNumberedWithoutGaps) {
+  int replies = 0, infoErr = 0, strInfoErr = 0, resultFirst = 0;
+  std::vector<std::string> gapped;
+  for (const std::string& name : SchemaFiles()) {
+    if (name == "NetProtoBuf.proto") continue;
+    const gp::FileDescriptor* file = Pool().FindFileByName(name);
+    ASSERT_NE(file, nullptr);
+    std::vector<const gp::Descriptor*> messages;
+    for (int i = 0; i < file->message_type_count(); ++i) CollectMessages(file->message_type(i), &messages);
+    for (const gp::Descriptor* d : messages) {
+      for (int i = 0; i < d->field_count(); ++i) {
+        if (d->field(i)->number() != i + 1) {
+          gapped.push_back(d->full_name());
+          break;
+        }
+      }
+      const std::string& n = d->name();
+      if (d->containing_type() || n.size() < 4 || n.compare(n.size() - 4, 4, "_RES") != 0) continue;
+      ++replies;
+      const gp::FieldDescriptor* info = d->FindFieldByName("m_Info");
+      const gp::FieldDescriptor* err = d->FindFieldByName("m_ErrCode");
+      if (!info) {
+        info = d->FindFieldByName("m_strInfo");
+        err = d->FindFieldByName("m_iErrCode");
+        strInfoErr += info && err;
+      } else {
+        infoErr += err != nullptr;
+      }
+      ASSERT_TRUE(info && err) << d->full_name();
+      EXPECT_EQ(err->number(), info->number() + 1) << d->full_name();
+      EXPECT_EQ(info->type(), gp::FieldDescriptor::TYPE_BYTES);
+      EXPECT_EQ(err->type(), gp::FieldDescriptor::TYPE_INT32);
+      resultFirst += info->name() == "m_Info" && info->number() == 1;
+    }
+  }
+  EXPECT_EQ(replies, 87);
+  EXPECT_EQ(infoErr, 84);
+  EXPECT_EQ(strInfoErr, 3);
+  EXPECT_EQ(resultFirst, 46);
+  std::sort(gapped.begin(), gapped.end());
+  EXPECT_EQ(gapped, (std::vector<std::string>{
+                        "ZQ.ZQ_NQR_ASK_USACLEAR_GET_BROKER_COUNT_RES.ZQ_NQR_PACK_USA_BROKER_COUNT",
+                        "ZQ.ZQ_NQR_ASK_USACLEAR_INSERT_HISENTRUST_REQ.ZQ_NQR_PACK_USA_ENTRUST",
+                        "ZQ.ZQ_NQR_ASK_USATRA_QRYENTRUST_RES.ZQ_NQR_PACK_USENTRUST",
+                    }));
 }
