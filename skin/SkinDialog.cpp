@@ -1,0 +1,97 @@
+#include "skin/SkinDialog.h"
+
+#include "skin/SkinRender.h"
+
+IMPLEMENT_DYNAMIC(CSkinDialog, CWnd)
+IMPLEMENT_DYNAMIC(CDlgControlItem, CSkinDialog)
+
+BEGIN_MESSAGE_MAP(CSkinDialog, CDialog)
+  ON_WM_PAINT()
+  ON_WM_NCHITTEST()
+  ON_WM_NCLBUTTONDOWN()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CDlgControlItem, CSkinDialog)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr COLORREF kDialogFill = 0xF9F1EA;
+}
+
+CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent) {}
+
+CSkinDialog::~CSkinDialog() { ReleaseMemDC(); }
+
+void CSkinDialog::ReleaseMemDC() {
+  if (m_hMemDC && m_hOldBitmap) ::SelectObject(m_hMemDC, m_hOldBitmap);
+  m_memBitmap.DeleteObject();
+  m_memDC.DeleteDC();
+  m_hMemDC = nullptr;
+  m_hMemBitmap = nullptr;
+  m_hOldBitmap = nullptr;
+}
+
+void CSkinDialog::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+
+void CSkinDialog::DrawBackground(CDC*, int, int) {}
+
+BOOL CSkinDialog::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+  return CDialog::PreTranslateMessage(msg);
+}
+
+// A dialog created again (a second DoModal of the same object) starts with a
+// fresh memory DC instead of leaking the first.
+BOOL CSkinDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ReleaseMemDC();
+  CRect rc;
+  GetClientRect(&rc);
+  CClientDC dc(this);
+  m_memDC.CreateCompatibleDC(&dc);
+  m_memBitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+  m_hMemDC = m_memDC.m_hDC;
+  m_hMemBitmap = static_cast<HBITMAP>(m_memBitmap.m_hObject);
+  if (m_hMemDC && m_hMemBitmap) m_hOldBitmap = static_cast<HBITMAP>(::SelectObject(m_hMemDC, m_hMemBitmap));
+  return TRUE;
+}
+
+void CSkinDialog::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  const int cx = rc.Width(), cy = rc.Height();
+  BITMAP bm = {};
+  if (m_hMemBitmap) ::GetObjectA(m_hMemBitmap, sizeof bm, &bm);
+  if (!m_hMemDC) {
+    m_memDC.CreateCompatibleDC(&dc);
+    m_hMemDC = m_memDC.m_hDC;
+  }
+  if (bm.bmWidth != cx || bm.bmHeight != cy) {
+    if (m_hMemBitmap && m_hOldBitmap) ::SelectObject(m_hMemDC, m_hOldBitmap);
+    m_memBitmap.DeleteObject();
+    m_hMemBitmap = nullptr;
+    if (m_memBitmap.CreateCompatibleBitmap(&dc, cx, cy)) {
+      m_hMemBitmap = static_cast<HBITMAP>(m_memBitmap.m_hObject);
+      m_hOldBitmap = static_cast<HBITMAP>(::SelectObject(m_hMemDC, m_hMemBitmap));
+    }
+  }
+  SkinRender::FillSolidRect(m_hMemDC, &rc, kDialogFill);
+  DrawBackground(CDC::FromHandle(m_hMemDC), cx, cy);
+  ::BitBlt(dc.m_hDC, 0, 0, cx, cy, m_hMemDC, 0, 0, SRCCOPY);
+}
+
+LRESULT CSkinDialog::OnNcHitTest(CPoint) { return Default(); }
+
+void CSkinDialog::OnNcLButtonDown(UINT, CPoint) { Default(); }
+
+BOOL CDlgControlItem::ShowAt(const RECT& rc, CWnd* pParent) {
+  if (!m_hWnd) {
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    if (Create(m_nIDTemplate, pParent))
+      SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    AfxSetResourceHandle(::GetModuleHandleA(nullptr));
+  }
+  if (m_hWnd) ShowWindow(SW_SHOW);
+  return TRUE;
+}
