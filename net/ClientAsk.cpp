@@ -1,0 +1,212 @@
+#include "ClientAsk.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "HostPort.h"
+#include "LocalTime.h"
+#include "SecureClear.h"
+#include "StockNameFile.h"
+#ifdef _WIN32
+#include "UmMessages.h"
+#include "WindowNoticeWin.h"
+#endif
+
+namespace {
+
+constexpr const char* kServerTag = "nst";
+
+std::uint32_t TickCount() {
+#ifdef _WIN32
+  return GetTickCount();
+#else
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+#endif
+}
+
+std::uint32_t Today() {
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  return static_cast<std::uint32_t>(TimeToYmd(&now));
+}
+
+}  // namespace
+
+CClientAsk::CClientAsk(const ClientAskOptions& options)
+    : CIoServicePool(options.threads), channel_(io(), options.timers), stockNameFile_(options.stockNameFile) {
+  Start();
+  if (options.readMachineIdentity) identity_ = ReadMachineIdentity();
+  LoadStockNameFile();
+  ReqAllStockName(AskCallback::Member(this, &CClientAsk::OnAllStockName));
+}
+
+CClientAsk::~CClientAsk() {
+  // No completion may run once the channel starts going away.
+  Stop();
+}
+
+void CClientAsk::LoadStockNameFile() {
+  if (stockNameFile_.empty()) return;
+  std::uint32_t date = 0;
+  StockNameTable::Map table;
+  std::string error;
+  if (::LoadStockNameFile(stockNameFile_, &date, &table, &error))
+    stockNames_.Reset(std::move(table));
+  else
+    std::printf("stock names not loaded: %s\r\n", error.c_str());
+}
+
+void CClientAsk::AddServer(std::string address) {
+  std::string host;
+  std::uint16_t port = 0;
+  if (!SplitHostPort(address, &host, &port) || host.empty() || port == 0) return;
+  channel_.AddServerEntry(host, port, kServerTag);
+}
+
+void CClientAsk::SetConnectStateCallback(ConnectStateCallback callback) {
+  channel_.SetStateCallback(std::move(callback));
+}
+
+bool CClientAsk::FindStockName(StockNameRecord* out, StockCode code) const { return stockNames_.Find(out, code); }
+
+void CClientAsk::GetAllStockNames(std::list<StockNameRecord>& out) const { stockNames_.AppendAll(&out); }
+
+bool CClientAsk::OnAllStockName(const MsgBody&, const std::string& payload, const std::int64_t& askType,
+                                const std::int64_t& result) {
+  if (askType != Ask::kAllStockName || result != kAskReplied) return true;
+  const std::string path = stockNameFile_;
+  stockNames_.ApplyReply(payload, [&path](const StockNameTable::Map& table) {
+    if (!path.empty() && !WriteStockNameFile(path, Today(), table))
+      std::printf("stock names not saved to %s\r\n", path.c_str());
+  });
+  return true;
+}
+
+void CClientAsk::SetQuote(QuoteSnapshot quote) { quote_.SetQuote(quote); }
+
+void CClientAsk::GetQuote(QuoteSnapshot* out) const { quote_.GetQuote(out); }
+
+void CClientAsk::RegisterQuoteWindow(WindowNoticePtr window) { quote_.RegisterWindow(std::move(window)); }
+
+#ifdef _WIN32
+void CClientAsk::RegisterQuoteWnd(HWND window) { RegisterQuoteWindow(MakeWindowNotice(window, UM_QUOTE_UPDATED)); }
+#endif
+
+void CClientAsk::Send(AskCallback callback, const AskRequest& request) {
+  channel_.SendAsk(std::move(callback), &request.payload, &request.askType, request.msgType, request.discard);
+}
+
+void CClientAsk::Login(AskCallback callback, std::string user, std::string password) {
+  const AskRequest request = BuildLogin(user, password, identity_.mac);
+  SecureClear(&password);
+  // Kept for the automatic re-login after a reconnect, whose reply nobody waits for.
+  channel_.SetLoginAsk(AskCallback(), &request.payload, &request.askType);
+  Send(std::move(callback), request);
+}
+
+void CClientAsk::ReqQueryAssets(AskCallback callback, int userId) { Send(std::move(callback), BuildQueryAssets(userId)); }
+
+void CClientAsk::ReqEntrust(AskCallback callback, int userId, const char* code, int quantity, double price, int side,
+                            int orderType) {
+  const std::string orderId = MakeClientOrderId(static_cast<std::int64_t>(std::time(nullptr)), TickCount());
+  Send(std::move(callback), BuildEntrust(userId, code, quantity, price, side, orderType, orderId));
+}
+
+void CClientAsk::Subscribe(AskCallback pushCallback, StockCode code) {
+  std::lock_guard<std::mutex> guard(subscribeMutex_);
+  if (lastSubscribed_.HasTicker()) {
+    const AskRequest drop = BuildUnsubscribe(lastSubscribed_);
+    channel_.Unsubscribe(&drop.payload, &drop.askType);
+  }
+  const AskRequest request = BuildSubscribe(code);
+  channel_.Subscribe(std::move(pushCallback), &request.payload, &request.askType);
+  lastSubscribed_ = code;
+}
+
+void CClientAsk::ReqUserManageList(AskCallback callback, std::int64_t userId) {
+  Send(std::move(callback), BuildUserManageList(userId));
+}
+
+void CClientAsk::ReqUserManageListSetTotal(AskCallback callback, std::int64_t userId) {
+  Send(std::move(callback), BuildUserManageListSetTotal(userId));
+}
+
+void CClientAsk::ReqAllStockName(AskCallback callback) { Send(std::move(callback), BuildAllStockName()); }
+
+void CClientAsk::ReqKLineMin(AskCallback callback, StockCode code, int klineType, int pageSize, int page) {
+  Send(std::move(callback), BuildKLineMin(code, klineType, pageSize, page));
+}
+
+void CClientAsk::ReqKLineDayLine(AskCallback callback, StockCode code, int klineType, int pageSize, int page) {
+  Send(std::move(callback), BuildKLineDayLine(code, klineType, pageSize, page));
+}
+
+void CClientAsk::ReqStockCjmx(AskCallback callback, StockCode code) { Send(std::move(callback), BuildStockCjmx(code)); }
+
+void CClientAsk::ReqStockDetail(AskCallback callback, const std::vector<StockCode>& codes) {
+  Send(std::move(callback), BuildStockDetail(codes));
+}
+
+void CClientAsk::ReqQryEntrust(AskCallback callback, int userId) { Send(std::move(callback), BuildQryEntrust(userId)); }
+
+void CClientAsk::ReqHisEntrust(AskCallback callback, int userId, int startDate, int endDate) {
+  Send(std::move(callback), BuildHisEntrust(userId, startDate, endDate));
+}
+
+void CClientAsk::ReqQryDeal(AskCallback callback, int userId) { Send(std::move(callback), BuildQryDeal(userId)); }
+
+void CClientAsk::ReqHisTurnover(AskCallback callback, int userId, int startDate, int endDate) {
+  Send(std::move(callback), BuildHisTurnover(userId, startDate, endDate));
+}
+
+void CClientAsk::ReqFundBill(AskCallback callback, int userId, int startDate, int endDate) {
+  Send(std::move(callback), BuildFundBill(userId, startDate, endDate));
+}
+
+void CClientAsk::ReqSelfStockId(AskCallback callback, int userId) { Send(std::move(callback), BuildSelfStockId(userId)); }
+
+void CClientAsk::ReqUpdateSelfStockId(AskCallback callback, int userId, int operType,
+                                      const std::vector<StockCode>& codes) {
+  Send(std::move(callback), BuildUpdateSelfStockId(userId, operType, codes));
+}
+
+void CClientAsk::ReqTick(AskCallback callback, StockCode code) { Send(std::move(callback), BuildTick(code)); }
+
+void CClientAsk::ReqCancellation(AskCallback callback, int userId, std::string orderId) {
+  Send(std::move(callback), BuildCancellation(userId, orderId));
+}
+
+void CClientAsk::ReqCanSellBuyNum(AskCallback callback, int userId, StockCode code, int orderType, double price) {
+  Send(std::move(callback), BuildCanSellBuyNum(userId, code, orderType, price));
+}
+
+void CClientAsk::ReqNewTradUser(AskCallback callback, std::string name, std::string password, int ctrlId,
+                                int endDate) {
+  const AskRequest request = BuildNewTradUser(name, password, ctrlId, endDate);
+  SecureClear(&password);
+  Send(std::move(callback), request);
+}
+
+void CClientAsk::ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate) {
+  const AskRequest request = BuildNewCtrlUser(name, password, endDate);
+  SecureClear(&password);
+  Send(std::move(callback), request);
+}
+
+void CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest) {
+  const AskRequest request = BuildUpdateUserAccountInf(userId, passwordDigest);
+  SecureClear(&passwordDigest);
+  Send(std::move(callback), request);
+}
+
+void CClientAsk::ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record) {
+  if (record == nullptr) return;
+  Send(std::move(callback), BuildUpdateUserInf(userId, *record));
+}
+
+void CClientAsk::ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,
+                                    std::int64_t modifyCtrlId) {
+  Send(std::move(callback), BuildModifyUserGroup(userId, currCtrlId, modifyCtrlId));
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The request layer every window talks to: one method per server operation, the server
+// list and link state, and the client's shared data (stock names, latest quote).
+//
+// Request methods may be called from any thread; each builds its request and hands it to
+// the channel, which owns it until its reply reaches the callback on a pool thread.
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AskCallback.h"
+#include "ClientNClass.h"  // brings in Winsock before windows.h
+#include "IoServicePool.h"
+#include "MachineIdentity.h"
+#include "QuoteBook.h"
+#include "RequestBuilders.h"
+#include "StockNameTable.h"
+#include "StockRecords.h"
+#include "UserRecord.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+struct ClientAskOptions {
+  std::size_t threads = 5;
+  std::string stockNameFile = "stockname.data";  // loaded at start, rewritten after each full list
+  bool readMachineIdentity = true;
+  LinkTimers timers;
+};
+
+class CClientAsk : private CIoServicePool {
+ public:
+  explicit CClientAsk(const ClientAskOptions& options = ClientAskOptions());
+  ~CClientAsk();
+
+  // "host:port"; anything else is ignored. The first server added is connected at once.
+  void AddServer(std::string address);
+  void SetConnectStateCallback(ConnectStateCallback callback);
+
+  bool FindStockName(StockNameRecord* out, StockCode code) const;
+  void GetAllStockNames(std::list<StockNameRecord>& out) const;
+  bool OnAllStockName(const MsgBody& header, const std::string& payload, const std::int64_t& askType,
+                      const std::int64_t& result);
+
+  void SetQuote(QuoteSnapshot quote);
+  void GetQuote(QuoteSnapshot* out) const;
+  void RegisterQuoteWindow(WindowNoticePtr window);
+#ifdef _WIN32
+  void RegisterQuoteWnd(HWND window);
+#endif
+
+  const MachineIdentity& Identity() const { return identity_; }
+
+  // The operations. The password arguments are wiped once the request is built.
+  void Login(AskCallback callback, std::string user, std::string password);
+  void ReqQueryAssets(AskCallback callback, int userId);
+  void ReqEntrust(AskCallback callback, int userId, const char* code, int quantity, double price, int side,
+                  int orderType);
+  // One subscription at a time: the previous code's is dropped first.
+  void Subscribe(AskCallback pushCallback, StockCode code);
+  void ReqUserManageList(AskCallback callback, std::int64_t userId);
+  void ReqUserManageListSetTotal(AskCallback callback, std::int64_t userId);
+  void ReqAllStockName(AskCallback callback);
+  void ReqKLineMin(AskCallback callback, StockCode code, int klineType, int pageSize, int page);
+  void ReqKLineDayLine(AskCallback callback, StockCode code, int klineType, int pageSize, int page);
+  void ReqStockCjmx(AskCallback callback, StockCode code);
+  void ReqStockDetail(AskCallback callback, const std::vector<StockCode>& codes);
+  void ReqQryEntrust(AskCallback callback, int userId);
+  void ReqHisEntrust(AskCallback callback, int userId, int startDate, int endDate);
+  void ReqQryDeal(AskCallback callback, int userId);
+  void ReqHisTurnover(AskCallback callback, int userId, int startDate, int endDate);
+  void ReqFundBill(AskCallback callback, int userId, int startDate, int endDate);
+  void ReqSelfStockId(AskCallback callback, int userId);
+  void ReqUpdateSelfStockId(AskCallback callback, int userId, int operType, const std::vector<StockCode>& codes);
+  void ReqTick(AskCallback callback, StockCode code);
+  void ReqCancellation(AskCallback callback, int userId, std::string orderId);
+  void ReqCanSellBuyNum(AskCallback callback, int userId, StockCode code, int orderType, double price);
+  void ReqNewTradUser(AskCallback callback, std::string name, std::string password, int ctrlId, int endDate);
+  void ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate);
+  // `passwordDigest`: the hex MD5 of the new password.
+  void ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest);
+  // A null record sends nothing.
+  void ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record);
+  void ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,
+                          std::int64_t modifyCtrlId);
+
+ private:
+  void Send(AskCallback callback, const AskRequest& request);
+  void LoadStockNameFile();
+
+  ZQ_CClientNClass channel_;
+  std::string stockNameFile_;
+  StockNameTable stockNames_;
+  QuoteBook quote_;
+  MachineIdentity identity_;
+  std::mutex subscribeMutex_;
+  StockCode lastSubscribed_;  // "US": none yet
+};
+
+extern CClientAsk g_ClientAsk;

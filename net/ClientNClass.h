@@ -1,0 +1,139 @@
+#pragma once
+// The request channel between the request layer and the server link.
+//
+// It owns every request from SendAsk until its reply has been delivered or it is
+// dropped: numbers it, builds its frame body once, writes it when the link can take
+// it (otherwise queues it, first in first out), matches each reply by its ask
+// sequence and runs the request's AskCallback, and hands pushes to the push callback.
+// It keeps the server list, connects to the first server when it is added,
+// reconnects to the next one (last entry moved to the front) a fixed delay after
+// every close, heartbeats, signs in again with the stored login after every
+// reconnect and re-sends the kept subscriptions.
+//
+// Interface used by the request layer:
+//   SendAsk(callback, &payload, &askType, msgType, discard) -> false only when a
+//       discardable request repeats one still in flight or queued (same handler, same
+//       ask type, same payload bytes).
+//   AddServerEntry(ip, port, tag)    servers in rotation order; the first is connected.
+//   SetLoginAsk(callback, &payload, &askType)  kept for the re-login; sends nothing.
+//   Subscribe(pushCallback, &payload, &askType) / Unsubscribe(&payload, &askType)
+//   SetStateCallback(cb)             1 link up, 2 reconnect starting, 3 link closed.
+//
+// Every AskCallback gets its result in the fourth argument (AskResult): a reply,
+// a malformed reply, or - for a request marked once-only (orders and cancels by
+// default) that was written when the link dropped - kAskOutcomeUnknown. Such a request
+// is never written again: its outcome is for the user to check. Other
+// non-discardable requests are written again after the reconnect, with the same
+// sequence and bytes; discardable ones in flight are dropped silently.
+//
+// Threads: the link's completions, the timers and every callback run on one strand
+// of the given io_context; callbacks run with no lock of the channel held and may call
+// back into it. The owner stops the io_context before destroying the channel.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AskCallback.h"
+#include "ClientNet.h"
+#include "LinkTimers.h"
+#include "NetEnvelope.h"
+#include "SpinRwLock.h"
+
+using ConnectStateCallback = std::function<void(int state)>;
+
+namespace LinkState {
+constexpr int kUp = 1;
+constexpr int kReconnecting = 2;
+constexpr int kClosed = 3;
+}  // namespace LinkState
+
+// Orders and cancels: never written twice, reported when their outcome is unknown.
+constexpr int kOrderAskType = 1050001;
+constexpr int kCancelAskType = 1050004;
+
+struct PendingAsk {
+  std::uint64_t sequence = 0;
+  int askType = 0;
+  std::string frameBody;   // the serialized envelope, built once
+  std::string contentKey;  // the envelope of the payload alone: equal payload bytes, equal key
+  AskCallback callback;
+  bool discard = false;
+  bool onceOnly = false;
+};
+
+struct ServerEntry {
+  std::string ip;
+  std::uint16_t port = 0;
+  std::string tag;
+};
+
+class ZQ_CClientNClass {
+ public:
+  explicit ZQ_CClientNClass(boost::asio::io_context& io, const LinkTimers& timers = LinkTimers());
+  ~ZQ_CClientNClass();
+  ZQ_CClientNClass(const ZQ_CClientNClass&) = delete;
+  ZQ_CClientNClass& operator=(const ZQ_CClientNClass&) = delete;
+
+  bool SendAsk(AskCallback callback, const std::string* payload, const int* askType, int msgType,
+               bool discard);
+  void AddServerEntry(std::string ip, std::uint16_t port, std::string tag);
+  void SetStateCallback(ConnectStateCallback callback);
+  bool SetLoginAsk(AskCallback callback, const std::string* payload, const int* askType);
+  bool Subscribe(AskCallback pushCallback, const std::string* payload, const int* askType);
+  bool Unsubscribe(const std::string* payload, const int* askType);
+  // Ask types written at most once (default: order and cancel).
+  void SetOnceOnlyAskTypes(std::set<int> askTypes);
+
+  // Counts for diagnostics and tests.
+  std::size_t SentCount();
+  std::size_t QueuedCount();
+  std::size_t KeptSubscriptionCount();
+
+ private:
+  using AskPtr = std::unique_ptr<PendingAsk>;
+  using AskList = std::list<AskPtr>;
+
+  std::uint64_t NextSequence() { return sequence_.fetch_add(1); }
+  AskPtr BuildAsk(AskCallback callback, const std::string& payload, int askType, int msgType,
+                  bool discard);
+  void ConnectTo(const ServerEntry& server);  // on the strand, under the lock
+  bool OnRecvData(int generation, const char* data, std::size_t length);
+  void DispatchPack(const MsgBody& header, const std::string& msg);
+  AskPtr TakePending(std::uint64_t sequence);
+  void OnConnectState(int generation, bool connected);
+  void DrainOne();  // under the lock
+  void NetClose(int generation);
+  void RestartServer(const boost::system::error_code& error);
+  void StartHeartbeat(std::chrono::milliseconds delay);
+  void OnHeartbeat(const boost::system::error_code& error);
+  void NotifyState(int state);
+  static void Notify(const PendingAsk& ask, const MsgBody& header, const std::string& msg,
+                     std::int64_t result);
+
+  LinkStrand strand_;
+  LinkTimers timers_;
+  boost::asio::steady_timer heartbeatTimer_;
+  boost::asio::steady_timer restartTimer_;
+  std::atomic<std::uint64_t> sequence_{kFirstAskSequence};
+  std::string heartbeatBody_;
+
+  SpinRwLock lock_;  // everything below
+  std::shared_ptr<ZQ_CClientNet> link_;
+  bool linkReady_ = false;  // the current link is up and the re-login has been handed to it
+  int generation_ = 1;
+  std::vector<ServerEntry> servers_;
+  AskPtr login_;
+  AskCallback pushCallback_;
+  ConnectStateCallback stateCallback_;
+  std::set<int> onceOnlyAskTypes_{kOrderAskType, kCancelAskType};
+  AskList sent_;
+  AskList queued_;
+  AskList persistent_;
+};

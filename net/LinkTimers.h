@@ -1,0 +1,12 @@
+#pragma once
+// Deadlines of the server link. Production uses the defaults; tests pass shorter ones.
+#include <chrono>
+
+struct LinkTimers {
+  std::chrono::milliseconds connect{6000};         // a connect that neither succeeds nor fails
+  std::chrono::milliseconds idle{18000};           // no frame header for this long closes the link
+  std::chrono::milliseconds body{6000};            // a body not complete this long after its header
+  std::chrono::milliseconds heartbeatFirst{1000};  // after the first server is added and after each connect
+  std::chrono::milliseconds heartbeatEvery{8000};
+  std::chrono::milliseconds reconnect{2000};       // from a close to the next server
+};

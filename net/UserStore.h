@@ -1,0 +1,77 @@
+#pragma once
+// The accounts the signed-in manager controls: every trading user and group, each
+// group's members, and the signed-in user. Filled by the login on a pool thread,
+// merged into by the account page's totals on a pool thread, read by the UI thread:
+// every operation takes the store's lock, and bulk updates are built aside first.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "UserRecord.h"
+#include "UserTreeSink.h"
+#include "WindowNotice.h"
+
+namespace ZQ {
+class ZQ_NQR_ASK_USATRA_LOGIN_RES;
+class ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES;
+class ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES;
+}  // namespace ZQ
+
+class CUserStore {
+ public:
+  static constexpr const char* kRootIcon = "Res\\TreeCtrl\\root.png";
+
+  void SetLoginUser(const ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES& reply, const std::string& gbkName);
+  UserRecord GetLoginUser() const;
+
+  // Replaces every user and group with the reply's.
+  void LoadUserList(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES& reply);
+  // Copies the fee, credit and risk figures into the known users; unknown ids are skipped.
+  void UpdateUserAssets(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES& reply);
+
+  // Ids are compared at the full width the server sends them.
+  bool FindUser(std::int64_t id, UserRecord* out) const;
+  std::string GetUserName(std::int64_t id) const;  // GBK; empty when unknown
+  // The signed-in user's mask for its own id, else the listed user's; 0 when unknown.
+  std::int64_t GetPurview(std::int64_t id) const;
+  GroupMemberMap GetGroupMap() const;
+
+  // Takes the user out of its old group's list, into the new group's (when not there
+  // yet, replacing its record), and tells the visible registered windows.
+  void MoveUserToGroup(const UserRecord& before, const UserRecord& after);
+  // Overwrites the listed user with the record's id; an unknown id adds nothing.
+  void ReplaceUser(const UserRecord& record);
+  void RegisterWnd(WindowNoticePtr window);
+
+  // The signed-in user as the root, its groups' members below it, groups filled in turn.
+  // A group met a second time (a cycle in the server's data) is listed but not opened.
+  void FillTree(UserTreeSink* tree) const;
+
+ private:
+  struct Member {
+    std::int64_t id;
+    UserRecord record;
+  };
+  struct User {
+    std::int64_t ctrlId;
+    UserRecord record;
+  };
+  struct Group {
+    UserRecord self;
+    std::vector<Member> members;  // ascending id after a load
+  };
+
+  bool ReplaceUserLocked(std::int64_t id, const UserRecord& record);
+
+  mutable std::shared_mutex mutex_;
+  std::map<std::int64_t, User> users_;
+  std::map<std::int64_t, Group> groups_;
+  UserRecord loginUser_;
+  std::int64_t loginUserId_ = 0;
+  std::vector<WindowNoticePtr> windows_;
+};
+
+extern CUserStore g_UserStore;

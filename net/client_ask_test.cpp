@@ -1,0 +1,237 @@
+// The request layer against the loopback test server: every operation goes out with its
+// ask type and flags and its reply comes back to the callback; the stock-name list fills
+// the table and the file.
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "ClientAsk.h"
+#include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
+#include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
+#include "StockNameFile.h"
+#include "TestServer.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+constexpr int kStocks = 3000;
+
+// Replies as the callbacks saw them, by ask type.
+class Replies {
+ public:
+  AskCallback Callback(const void* owner = nullptr) {
+    return AskCallback(
+        [this](const MsgBody&, const std::string& payload, const std::int64_t& askType, const std::int64_t& result) {
+          std::lock_guard<std::mutex> guard(mutex_);
+          if (result == kAskReplied) replies_[static_cast<int>(askType)].push_back(payload);
+          changed_.notify_all();
+          return true;
+        },
+        owner ? owner : this, "Replies");
+  }
+  bool WaitFor(int askType, std::size_t count = 1) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    return changed_.wait_for(guard, std::chrono::seconds(10),
+                             [&] { return replies_[askType].size() >= count; });
+  }
+  std::string First(int askType) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return replies_[askType].empty() ? std::string() : replies_[askType].front();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<int, std::vector<std::string>> replies_;
+};
+
+class ClientAskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = fs::temp_directory_path() / ("client-ask-" + std::to_string(stamp));
+    fs::create_directories(dir_);
+    options_.stockNameFile = (dir_ / "stockname.data").string();
+    options_.readMachineIdentity = false;
+    TestServerOptions serverOptions;
+    serverOptions.stockCount = kStocks;
+    server_.reset(new TestServer(serverOptions));
+    port_ = server_->Listen();
+  }
+  void TearDown() override {
+    ask_.reset();
+    server_.reset();
+    fs::remove_all(dir_);
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::size_t NameCount() {
+    std::list<StockNameRecord> all;
+    ask_->GetAllStockNames(all);
+    return all.size();
+  }
+  bool WaitUntil(const std::function<bool()>& ready) {
+    for (int i = 0; i < 1000; ++i) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  bool ServerGot(int askType, std::size_t count = 1) {
+    return server_->WaitFor(
+        [&](const std::vector<ReceivedFrame>& frames) {
+          std::size_t n = 0;
+          for (const ReceivedFrame& f : frames) n += f.askType == static_cast<std::uint64_t>(askType);
+          return n >= count;
+        },
+        10000);
+  }
+
+  fs::path dir_;
+  ClientAskOptions options_;
+  std::unique_ptr<TestServer> server_;
+  std::uint16_t port_ = 0;
+  std::unique_ptr<CClientAsk> ask_;
+};
+
+TEST_F(ClientAskTest, TheQueuedStockNameRequestGoesFirstAndFillsTableAndFile) {
+  ask_.reset(new CClientAsk(options_));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(server_->Connections(), 0) << "nothing is sent before a server is added";
+  ask_->AddServer("1:2");          // too short
+  ask_->AddServer(":123456789");   // no host
+  ask_->AddServer("127.0.0.1:0");  // no port
+  ask_->AddServer(Address());
+  ASSERT_TRUE(ServerGot(Ask::kAllStockName));
+  EXPECT_EQ(server_->Frames().front().askType, static_cast<std::uint64_t>(Ask::kAllStockName));
+  ASSERT_TRUE(WaitUntil([&] { return NameCount() == kStocks && fs::exists(options_.stockNameFile); }));
+  EXPECT_EQ(fs::file_size(options_.stockNameFile), 8 + 96u * kStocks);
+
+  std::list<StockNameRecord> all;
+  ask_->GetAllStockNames(all);
+  StockNameRecord found;
+  StockCode lower(all.back().code.Text());
+  for (char& c : lower.text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  ASSERT_TRUE(ask_->FindStockName(&found, lower));
+  EXPECT_EQ(found.Name(), all.back().Name());
+}
+
+TEST_F(ClientAskTest, AFailedStockNameReplyKeepsWhatTheFileHeld) {
+  StockNameTable::Map saved;
+  saved[StockCode("USOLD")] = MakeStockNameRecord("USOLD", "kept");
+  ASSERT_TRUE(WriteStockNameFile(options_.stockNameFile, 20160101, saved));
+  Reaction failure;
+  failure.kind = Reaction::Error;
+  failure.info = "busy";
+  server_->SetReaction(Ask::kAllStockName, failure);
+
+  ask_.reset(new CClientAsk(options_));
+  ask_->AddServer(Address());
+  ASSERT_TRUE(ServerGot(Ask::kAllStockName));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(NameCount(), 1u);
+  StockNameRecord record;
+  EXPECT_TRUE(ask_->FindStockName(&record, StockCode("usold")));
+  EXPECT_EQ(fs::file_size(options_.stockNameFile), 8 + 96u);
+}
+
+TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
+  ask_.reset(new CClientAsk(options_));
+  ask_->AddServer(Address());
+  ASSERT_TRUE(ServerGot(Ask::kAllStockName));
+  Replies replies;
+  const StockCode code("USA");  // unknown to the demo data is fine: the reply still comes
+  UserRecord record;
+  record.m_Fee = 0.001;
+  const std::int64_t manager = 10001;
+  const struct {
+    int askType;
+    bool discard;
+    std::function<void(AskCallback)> call;
+  } operations[] = {
+      {Ask::kLogin, false, [&](AskCallback cb) { ask_->Login(cb, "demo", "demo"); }},
+      {Ask::kQueryAssets, true, [&](AskCallback cb) { ask_->ReqQueryAssets(cb, 30001); }},
+      {Ask::kEntrust, true, [&](AskCallback cb) { ask_->ReqEntrust(cb, 30001, "USA", 100, 10.5, 1, 1); }},
+      {Ask::kUserManageList, false, [&](AskCallback cb) { ask_->ReqUserManageList(cb, manager); }},
+      {Ask::kUserManageListSetTotal, false, [&](AskCallback cb) { ask_->ReqUserManageListSetTotal(cb, manager); }},
+      {Ask::kAllStockName, false, [&](AskCallback cb) { ask_->ReqAllStockName(cb); }},
+      {Ask::kKLineMin, false, [&](AskCallback cb) { ask_->ReqKLineMin(cb, code, 1, 100, 1); }},
+      {Ask::kKLineDayLine, false, [&](AskCallback cb) { ask_->ReqKLineDayLine(cb, code, 1, 100, 1); }},
+      {Ask::kStockCjmx, true, [&](AskCallback cb) { ask_->ReqStockCjmx(cb, code); }},
+      {Ask::kStockDetail, false, [&](AskCallback cb) { ask_->ReqStockDetail(cb, {code}); }},
+      {Ask::kQryEntrust, true, [&](AskCallback cb) { ask_->ReqQryEntrust(cb, 30001); }},
+      {Ask::kHisEntrust, true, [&](AskCallback cb) { ask_->ReqHisEntrust(cb, 30001, 20231101, 20231130); }},
+      {Ask::kQryDeal, true, [&](AskCallback cb) { ask_->ReqQryDeal(cb, 30002); }},
+      {Ask::kHisTurnover, true, [&](AskCallback cb) { ask_->ReqHisTurnover(cb, 30001, 20231101, 20231130); }},
+      {Ask::kFundBill, true, [&](AskCallback cb) { ask_->ReqFundBill(cb, 30001, 20231101, 20231130); }},
+      {Ask::kSelfStockId, true, [&](AskCallback cb) { ask_->ReqSelfStockId(cb, 30001); }},
+      {Ask::kUpdateSelfStockId, true, [&](AskCallback cb) { ask_->ReqUpdateSelfStockId(cb, 30001, 1, {code}); }},
+      {Ask::kTick, false, [&](AskCallback cb) { ask_->ReqTick(cb, code); }},
+      {Ask::kCancellation, true, [&](AskCallback cb) { ask_->ReqCancellation(cb, 30001, "no-such-order"); }},
+      {Ask::kCanSellBuyNum, true, [&](AskCallback cb) { ask_->ReqCanSellBuyNum(cb, 30001, code, 1, 10); }},
+      {Ask::kNewTradUser, true, [&](AskCallback cb) { ask_->ReqNewTradUser(cb, "t13", "pw", 20001, 20991231); }},
+      {Ask::kNewCtrlUser, true, [&](AskCallback cb) { ask_->ReqNewCtrlUser(cb, "g4", "pw", 20991231); }},
+      {Ask::kUpdateUserAccountInf, true,
+       [&](AskCallback cb) { ask_->ReqUpdateUserAccountInf(cb, 30001, "0123456789abcdef0123456789abcdef"); }},
+      {Ask::kUpdateUserInf, true, [&](AskCallback cb) { ask_->ReqUpdateUserInf(cb, 30001, &record); }},
+      {Ask::kModifyUserGroup, true, [&](AskCallback cb) { ask_->ReqModifyUserGroup(cb, 30001, 20001, 20002); }},
+  };
+  for (const auto& op : operations) op.call(replies.Callback());
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.askType);
+    ASSERT_TRUE(ServerGot(op.askType, op.askType == Ask::kAllStockName ? 2 : 1));
+    EXPECT_TRUE(replies.WaitFor(op.askType));
+    for (const ReceivedFrame& frame : server_->Frames()) {
+      if (frame.askType != static_cast<std::uint64_t>(op.askType)) continue;
+      EXPECT_EQ(frame.msgType, 0);
+      EXPECT_EQ(frame.discard, op.discard ? 1 : 0);
+    }
+  }
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES login;
+  ASSERT_TRUE(login.ParseFromString(replies.First(Ask::kLogin)));
+  EXPECT_EQ(login.m_errcode(), 0) << "the server accepted the password's digest";
+  EXPECT_EQ(login.m_userid(), manager);
+  ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES totals;
+  ASSERT_TRUE(totals.ParseFromString(replies.First(Ask::kUserManageListSetTotal)));
+  EXPECT_EQ(totals.m_errcode(), 0);
+  EXPECT_GT(totals.m_pack_size(), 0);
+  // A null record sends nothing.
+  ask_->ReqUpdateUserInf(replies.Callback(), 30001, nullptr);
+}
+
+TEST_F(ClientAskTest, OneSubscriptionAtATimeAndPushesReachItsCallback) {
+  ask_.reset(new CClientAsk(options_));
+  ask_->AddServer(Address());
+  ASSERT_TRUE(ServerGot(Ask::kAllStockName));
+  std::list<StockNameRecord> names;
+  ASSERT_TRUE(WaitUntil([&] { names.clear(); ask_->GetAllStockNames(names); return names.size() == kStocks; }));
+  const StockCode first = names.front().code;
+  const StockCode second = names.back().code;
+
+  Replies pushes;
+  ask_->Subscribe(pushes.Callback(), first);
+  ask_->Subscribe(pushes.Callback(), second);
+  ASSERT_TRUE(ServerGot(Ask::kSubscribe, 2));
+  std::vector<std::string> subscribed;
+  for (const ReceivedFrame& frame : server_->Frames()) {
+    EXPECT_NE(frame.askType, static_cast<std::uint64_t>(Ask::kUnsubscribe)) << "dropping one is not sent";
+    if (frame.askType != static_cast<std::uint64_t>(Ask::kSubscribe)) continue;
+    EXPECT_EQ(frame.msgType, 10);
+    ZQ::ZQ_NQR_ASK_SUBSCRIBE_STOCK_REQ request;
+    ASSERT_TRUE(request.ParseFromString(frame.payload));
+    subscribed.push_back(request.m_stockid());
+  }
+  EXPECT_EQ(subscribed, (std::vector<std::string>{first.Text(), second.Text()}));
+  server_->StartPushes(200);
+  EXPECT_TRUE(pushes.WaitFor(10007, 3));
+  server_->StopPushes();
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+// Scenarios of the request channel and its link against the loopback test server,
+// asserted on what the server received.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "HostileFrames.h"
+#include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "TestServer.h"
+#include "link_test_support.h"
+
+namespace {
+
+double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(milliseconds d) { return d.count() / 1000.0; }
+
+std::vector<ReceivedFrame> Only(const std::vector<ReceivedFrame>& frames, std::uint64_t askType) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : frames) {
+    if (f.askType == askType) out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<ReceivedFrame> OnPort(const std::vector<ReceivedFrame>& frames, std::uint16_t port) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : frames) {
+    if (f.port == port) out.push_back(f);
+  }
+  return out;
+}
+
+class LinkScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestServerOptions options;
+    options.stockCount = 300;
+    server = std::make_unique<TestServer>(options);
+  }
+  void TearDown() override {
+    if (pool) pool->Stop();
+    channel.reset();
+    pool.reset();
+    server.reset();
+  }
+  void Start(const LinkTimers& t) {
+    timers = t;
+    pool = std::make_unique<IoPool>(5);
+    channel = std::make_unique<ZQ_CClientNClass>(pool->io(), timers);
+    channel->SetStateCallback(recorder.StateCallback());
+  }
+  // Connects to one normal port and waits until the link is up.
+  std::uint16_t StartConnected(const LinkTimers& t = ScaledTimers(20)) {
+    Start(t);
+    const std::uint16_t port = server->Listen();
+    channel->AddServerEntry("127.0.0.1", port, "nst");
+    EXPECT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, 3000));
+    return port;
+  }
+  bool Ask(int askType, const std::string& payload, bool discard, const char* handler = "OnReply",
+           int msgType = MsgType::kRequest) {
+    return channel->SendAsk(recorder.Callback(handler), &payload, &askType, msgType, discard);
+  }
+  std::vector<CallRecord> CallsOf(std::int64_t askType) {
+    std::vector<CallRecord> out;
+    for (const CallRecord& c : recorder.Calls()) {
+      if (c.askType == askType) out.push_back(c);
+    }
+    return out;
+  }
+  bool WaitFrames(std::uint64_t askType, std::size_t count, int timeoutMs = 3000) {
+    return server->WaitFor([&](const std::vector<ReceivedFrame>& f) { return Only(f, askType).size() >= count; },
+                           timeoutMs);
+  }
+
+  std::unique_ptr<TestServer> server;
+  std::unique_ptr<IoPool> pool;
+  std::unique_ptr<ZQ_CClientNClass> channel;
+  Recorder recorder;
+  LinkTimers timers;
+};
+
+TEST_F(LinkScenario, RequestGoesOutFramedAndItsReplyReachesTheCallback) {
+  StartConnected();
+  ASSERT_TRUE(Ask(kLoginAsk, LoginPayload("demo", "demo"), false));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kLoginAsk).size() == 1; }, 3000));
+
+  const ReceivedFrame frame = Only(server->Frames(), kLoginAsk).at(0);
+  EXPECT_EQ(frame.msgType, MsgType::kRequest);
+  EXPECT_EQ(frame.discard, 0);
+  EXPECT_EQ(frame.sendCount, 1);
+  EXPECT_GT(frame.askSequence, kFirstAskSequence);  // the heartbeat holds the first number
+  EXPECT_EQ(frame.payload, LoginPayload("demo", "demo"));
+  EXPECT_NE(frame.requestJson.find("m_ClientType: 2"), std::string::npos) << frame.requestJson;
+
+  const CallRecord call = CallsOf(kLoginAsk).at(0);
+  EXPECT_EQ(call.result, kAskReplied);
+  EXPECT_EQ(call.sequence, frame.askSequence);
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES reply;
+  ASSERT_TRUE(ReadReply(call.payload, call.result, &reply));
+  EXPECT_EQ(reply.m_errcode(), 0);
+  EXPECT_EQ(reply.m_userid(), kDemoManager);
+}
+
+// What the server does with a reply, and what the callback must see.
+TEST_F(LinkScenario, ScriptedReplyOutcomes) {
+  struct Case {
+    const char* name;
+    Reaction reaction;
+    std::size_t calls;
+    std::int64_t result;
+  };
+  Reaction error;
+  error.kind = Reaction::Error;
+  error.errCode = 7;
+  error.info = u8"资金不足";
+  Reaction twice, several, unknown, malformed, delay;
+  twice.kind = Reaction::Twice;
+  several.kind = Reaction::Several;
+  unknown.kind = Reaction::UnknownSequence;
+  malformed.kind = Reaction::Malformed;
+  delay.kind = Reaction::Delay;
+  delay.delayMs = 150;
+  const Case cases[] = {
+      {"error with UTF-8 text", error, 1, kAskReplied},
+      {"reply sent twice runs the callback once", twice, 1, kAskReplied},
+      {"several entries in one envelope", several, 1, kAskReplied},
+      {"unknown sequence is dropped", unknown, 0, kAskReplied},
+      {"malformed payload is a failure", malformed, 1, kAskMalformedReply},
+      {"delayed reply", delay, 1, kAskReplied},
+  };
+  StartConnected();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->SetReaction(kAssetQueryAsk, c.reaction);
+    const std::size_t before = CallsOf(kAssetQueryAsk).size();
+    const std::size_t framesBefore = Only(server->Frames(), kAssetQueryAsk).size();
+    ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false));
+    ASSERT_TRUE(WaitFrames(kAssetQueryAsk, framesBefore + 1));
+    // Extra copies or late replies would show up within this wait.
+    WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() >= before + c.calls + 1; }, 400);
+    const auto calls = CallsOf(kAssetQueryAsk);
+    ASSERT_EQ(calls.size(), before + c.calls);
+    if (c.calls == 0) continue;
+    EXPECT_EQ(calls.back().result, c.result);
+    ZQ::ZQ_NQR_AKS_USATRA_QERY_ASSETS_RES reply;
+    EXPECT_EQ(ReadReply(calls.back().payload, calls.back().result, &reply), c.result == kAskReplied);
+    if (c.reaction.kind == Reaction::Error) {
+      EXPECT_EQ(reply.m_errcode(), 7);
+      EXPECT_EQ(reply.m_info(), u8"资金不足");
+    }
+  }
+  // The dropped reply left its request waiting; nothing else is pending.
+  EXPECT_EQ(channel->SentCount(), 1u);
+}
+
+TEST_F(LinkScenario, RepeatedReadsAreRefusedOnlyForTheSameHandlerAskTypeAndBytes) {
+  StartConnected();
+  Reaction never;
+  never.kind = Reaction::Never;
+  server->SetReaction(kOrderQueryAsk, never);
+  server->SetReaction(kDealQueryAsk, never);
+  const std::string account = UserPayload(kDemoTrader);
+  EXPECT_TRUE(Ask(kOrderQueryAsk, account, true));
+  // Same bytes, other ask type: the deal query must go out.
+  EXPECT_TRUE(Ask(kDealQueryAsk, account, true));
+  EXPECT_FALSE(Ask(kOrderQueryAsk, account, true));                 // a true repeat
+  EXPECT_TRUE(Ask(kOrderQueryAsk, account, true, "OnOtherHandler"));  // another handler
+  Recorder other;
+  EXPECT_TRUE(channel->SendAsk(other.Callback("OnReply"), &account, &kOrderQueryAsk, 0, true));  // another object
+  EXPECT_TRUE(Ask(kOrderQueryAsk, account, false));  // never refused when not discardable
+  EXPECT_TRUE(Ask(kOrderQueryAsk, account, false));
+  ASSERT_TRUE(WaitFrames(kOrderQueryAsk, 5));
+  ASSERT_TRUE(WaitFrames(kDealQueryAsk, 1));
+  const auto frames = server->Frames();
+  EXPECT_EQ(Only(frames, kOrderQueryAsk).size(), 5u);
+  EXPECT_EQ(Only(frames, kOrderQueryAsk).front().discard, 1);
+}
+
+TEST_F(LinkScenario, SubscriptionsAreKeptByCodeAndUnsubscribeFindsThem) {
+  Start(ScaledTimers(20));  // no server: everything stays queued
+  const std::string code = CodePayload("USAAPL");
+  const int subscribe = AskType::kSubscribe, unsubscribe = AskType::kUnsubscribe;
+  EXPECT_TRUE(channel->Subscribe(recorder.Callback("OnPush"), &code, &subscribe));
+  EXPECT_FALSE(channel->Subscribe(recorder.Callback("OnPush"), &code, &subscribe));
+  EXPECT_EQ(channel->KeptSubscriptionCount(), 1u);
+  EXPECT_TRUE(channel->Unsubscribe(&code, &unsubscribe));
+  EXPECT_EQ(channel->KeptSubscriptionCount(), 0u);
+  // An unmatched unsubscribe keeps nothing, so the code can be subscribed again.
+  EXPECT_FALSE(channel->Unsubscribe(&code, &unsubscribe));
+  EXPECT_EQ(channel->KeptSubscriptionCount(), 0u);
+  EXPECT_TRUE(channel->Subscribe(recorder.Callback("OnPush"), &code, &subscribe));
+  // The second subscribe request repeats the first, still queued for want of a server.
+  EXPECT_EQ(channel->QueuedCount(), 1u);
+}
+
+// A, B reset every connection; C refuses. Rotation A -> C -> B -> A, one reconnect
+// delay after each close: A to B spans two delays, B to A one.
+TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
+  LinkTimers t = ScaledTimers(20);
+  t.reconnect = milliseconds(200);
+  Start(t);
+  const std::uint16_t a = server->Listen(0, PortMode::ResetOnAccept);
+  const std::uint16_t b = server->Listen(0, PortMode::ResetOnAccept);
+  const std::uint16_t c = server->Listen(0, PortMode::Refuse);
+  channel->AddServerEntry("127.0.0.1", a, "nst");
+  channel->AddServerEntry("127.0.0.1", b, "nst");
+  channel->AddServerEntry("127.0.0.1", c, "nst");
+  std::vector<ServerEvent> accepts;
+  ASSERT_TRUE(WaitUntil([&] {
+    accepts.clear();
+    for (const ServerEvent& e : server->Events()) {
+      if (e.what == "accept") accepts.push_back(e);
+    }
+    return accepts.size() >= 4;
+  }, 5000));
+  EXPECT_EQ(accepts[0].port, a);
+  EXPECT_EQ(accepts[1].port, b);
+  EXPECT_EQ(accepts[2].port, a);
+  EXPECT_EQ(accepts[3].port, b);
+  const double d = Seconds(t.reconnect);
+  const double aToB = accepts[1].time - accepts[0].time;
+  const double bToA = accepts[2].time - accepts[1].time;
+  EXPECT_GE(aToB, 2 * d);
+  EXPECT_LT(aToB, 2 * d + 0.15);
+  EXPECT_GE(bToA, d);
+  EXPECT_LT(bToA, d + 0.15);
+  // Each attempt closed once: 3, then 2 a delay later, and 1 only where a connect succeeded.
+  const auto states = recorder.States();
+  ASSERT_GE(states.size(), 3u);
+  EXPECT_EQ(states[0].first, LinkState::kUp);
+}
+
+TEST_F(LinkScenario, ConnectThatHangsTimesOutAndClosesOnce) {
+  LinkTimers t = ScaledTimers(20);
+  t.connect = milliseconds(300);
+  t.reconnect = milliseconds(1000);
+  Start(t);
+  const std::uint16_t port = server->Listen(0, PortMode::NeverAccept);
+  const auto start = SteadyClock::now();
+  channel->AddServerEntry("127.0.0.1", port, "nst");
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  const auto states = recorder.States();
+  const double waited = Seconds(states[0].second - start);
+  EXPECT_EQ(states[0].first, LinkState::kClosed);
+  EXPECT_GE(waited, 0.29);
+  EXPECT_LT(waited, 0.6);
+  std::this_thread::sleep_for(milliseconds(300));  // the aborted connect must not close again
+  EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 1);
+  EXPECT_EQ(recorder.StateCount(LinkState::kUp), 0);
+}
+
+TEST_F(LinkScenario, HeartbeatFirstAfterTheShortDelayThenAtTheLongIntervalUnlessBusy) {
+  LinkTimers t = ScaledTimers(20);  // first 50 ms, then every 400 ms
+  const std::uint16_t port = StartConnected(t);
+  ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 3, 3000));
+  const auto beats = Only(server->Frames(), AskType::kHeartbeat);
+  const ServerEvent accept = server->Events().at(0);
+  EXPECT_EQ(accept.port, port);
+  EXPECT_LT(beats[0].time - accept.time, 0.05 + 0.1);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_NEAR(beats[i].time - beats[i - 1].time, 0.4, 0.08);
+  }
+  for (const ReceivedFrame& beat : beats) {
+    EXPECT_EQ(beat.askSequence, kFirstAskSequence);  // one fixed body, built once
+    EXPECT_EQ(beat.msgType, MsgType::kHeartbeat);
+  }
+
+  // Two requests awaiting replies: silence. One awaiting: heartbeats go on.
+  Reaction never;
+  never.kind = Reaction::Never;
+  server->SetReaction(kUserListAsk, never);
+  Ask(kUserListAsk, UserPayload(1), false);
+  Ask(kUserListAsk, UserPayload(2), false);
+  ASSERT_TRUE(WaitFrames(kUserListAsk, 2));
+  const std::size_t beatsBefore = Only(server->Frames(), AskType::kHeartbeat).size();
+  std::this_thread::sleep_for(milliseconds(1000));
+  EXPECT_EQ(Only(server->Frames(), AskType::kHeartbeat).size(), beatsBefore);
+
+  pool->Stop();  // a fresh channel with exactly one request awaiting
+  channel.reset();
+  Start(t);
+  channel->AddServerEntry("127.0.0.1", port, "nst");
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, 3000));
+  Ask(kUserListAsk, UserPayload(3), false);
+  const std::size_t beatsNow = Only(server->Frames(), AskType::kHeartbeat).size();
+  EXPECT_TRUE(WaitFrames(AskType::kHeartbeat, beatsNow + 2, 1500));
+}
+
+TEST_F(LinkScenario, SilentServerIsLeftAfterTheIdleDeadlineAndHeartbeatsHoldTheLinkOpen) {
+  LinkTimers t = ScaledTimers(20);  // idle 900 ms, heartbeat every 400 ms
+  StartConnected(t);
+  std::this_thread::sleep_for(milliseconds(2000));  // heartbeat answers hold it open
+  EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 0);
+
+  server->SetSilent(true);
+  const auto silentFrom = SteadyClock::now();
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  const double waited = Seconds(recorder.States().back().second - silentFrom);
+  EXPECT_GE(waited, 0.9 - 0.45);  // the last answer came at most one heartbeat before
+  EXPECT_LT(waited, 0.9 + 0.2);
+}
+
+TEST_F(LinkScenario, BodyThatStallsClosesAfterTheBodyDeadline) {
+  LinkTimers t = ScaledTimers(20);
+  t.idle = milliseconds(5000);
+  t.body = milliseconds(300);
+  StartConnected(t);
+  server->StallNextFrame();
+  const auto asked = SteadyClock::now();
+  Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  const double waited = Seconds(recorder.States().back().second - asked);
+  EXPECT_GE(waited, 0.3);
+  EXPECT_LT(waited, 0.6);
+}
+
+// The server dies with work in flight: the next server gets the re-login first, then
+// the requests made while down, then the re-sent ones with their own sequence and
+// bytes, then the kept subscription. Reads in flight are dropped; the order in flight
+// is reported with an unknown outcome and not sent again.
+TEST_F(LinkScenario, KilledServerReconnectReplaysInOrder) {
+  LinkTimers t = ScaledTimers(20);
+  t.reconnect = milliseconds(300);
+  Start(t);
+  const std::uint16_t a = server->Listen();
+  const std::uint16_t b = server->Listen();
+  channel->AddServerEntry("127.0.0.1", a, "nst");
+  channel->AddServerEntry("127.0.0.1", b, "nst");
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, 3000));
+
+  const std::string login = LoginPayload("demo", "demo");
+  channel->SetLoginAsk(AskCallback(), &login, &kLoginAsk);
+  ASSERT_TRUE(Ask(kLoginAsk, login, false));
+  const std::string code = CodePayload("USAAPL");
+  const int subscribe = AskType::kSubscribe;
+  channel->Subscribe(recorder.Callback("OnPush"), &code, &subscribe);
+  ASSERT_TRUE(WaitFrames(AskType::kSubscribe, 1));
+
+  Reaction never;
+  never.kind = Reaction::Never;
+  for (int askType : {kUserListAsk, kOrderQueryAsk, kOrderAskType}) server->SetReaction(askType, never);
+  Ask(kUserListAsk, UserPayload(kDemoManager), false);
+  Ask(kOrderQueryAsk, UserPayload(kDemoTrader), true);
+  Ask(kOrderAskType, OrderPayload(kDemoTrader, "USAAPL", 100), false);
+  ASSERT_TRUE(WaitFrames(kOrderAskType, 1));
+  ASSERT_TRUE(WaitFrames(kUserListAsk, 1));
+  ASSERT_TRUE(WaitFrames(kOrderQueryAsk, 1));
+  server->ClearReactions();
+  server->SetPortMode(a, PortMode::Refuse);
+
+  server->KillConnections();
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  const ReceivedFrame listOnA = Only(server->Frames(), kUserListAsk).at(0);
+  Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);  // made while down
+
+  ASSERT_TRUE(WaitUntil([&] { return OnPort(server->Frames(), b).size() >= 4; }, 3000));
+  const auto accepts = server->Events();
+  const auto onB = OnPort(server->Frames(), b);
+  ASSERT_GE(onB.size(), 4u);
+  EXPECT_EQ(onB[0].askType, static_cast<std::uint64_t>(kLoginAsk));
+  EXPECT_EQ(onB[0].payload, login);
+  EXPECT_EQ(onB[1].askType, static_cast<std::uint64_t>(kAssetQueryAsk));
+  EXPECT_EQ(onB[2].askType, static_cast<std::uint64_t>(kUserListAsk));
+  EXPECT_EQ(onB[2].askSequence, listOnA.askSequence);
+  EXPECT_EQ(onB[2].payload, listOnA.payload);
+  EXPECT_EQ(onB[3].askType, static_cast<std::uint64_t>(AskType::kSubscribe));
+  EXPECT_EQ(onB[3].payload, code);
+  for (const ReceivedFrame& f : onB) {
+    EXPECT_NE(f.askType, static_cast<std::uint64_t>(kOrderQueryAsk));
+    EXPECT_NE(f.askType, static_cast<std::uint64_t>(kOrderAskType));
+  }
+  // The next server is tried one reconnect delay after the reset.
+  double resetAt = -1, acceptedAt = -1;
+  for (const ServerEvent& e : accepts) {
+    if (e.what == "reset" && e.port == a && resetAt < 0) resetAt = e.time;
+    if (e.what == "accept" && e.port == b) acceptedAt = e.time;
+  }
+  EXPECT_GE(acceptedAt - resetAt, 0.3);
+  EXPECT_LT(acceptedAt - resetAt, 0.3 + 0.15);
+  const auto orders = CallsOf(kOrderAskType);
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].result, kAskOutcomeUnknown);
+  EXPECT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1; }, 2000));
+  EXPECT_TRUE(CallsOf(kOrderQueryAsk).empty());
+}
+
+// Each crafted frame gets its outcome over a live link, and the link recovers.
+TEST_F(LinkScenario, HostileFramesCloseOrAreSkippedAndTheLinkRecovers) {
+  LinkTimers t = ScaledTimers(20);
+  t.reconnect = milliseconds(50);
+  StartConnected(t);
+  for (const HostileFrame& hostile : HostileFrameTable()) {
+    SCOPED_TRACE(hostile.name);
+    const int closesBefore = recorder.StateCount(LinkState::kClosed);
+    const int upsBefore = recorder.StateCount(LinkState::kUp);
+    server->SendRaw(hostile.wire);
+    if (hostile.expected == FrameStatus::CloseLink) {
+      ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) > closesBefore; }, 2000));
+      ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) > upsBefore; }, 2000));
+    } else {
+      std::this_thread::sleep_for(milliseconds(100));
+      EXPECT_EQ(recorder.StateCount(LinkState::kClosed), closesBefore);
+    }
+    // Either way the next request is answered.
+    const std::size_t answered = CallsOf(kAssetQueryAsk).size();
+    Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);
+    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == answered + 1; }, 2000));
+  }
+}
+
+TEST_F(LinkScenario, PushesReachThePushCallback) {
+  StartConnected();
+  const std::string code = CodePayload("USAAPL");
+  const int subscribe = AskType::kSubscribe;
+  ASSERT_TRUE(channel->Subscribe(recorder.Callback("OnPush"), &code, &subscribe));
+  ASSERT_TRUE(WaitFrames(AskType::kSubscribe, 1));
+  server->StartPushes(200);
+  EXPECT_TRUE(WaitUntil([&] { return CallsOf(AskType::kQuotePush).size() >= 20; }, 3000));
+  server->StopPushes();
+  for (const CallRecord& c : CallsOf(AskType::kQuotePush)) EXPECT_EQ(c.result, kAskReplied);
+}
+
+}  // namespace

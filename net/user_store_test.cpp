@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
+#include "UserStore.h"
+
+namespace {
+
+using ListReply = ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES;
+constexpr int kUser = 1;
+constexpr int kGroup = 2;
+
+void Add(ListReply* reply, std::int64_t id, std::int64_t ctrl, int attr, const std::string& name,
+         std::int64_t purview = 0) {
+  auto* item = reply->add_m_pack();
+  item->set_m_userid(id);
+  item->set_m_ctrlid(ctrl);
+  item->set_m_userattr(attr);
+  item->set_m_username(name);
+  item->set_m_userpurview(purview);
+}
+
+void Login(CUserStore* store, std::int64_t id, std::int64_t purview) {
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES reply;
+  reply.set_m_userid(id);
+  reply.set_m_userpurview(purview);
+  reply.set_m_userattribute(kGroup);
+  store->SetLoginUser(reply, "boss");
+}
+
+// The tree as lines of "parent-path/name:id".
+class RecordingTree : public UserTreeSink {
+ public:
+  Item InsertItem(Item parent, const std::string& text, std::int64_t id) override {
+    const std::string path = (parent == kRoot ? "" : paths[parent - 1] + "/") + text + ":" + std::to_string(id);
+    paths.push_back(path);
+    return static_cast<Item>(paths.size());
+  }
+  void SetItemIcon(Item item, const char* path) override { icons[item] = path; }
+  void Expand(Item item) override { expanded.push_back(item); }
+
+  std::vector<std::string> paths;
+  std::map<Item, std::string> icons;
+  std::vector<Item> expanded;
+};
+
+class CountingNotice : public WindowNotice {
+ public:
+  explicit CountingNotice(bool visible) : visible_(visible) {}
+  bool IsVisible() const override { return visible_; }
+  void Post() const override { ++posts; }
+  mutable std::atomic<int> posts{0};
+
+ private:
+  bool visible_;
+};
+
+std::vector<std::int32_t> MemberIds(const GroupMemberMap& groups, std::int32_t groupId) {
+  std::vector<std::int32_t> ids;
+  for (const auto& group : groups)
+    if (group.first.m_UserID == groupId)
+      for (const UserRecord& member : group.second) ids.push_back(member.m_UserID);
+  return ids;
+}
+
+TEST(UserStoreTest, MembersAreInIdOrderAndGroupsNestInTheTree) {
+  CUserStore store;
+  Login(&store, 1, 0x7);
+  ListReply reply;
+  Add(&reply, 31, 10, kUser, "u31");
+  Add(&reply, 10, 1, kGroup, "g10");
+  Add(&reply, 12, 10, kUser, "u12");
+  Add(&reply, 20, 10, kGroup, "g20");
+  Add(&reply, 21, 20, kUser, "\xe5\xbc\xa0");  // "张" in UTF-8
+  Add(&reply, 99, 77, kUser, "orphan");
+  Add(&reply, 1, 0, kGroup, "self", 0x100);
+  store.LoadUserList(reply);
+
+  const GroupMemberMap groups = store.GetGroupMap();
+  EXPECT_EQ(MemberIds(groups, 10), (std::vector<std::int32_t>{12, 20, 31}));
+  EXPECT_EQ(MemberIds(groups, 1), (std::vector<std::int32_t>{10}));
+
+  UserRecord orphan;
+  ASSERT_TRUE(store.FindUser(99, &orphan)) << "listed even though its group is not";
+  EXPECT_EQ(store.GetUserName(21), "\xd5\xc5") << "names are kept in GBK";
+  EXPECT_EQ(store.GetUserName(5), "");
+  EXPECT_EQ(store.GetPurview(1), 0x7) << "the login's mask wins for the signed-in user";
+  EXPECT_EQ(store.GetPurview(12), 0);
+  EXPECT_EQ(store.GetPurview(12345), 0);
+
+  RecordingTree tree;
+  store.FillTree(&tree);
+  EXPECT_EQ(tree.paths, (std::vector<std::string>{"boss:1", "boss:1/g10:10", "boss:1/g10:10/u12:12",
+                                                  "boss:1/g10:10/g20:20", "boss:1/g10:10/g20:20/\xd5\xc5:21",
+                                                  "boss:1/g10:10/u31:31"}));
+  EXPECT_EQ(tree.icons.at(1), "Res\\TreeCtrl\\root.png");
+  EXPECT_EQ(tree.expanded, std::vector<UserTreeSink::Item>{1});
+}
+
+TEST(UserStoreTest, AGroupCycleIsListedOnceAndNotOpenedAgain) {
+  CUserStore store;
+  Login(&store, 1, 0);
+  ListReply reply;
+  Add(&reply, 1, 3, kGroup, "self");
+  Add(&reply, 2, 1, kGroup, "a");
+  Add(&reply, 3, 2, kGroup, "b");  // b holds the signed-in user, which holds a, which holds b
+  Add(&reply, 4, 4, kGroup, "own member");
+  store.LoadUserList(reply);
+  RecordingTree tree;
+  store.FillTree(&tree);
+  EXPECT_EQ(tree.paths, (std::vector<std::string>{"boss:1", "boss:1/a:2", "boss:1/a:2/b:3", "boss:1/a:2/b:3/self:1"}));
+}
+
+TEST(UserStoreTest, ADeepChainOfGroupsFillsWithoutRecursion) {
+  CUserStore store;
+  Login(&store, 1, 0);
+  ListReply reply;
+  const int depth = 100000;
+  for (int id = 1; id <= depth; ++id) Add(&reply, id, id - 1, kGroup, "g");
+  store.LoadUserList(reply);
+  // Paths would grow quadratically: count items instead.
+  struct CountingTree : UserTreeSink {
+    Item InsertItem(Item, const std::string&, std::int64_t) override { return ++items; }
+    void SetItemIcon(Item, const char*) override {}
+    void Expand(Item) override {}
+    Item items = 0;
+  } counting;
+  store.FillTree(&counting);
+  EXPECT_EQ(counting.items, depth);
+}
+
+TEST(UserStoreTest, IdsKeepTheirFullWidth) {
+  CUserStore store;
+  ListReply reply;
+  Add(&reply, 5, 0, kUser, "low");
+  Add(&reply, 0x100000005LL, 0, kUser, "high");
+  store.LoadUserList(reply);
+  EXPECT_EQ(store.GetUserName(5), "low");
+  EXPECT_EQ(store.GetUserName(0x100000005LL), "high");
+  UserRecord record;
+  EXPECT_FALSE(store.FindUser(0x200000005LL, &record));
+}
+
+TEST(UserStoreTest, MovingUsersBetweenGroups) {
+  ListReply reply;
+  Add(&reply, 10, 1, kGroup, "g10");
+  Add(&reply, 20, 1, kGroup, "g20");
+  Add(&reply, 11, 10, kUser, "u11");
+  Add(&reply, 12, 10, kUser, "u12");
+  auto record = [](std::int32_t id, std::int32_t ctrl) {
+    UserRecord r;
+    r.m_UserID = id;
+    r.m_CtrlID = ctrl;
+    r.m_UserAttr = kUser;
+    return r;
+  };
+  const struct {
+    const char* name;
+    UserRecord before, after;
+    std::vector<std::int32_t> in10, in20;
+    std::int32_t ctrlAfter;
+  } cases[] = {
+      {"to another group", record(11, 10), record(11, 20), {12}, {11}, 20},
+      {"to its own group: moves to the end", record(11, 10), record(11, 10), {12, 11}, {}, 10},
+      {"to no group: leaves, joins none, keeps its record", record(11, 10), record(11, 55), {12}, {}, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CUserStore store;
+    store.LoadUserList(reply);
+    auto shown = std::make_shared<CountingNotice>(true);
+    auto hidden = std::make_shared<CountingNotice>(false);
+    store.RegisterWnd(shown);
+    store.RegisterWnd(hidden);
+    store.MoveUserToGroup(c.before, c.after);
+    const GroupMemberMap groups = store.GetGroupMap();
+    EXPECT_EQ(MemberIds(groups, 10), c.in10);
+    EXPECT_EQ(MemberIds(groups, 20), c.in20);
+    UserRecord moved;
+    ASSERT_TRUE(store.FindUser(11, &moved));
+    EXPECT_EQ(moved.m_CtrlID, c.ctrlAfter);
+    EXPECT_EQ(shown->posts, 1);
+    EXPECT_EQ(hidden->posts, 0);
+  }
+}
+
+TEST(UserStoreTest, TotalsMergeIntoKnownUsersOnly) {
+  CUserStore store;
+  ListReply reply;
+  Add(&reply, 11, 10, kUser, "u11");
+  store.LoadUserList(reply);
+  ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES totals;
+  auto* known = totals.add_m_pack();
+  known->set_m_userid(11);
+  known->set_m_fee(0.25);
+  known->set_m_cutlastdate(20240102);
+  known->set_m_username("ignored");
+  totals.add_m_pack()->set_m_userid(12);
+  store.UpdateUserAssets(totals);
+  UserRecord record;
+  ASSERT_TRUE(store.FindUser(11, &record));
+  const double fee = record.m_Fee;  // packed member: read by value, not by reference
+  EXPECT_EQ(fee, 0.25);
+  EXPECT_EQ(record.m_CutLastDate, 20240102);
+  EXPECT_EQ(record.UserName(), "u11");
+  EXPECT_FALSE(store.FindUser(12, &record));
+}
+
+// A reply updating the store on one thread while another reads it, as the account page's
+// totals do while the UI thread draws. Run it under the thread sanitizer.
+TEST(UserStoreTest, ReadersSeeWholeListsWhileRepliesUpdateTheStore) {
+  CUserStore store;
+  Login(&store, 1, 0);
+  ListReply small, large;
+  Add(&small, 10, 1, kGroup, "g");
+  for (int id = 11; id < 13; ++id) Add(&small, id, 10, kUser, "u");
+  Add(&large, 10, 1, kGroup, "g");
+  for (int id = 11; id < 211; ++id) Add(&large, id, 10, kUser, "u");
+  ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES totals;
+  for (int id = 11; id < 211; ++id) totals.add_m_pack()->set_m_userid(id);
+  store.LoadUserList(small);
+
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 300; ++i) {
+      store.LoadUserList(i % 2 ? large : small);
+      store.UpdateUserAssets(totals);
+    }
+    done = true;
+  });
+  int reads = 0;
+  while (!done) {
+    const std::size_t members = MemberIds(store.GetGroupMap(), 10).size();
+    EXPECT_TRUE(members == 2 || members == 200) << members;
+    struct NullTree : UserTreeSink {
+      Item InsertItem(Item, const std::string&, std::int64_t) override { return 1; }
+      void SetItemIcon(Item, const char*) override {}
+      void Expand(Item) override {}
+    } tree;
+    store.FillTree(&tree);
+    UserRecord record;
+    store.FindUser(11, &record);
+    ++reads;
+  }
+  writer.join();
+  EXPECT_GT(reads, 0);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "DemoData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "Md5.h"
+
+namespace demo {
+namespace {
+
+std::uint64_t Mix(std::uint64_t x) {  // splitmix64
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+std::uint64_t HashText(const std::string& text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// A number in [0, 1) fixed by its inputs.
+double Unit(std::uint64_t a, std::uint64_t b) {
+  return static_cast<double>(Mix(a * 31 + Mix(b)) >> 11) / 9007199254740992.0;
+}
+
+double Round2(double v) { return std::round(v * 100) / 100; }
+
+const char* const kWords[] = {"Atlas", "Beacon", "Cedar", "Delta", "Ember", "Falcon", "Granite",
+                              "Harbor", "Iris", "Juniper", "Keystone", "Lumen", "Meridian",
+                              "Nova", "Orchid", "Pioneer", "Quarry", "Ridge", "Summit", "Tidal"};
+const char* const kKinds[] = {"Holdings", "Systems", "Energy", "Bancorp", "Therapeutics",
+                              "Networks", "Foods", "Motors", "Realty", "Semiconductor"};
+
+}  // namespace
+
+std::int64_t DemoData::DemoNow() { return 1700235000; }  // a weekday, 15:30 in New York
+
+DemoData::DemoData(std::uint32_t seed, int stockCount) : seed_(seed) {
+  std::set<std::string> used;
+  for (std::uint64_t i = 0; static_cast<int>(stocks_.size()) < stockCount; ++i) {
+    const std::uint64_t r = Mix(seed_ ^ (i * 7919));
+    const int length = 1 + static_cast<int>(r % 4);
+    std::string ticker;
+    for (int k = 0; k < length; ++k) ticker += static_cast<char>('A' + (r >> (8 + 5 * k)) % 26);
+    if (!used.insert(ticker).second) continue;
+    Stock stock;
+    stock.code = "US" + ticker;
+    const std::size_t n = stocks_.size();
+    stock.name = std::string(kWords[n % 20]) + " " + kKinds[(n / 20) % 10];
+    if (n % 7 == 0) stock.name += u8" 演示";
+    stock.lastClose = Round2(2 + Unit(seed_, HashText(stock.code)) * 400);
+    byCode_[stock.code] = stocks_.size();
+    stocks_.push_back(stock);
+  }
+
+  manager_ = User{10001, 0, 2, "demo", 0x7F, 20991231};
+  Md5 md5;
+  md5.Digest("demo", 4);
+  passwordDigest = md5.ToHexString();
+  const std::int64_t groupIds[] = {20001, 20002, 20003};
+  const char* const groupNames[] = {u8"一组", u8"二组", "Group C"};
+  for (int g = 0; g < 3; ++g) users_.push_back(User{groupIds[g], manager_.id, 2, groupNames[g], 0x7B, 20991231});
+  for (int u = 0; u < 12; ++u) {
+    User user{30001 + u, groupIds[u % 3], 1, "trader" + std::to_string(u + 1),
+              (u % 4 == 3) ? 0x8 : 0x7B, 20991231};
+    users_.push_back(user);
+    funds_[user.id] = Fund{100000.0 + 25000.0 * u, u % 2 ? 5000.0 : 0.0};
+    for (int p = 0; p < 3; ++p) {
+      const Stock& s = stocks_[(u * 37 + p * 101) % stocks_.size()];
+      positions_[user.id][s.code] = Position{s.code, 100 * (p + 1 + u % 3), Round2(s.lastClose * 0.97)};
+    }
+    for (int o = 0; o < 4; ++o) {
+      const Stock& s = stocks_[(u * 13 + o * 29) % stocks_.size()];
+      Order order{"D" + std::to_string(nextOrder_++), user.id, s.code, 1 + o % 2, 100 * (o + 1),
+                  Round2(s.lastClose), o % 3 == 0 ? 2 : 0, DemoNow() - 3600 + o * 60};
+      orders_.push_back(order);
+    }
+  }
+}
+
+const Stock* DemoData::FindStock(const std::string& code) const {
+  auto it = byCode_.find(code);
+  return it == byCode_.end() ? nullptr : &stocks_[it->second];
+}
+
+Quote DemoData::QuoteOf(const std::string& code, std::int64_t now) const {
+  Quote q;
+  q.code = code;
+  const Stock* s = FindStock(code);
+  q.lastClose = s ? s->lastClose : 10.0;
+  const std::uint64_t h = HashText(code);
+  q.open = Round2(q.lastClose * (0.98 + 0.04 * Unit(h, 1)));
+  q.price = Round2(q.lastClose * (0.95 + 0.10 * Unit(h, static_cast<std::uint64_t>(now))));
+  q.high = std::max({q.open, q.price, Round2(q.lastClose * (1.0 + 0.05 * Unit(h, 2)))});
+  q.low = std::min({q.open, q.price, Round2(q.lastClose * (1.0 - 0.05 * Unit(h, 3)))});
+  q.volume = std::floor(1e5 + 1e7 * Unit(h, 4));
+  q.bid = Round2(q.price - 0.01);
+  q.ask = Round2(q.price + 0.01);
+  q.time = now;
+  return q;
+}
+
+namespace {
+std::vector<Bar> Walk(std::uint64_t h, double start, std::int64_t end, std::int64_t step, int count) {
+  std::vector<Bar> bars(static_cast<std::size_t>(std::max(0, count)));
+  double price = start;
+  for (int i = 0; i < count; ++i) {
+    Bar& b = bars[static_cast<std::size_t>(i)];
+    b.time = end - static_cast<std::int64_t>(count - 1 - i) * step;
+    b.open = Round2(price);
+    price = std::max(0.5, price * (0.97 + 0.06 * Unit(h, static_cast<std::uint64_t>(i) * 4)));
+    b.close = Round2(price);
+    b.high = Round2(std::max(b.open, b.close) * (1 + 0.01 * Unit(h, i * 4 + 1)));
+    b.low = Round2(std::min(b.open, b.close) * (1 - 0.01 * Unit(h, i * 4 + 2)));
+    b.volume = std::floor(1e4 + 1e6 * Unit(h, i * 4 + 3));
+    b.amount = Round2(b.volume * (b.open + b.close) / 2);
+  }
+  return bars;
+}
+}  // namespace
+
+std::vector<Bar> DemoData::DayBars(const std::string& code, int count) const {
+  const Stock* s = FindStock(code);
+  return Walk(HashText(code) ^ 0xDA, s ? s->lastClose : 10.0, DemoNow() - 6 * 3600, 86400, count);
+}
+
+std::vector<Bar> DemoData::MinuteBars(const std::string& code, int count) const {
+  const Stock* s = FindStock(code);
+  return Walk(HashText(code) ^ 0x31, s ? s->lastClose : 10.0, DemoNow(), 60, count);
+}
+
+std::vector<Tick> DemoData::Ticks(const std::string& code, int count) const {
+  std::vector<Tick> ticks;
+  const Quote q = QuoteOf(code, DemoNow());
+  const std::uint64_t h = HashText(code) ^ 0x7C;
+  for (int i = 0; i < count; ++i) {
+    ticks.push_back(Tick{DemoNow() - (count - 1 - i) * 3,
+                         Round2(q.price * (0.995 + 0.01 * Unit(h, i))),
+                         std::floor(100 + 5000 * Unit(h, i + 100000))});
+  }
+  return ticks;
+}
+
+const User* DemoData::FindUserByName(const std::string& name) const {
+  if (name == manager_.name) return &manager_;
+  for (const User& u : users_) {
+    if (u.name == name) return &u;
+  }
+  return nullptr;
+}
+
+std::vector<Order> DemoData::OrdersOf(std::int64_t userId) const {
+  std::vector<Order> out;
+  for (const Order& o : orders_) {
+    if (o.userId == userId) out.push_back(o);
+  }
+  return out;
+}
+
+std::vector<Order> DemoData::DealsOf(std::int64_t userId) const {
+  std::vector<Order> out;
+  for (const Order& o : orders_) {
+    if (o.userId == userId && o.status == 2) out.push_back(o);
+  }
+  return out;
+}
+
+std::vector<Position> DemoData::PositionsOf(std::int64_t userId) const {
+  std::vector<Position> out;
+  auto it = positions_.find(userId);
+  if (it == positions_.end()) return out;
+  for (const auto& entry : it->second) out.push_back(entry.second);
+  return out;
+}
+
+Fund DemoData::FundOf(std::int64_t userId) const {
+  auto it = funds_.find(userId);
+  return it == funds_.end() ? Fund{} : it->second;
+}
+
+bool DemoData::PlaceOrder(std::int64_t userId, const std::string& code, int side, int qty,
+                          double price, std::string* reason) {
+  if (!FindStock(code)) { *reason = u8"证券代码不存在"; return false; }
+  if (funds_.count(userId) == 0) { *reason = u8"用户不存在"; return false; }
+  if (qty <= 0 || (side != 1 && side != 2)) { *reason = u8"委托数量或方向错误"; return false; }
+  orders_.push_back(Order{"D" + std::to_string(nextOrder_++), userId, code, side, qty, price, 0, DemoNow()});
+  return true;
+}
+
+bool DemoData::CancelOrder(std::int64_t userId, const std::string& orderId, std::string* reason) {
+  for (Order& o : orders_) {
+    if (o.userId != userId || o.orderId != orderId) continue;
+    if (o.status != 0) { *reason = u8"委托已成交或已撤销"; return false; }
+    o.status = 4;
+    return true;
+  }
+  *reason = u8"委托不存在";
+  return false;
+}
+
+}  // namespace demo

@@ -1,0 +1,107 @@
+#pragma once
+// A deterministic demo market and brokerage for the loopback test server: the same
+// seed always gives the same names, prices, bars, users, orders and positions.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+struct Stock {
+  std::string code;  // "US" + ticker
+  std::string name;  // UTF-8
+  double lastClose = 0;
+};
+
+struct Quote {
+  std::string code;
+  double price = 0, open = 0, high = 0, low = 0, lastClose = 0, volume = 0;
+  double bid = 0, ask = 0;
+  std::int64_t time = 0;
+};
+
+struct Bar {
+  std::int64_t time = 0;
+  double open = 0, high = 0, low = 0, close = 0, volume = 0, amount = 0;
+};
+
+struct Tick {
+  std::int64_t time = 0;
+  double price = 0, volume = 0;
+};
+
+struct User {
+  std::int64_t id = 0;
+  std::int64_t groupId = 0;  // the group it is listed under (the manager for a group)
+  int kind = 1;              // 1 trading user, 2 group
+  std::string name;
+  std::int64_t purview = 0;
+  std::int64_t endDate = 0;
+};
+
+struct Order {
+  std::string orderId;
+  std::int64_t userId = 0;
+  std::string code;
+  int side = 1;  // 1 buy, 2 sell
+  int qty = 0;
+  double price = 0;
+  int status = 0;  // 0 new, 2 filled, 4 cancelled
+  std::int64_t time = 0;
+};
+
+struct Position {
+  std::string code;
+  std::int64_t qty = 0;
+  double cost = 0;
+};
+
+struct Fund {
+  double cash = 0;
+  double borrowed = 0;
+};
+
+class DemoData {
+ public:
+  explicit DemoData(std::uint32_t seed = 20150101, int stockCount = 10000);
+
+  const std::vector<Stock>& stocks() const { return stocks_; }
+  const Stock* FindStock(const std::string& code) const;
+  Quote QuoteOf(const std::string& code, std::int64_t now) const;
+  std::vector<Bar> DayBars(const std::string& code, int count) const;
+  std::vector<Bar> MinuteBars(const std::string& code, int count) const;
+  std::vector<Tick> Ticks(const std::string& code, int count) const;
+
+  // The manager who signs in, the groups and the trading users under it.
+  const User& manager() const { return manager_; }
+  const std::vector<User>& users() const { return users_; }
+  const User* FindUserByName(const std::string& name) const;
+  // MD5 (hex) of the manager's password; set from the command line.
+  std::string passwordDigest;
+
+  std::vector<Order> OrdersOf(std::int64_t userId) const;
+  std::vector<Order> DealsOf(std::int64_t userId) const;
+  std::vector<Position> PositionsOf(std::int64_t userId) const;
+  Fund FundOf(std::int64_t userId) const;
+
+  // Places an order; false with a reason for an unknown stock or user, or a bad quantity.
+  bool PlaceOrder(std::int64_t userId, const std::string& code, int side, int qty, double price,
+                  std::string* reason);
+  bool CancelOrder(std::int64_t userId, const std::string& orderId, std::string* reason);
+
+  static std::int64_t DemoNow();  // a fixed trading moment, so bars and ticks line up
+
+ private:
+  std::uint32_t seed_;
+  std::vector<Stock> stocks_;
+  std::map<std::string, std::size_t> byCode_;
+  User manager_;
+  std::vector<User> users_;
+  std::vector<Order> orders_;
+  std::map<std::int64_t, std::map<std::string, Position>> positions_;
+  std::map<std::int64_t, Fund> funds_;
+  int nextOrder_ = 1;
+};
+
+}  // namespace demo
