@@ -3,75 +3,70 @@
 namespace {
 
 // Owner-draw messages reflected from the parent go to the control's virtual
-// DrawItem / MeasureItem; anything else to the map's reflection entries.
+// DrawItem; false for anything else, which goes to the map's reflection entries.
 template <class Control>
-BOOL ReflectOwnerDraw(Control* control, UINT, LPARAM lParam, LRESULT* result) {
+bool ReflectDraw(Control* control, UINT message, LPARAM lParam, LRESULT* result) {
+  if (message != WM_DRAWITEM) return false;
   control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
   if (result) *result = TRUE;
-  return TRUE;
+  return true;
 }
 
+// The same for lists that also measure their items.
 template <class Control>
-BOOL ReflectDrawAndMeasure(Control* control, UINT message, LPARAM lParam, LRESULT* result) {
-  if (message == WM_DRAWITEM)
-    control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  else
-    control->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+bool ReflectDrawOrMeasure(Control* control, UINT message, LPARAM lParam, LRESULT* result) {
+  if (message != WM_MEASUREITEM) return ReflectDraw(control, message, lParam, result);
+  control->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
   if (result) *result = TRUE;
-  return TRUE;
+  return true;
+}
+
+// Reads item text of a list or combo box by its length and text messages.
+void ReadItemText(const CWnd& box, UINT lengthMessage, UINT textMessage, int i, CString& text) {
+  const int n = static_cast<int>(box.SendMessage(lengthMessage, i));
+  if (n < 0) {
+    text.Empty();
+    return;
+  }
+  box.SendMessage(textMessage, i, reinterpret_cast<LPARAM>(text.GetBufferSetLength(n + 1)));
+  text.ReleaseBuffer();
 }
 
 }  // namespace
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  return ReflectOwnerDraw(this, message, lParam, result);
+  if (ReflectDraw(this, message, lParam, result)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  return ReflectOwnerDraw(this, message, lParam, result);
+  if (ReflectDraw(this, message, lParam, result)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  return ReflectOwnerDraw(this, message, lParam, result);
+  if (ReflectDraw(this, message, lParam, result)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CTabCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  return ReflectOwnerDraw(this, message, lParam, result);
+  if (ReflectDraw(this, message, lParam, result)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM && message != WM_MEASUREITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  return ReflectDrawAndMeasure(this, message, lParam, result);
+  if (ReflectDrawOrMeasure(this, message, lParam, result)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM && message != WM_MEASUREITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  return ReflectDrawAndMeasure(this, message, lParam, result);
+  if (ReflectDrawOrMeasure(this, message, lParam, result)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
-void CListBox::GetText(int i, CString& text) const {
-  const int n = GetTextLen(i);
-  if (n < 0) {
-    text.Empty();
-    return;
-  }
-  SendMessage(LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.GetBufferSetLength(n + 1)));
-  text.ReleaseBuffer();
-}
+void CListBox::GetText(int i, CString& text) const { ReadItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, i, text); }
 
-void CComboBox::GetLBText(int i, CString& text) const {
-  const int n = GetLBTextLen(i);
-  if (n < 0) {
-    text.Empty();
-    return;
-  }
-  SendMessage(CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.GetBufferSetLength(n + 1)));
-  text.ReleaseBuffer();
-}
+void CComboBox::GetLBText(int i, CString& text) const { ReadItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, i, text); }
 
 int CListCtrl::InsertColumn(int col, const char* heading, int format, int width, int subItem) {
   LVCOLUMNA column = {};

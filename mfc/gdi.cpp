@@ -144,11 +144,7 @@ void CDC::Draw3dRect(const RECT* rc, COLORREF topLeft, COLORREF bottomRight) {
 // The window DCs below are counted like created ones so that a forgotten
 // release shows up in the same tally.
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd) {
-  HDC dc = ::BeginPaint(m_hWnd, &m_ps);
-  if (dc) {
-    m_hDC = m_hAttribDC = dc;
-    CountGdi(1);
-  }
+  Attach(::BeginPaint(m_hWnd, &m_ps));
 }
 
 CPaintDC::~CPaintDC() {
@@ -159,11 +155,7 @@ CPaintDC::~CPaintDC() {
 }
 
 CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
-  HDC dc = ::GetDC(m_hWnd);
-  if (dc) {
-    m_hDC = m_hAttribDC = dc;
-    CountGdi(1);
-  }
+  Attach(::GetDC(m_hWnd));
 }
 
 CClientDC::~CClientDC() {
@@ -171,11 +163,7 @@ CClientDC::~CClientDC() {
 }
 
 CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
-  HDC dc = ::GetWindowDC(m_hWnd);
-  if (dc) {
-    m_hDC = m_hAttribDC = dc;
-    CountGdi(1);
-  }
+  Attach(::GetWindowDC(m_hWnd));
 }
 
 CWindowDC::~CWindowDC() {

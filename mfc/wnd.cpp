@@ -36,6 +36,15 @@ bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <
 
 const char kDefaultClass[] = "ZqMfcWnd";
 
+// `index` is GWL_STYLE or GWL_EXSTYLE; FALSE when the bits were already so.
+BOOL ModifyStyleBits(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags) {
+  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrA(hwnd, index)), updated = (style & ~remove) | add;
+  if (style == updated) return FALSE;
+  ::SetWindowLongPtrA(hwnd, index, updated);
+  if (swpFlags) ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
+  return TRUE;
+}
+
 }  // namespace
 
 const CRuntimeClass CWnd::classCWnd = {"CWnd", nullptr};
@@ -495,19 +504,11 @@ void CWnd::ScreenToClient(RECT* rc) const {
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-  const DWORD style = GetStyle(), updated = (style & ~remove) | add;
-  if (style == updated) return FALSE;
-  ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, updated);
-  if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  return TRUE;
+  return ModifyStyleBits(m_hWnd, GWL_STYLE, remove, add, swpFlags);
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
-  const DWORD style = GetExStyle(), updated = (style & ~remove) | add;
-  if (style == updated) return FALSE;
-  ::SetWindowLongPtrA(m_hWnd, GWL_EXSTYLE, updated);
-  if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  return TRUE;
+  return ModifyStyleBits(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);
 }
 
 int CWnd::SetWindowRgn(CRgn& rgn, BOOL redraw) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstring>
 
 #include "GbkFixedText.h"
 #include "MachineIdentity.h"
 #include "QuoteBook.h"
+#include "counting_notice.h"
 
 namespace {
 
@@ -53,17 +53,6 @@ TEST(MachineIdentityTest, ThisMachineGivesTwelveHexDigitsOrNothing) {
   ASSERT_EQ(identity.mac.size(), 12u);
   for (char c : identity.mac) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'));
 }
-
-class CountingNotice : public WindowNotice {
- public:
-  explicit CountingNotice(bool visible) : visible_(visible) {}
-  bool IsVisible() const override { return visible_; }
-  void Post() const override { ++posts; }
-  mutable std::atomic<int> posts{0};
-
- private:
-  bool visible_;
-};
 
 TEST(QuoteBookTest, SetQuoteStoresTheSnapshotAndTellsEveryWindowVisibleOrNot) {
   QuoteBook book;

@@ -10,6 +10,7 @@
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
 #include "UserStore.h"
+#include "counting_notice.h"
 
 namespace {
 
@@ -49,17 +50,6 @@ class RecordingTree : public UserTreeSink {
   std::vector<std::string> paths;
   std::map<Item, std::string> icons;
   std::vector<Item> expanded;
-};
-
-class CountingNotice : public WindowNotice {
- public:
-  explicit CountingNotice(bool visible) : visible_(visible) {}
-  bool IsVisible() const override { return visible_; }
-  void Post() const override { ++posts; }
-  mutable std::atomic<int> posts{0};
-
- private:
-  bool visible_;
 };
 
 std::vector<std::int32_t> MemberIds(const GroupMemberMap& groups, std::int32_t groupId) {

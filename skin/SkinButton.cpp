@@ -58,18 +58,12 @@ LRESULT CSkinButtonBase::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void CSkinButtonBase::OnMouseMove(UINT, CPoint) {
-  if (!m_bTracking) {
-    TrackMouseLeave(m_hWnd);
-    m_bTracking = TRUE;
-    m_bHover = TRUE;
-    Redraw();
-  }
+  if (TrackHover(m_hWnd)) Redraw();
   Default();
 }
 
 void CSkinButtonBase::OnMouseLeave() {
-  m_bTracking = FALSE;
-  m_bHover = FALSE;
+  EndHover();
   Redraw();
 }
 

@@ -4,12 +4,13 @@
 #pragma once
 #include "mfc/mfc.h"
 #include "skin/SkinControl.h"
+#include "skin/SkinHover.h"
 #include "skin/SkinMessages.h"
 
 enum { BTN_PUSH = 0, BTN_CHECK = 1, BTN_RADIO = 2 };
 
 // State and mouse handling shared by the push-style buttons.
-class CSkinButtonBase : public CButton, public ISkinControl {
+class CSkinButtonBase : public CButton, public ISkinControl, public SkinHoverState {
   ZQ_SKIN_FONT_NAMES
 
  public:
@@ -30,8 +31,6 @@ class CSkinButtonBase : public CButton, public ISkinControl {
   COLORREF m_clrTextColor = 0xFFFFFF;
   BOOL m_bFocus = FALSE;
   BOOL m_bPressed = FALSE;
-  BOOL m_bHover = FALSE;
-  BOOL m_bTracking = FALSE;
 
  protected:
   void Redraw();

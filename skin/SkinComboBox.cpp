@@ -214,12 +214,6 @@ BEGIN_MESSAGE_MAP(CSkinComboBox, CComboBox)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-BOOL CSkinComboBox::SetFrameImage(const char* name, const RECT* nineGrid) {
-  return ReplaceSkinImage(m_pImgFrame, name, nineGrid) && m_pImgFrame;
-}
-BOOL CSkinComboBox::SetHotFrameImage(const char* name, const RECT* nineGrid) {
-  return ReplaceSkinImage(m_pImgFrameHot, name, nineGrid) && m_pImgFrameHot;
-}
 BOOL CSkinComboBox::SetDropButtonImage(const char* name) { return ReplaceSkinImage(m_pImgBtn, name) && m_pImgBtn; }
 BOOL CSkinComboBox::SetDropButtonHotImage(const char* name) {
   return ReplaceSkinImage(m_pImgBtnHot, name) && m_pImgBtnHot;
@@ -311,8 +305,7 @@ void CSkinComboBox::OnPaint() {
   {
     CMemoryDC mem(&dc, client);
     DrawParentBackground(m_hWnd, mem.m_hDC);
-    SkinImage* frame = m_bHover && IsUsable(m_pImgFrameHot) ? m_pImgFrameHot : m_pImgFrame;
-    if (IsUsable(frame)) frame->DrawNineGrid(&mem, &client);
+    DrawHoverFrame(&mem, &client);
     if (IsUsable(m_pImgBtn)) {
       RECT btn;
       CenterRect(&client, m_nDropWidth, m_pImgBtn->GetHeight(), &btn);
@@ -337,13 +330,7 @@ void CSkinComboBox::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CSkinComboBox::OnMouseMove(UINT, CPoint point) {
-  bool changed = false;
-  if (!m_bTracking) {
-    TrackMouseLeave(m_hWnd);
-    m_bTracking = TRUE;
-    m_bHover = TRUE;
-    changed = true;
-  }
+  bool changed = TrackHover(m_hWnd);
   const BOOL overButton = HitDropButton(point);
   if (overButton != m_bBtnHover) {
     m_bBtnHover = overButton;
@@ -392,8 +379,7 @@ LRESULT CSkinComboBox::OnListRClick(WPARAM wParam, LPARAM lParam) {
 }
 
 void CSkinComboBox::ReleaseImages() {
-  ReleaseSkinImage(m_pImgFrame);
-  ReleaseSkinImage(m_pImgFrameHot);
+  ReleaseFrameImages();
   ReleaseSkinImage(m_pImgBtn);
   ReleaseSkinImage(m_pImgBtnHot);
   ReleaseSkinImage(m_pImgBtnPressed);

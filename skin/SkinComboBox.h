@@ -3,6 +3,7 @@
 #pragma once
 #include "mfc/mfc.h"
 #include "skin/SkinControl.h"
+#include "skin/SkinHover.h"
 #include "skin/SkinMessages.h"
 
 class CSkinComboBox_Edit : public CEdit, public ISkinControl {
@@ -57,14 +58,12 @@ class CSkinComboBox_ListBox : public CListBox, public ISkinControl {
   DECLARE_MESSAGE_MAP()
 };
 
-class CSkinComboBox : public CComboBox, public ISkinControl {
+class CSkinComboBox : public CComboBox, public ISkinControl, public SkinHoverFrame {
   DECLARE_DYNAMIC(CSkinComboBox)
   ZQ_SKIN_FONT_NAMES
 
  public:
   ~CSkinComboBox() override { ReleaseImages(); }
-  BOOL SetFrameImage(const char* name, const RECT* nineGrid);
-  BOOL SetHotFrameImage(const char* name, const RECT* nineGrid);
   BOOL SetDropButtonImage(const char* name);
   BOOL SetDropButtonHotImage(const char* name);
   BOOL SetDropButtonPressedImage(const char* name);
@@ -79,13 +78,9 @@ class CSkinComboBox : public CComboBox, public ISkinControl {
   void DrawItem(LPDRAWITEMSTRUCT dis) override { m_list.DrawItem(dis); }
   void PreSubclassWindow() override;
 
-  SkinImage* m_pImgFrame = nullptr;
-  SkinImage* m_pImgFrameHot = nullptr;
   SkinImage* m_pImgBtn = nullptr;
   SkinImage* m_pImgBtnHot = nullptr;
   SkinImage* m_pImgBtnPressed = nullptr;
-  BOOL m_bHover = FALSE;
-  BOOL m_bTracking = FALSE;
   BOOL m_bPressed = FALSE;
   BOOL m_bBtnHover = FALSE;
   int m_nDropWidth = 17;

@@ -15,12 +15,6 @@ BEGIN_MESSAGE_MAP(CSkinDateTimeCtrl, CDateTimeCtrl)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-BOOL CSkinDateTimeCtrl::SetFrameImage(const char* name, const RECT* nineGrid) {
-  return ReplaceSkinImage(m_pImgFrame, name, nineGrid) && m_pImgFrame;
-}
-BOOL CSkinDateTimeCtrl::SetHotFrameImage(const char* name, const RECT* nineGrid) {
-  return ReplaceSkinImage(m_pImgFrameHot, name, nineGrid) && m_pImgFrameHot;
-}
 BOOL CSkinDateTimeCtrl::SetDropButtonImage(const char* name) { return ReplaceSkinImage(m_pImgBtn, name) && m_pImgBtn; }
 BOOL CSkinDateTimeCtrl::SetDropButtonHotImage(const char* name) {
   return ReplaceSkinImage(m_pImgBtnHot, name) && m_pImgBtnHot;
@@ -61,8 +55,7 @@ void CSkinDateTimeCtrl::OnNcPaint() {
   CWindowDC dc(this);
   CMemoryDC mem(&dc, rc);
   DrawParentBackground(m_hWnd, mem.m_hDC);
-  SkinImage* frame = m_bHover && IsUsable(m_pImgFrameHot) ? m_pImgFrameHot : m_pImgFrame;
-  if (IsUsable(frame)) frame->DrawNineGrid(&mem, &rc);
+  DrawHoverFrame(&mem, &rc);
   // The client area stays the system's: only the frame band is copied back.
   CRect client;
   GetClientRect(&client);
@@ -75,18 +68,12 @@ void CSkinDateTimeCtrl::OnNcPaint() {
 }
 
 void CSkinDateTimeCtrl::OnMouseMove(UINT, CPoint) {
-  if (!m_bTracking) {
-    TrackMouseLeave(m_hWnd);
-    m_bTracking = TRUE;
-    m_bHover = TRUE;
-    Redraw();
-  }
+  if (TrackHover(m_hWnd)) Redraw();
   Default();
 }
 
 void CSkinDateTimeCtrl::OnMouseLeave() {
-  m_bTracking = FALSE;
-  m_bHover = FALSE;
+  EndHover();
   Redraw();
   Default();
 }
@@ -103,8 +90,7 @@ void CSkinDateTimeCtrl::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CSkinDateTimeCtrl::ReleaseImages() {
-  ReleaseSkinImage(m_pImgFrame);
-  ReleaseSkinImage(m_pImgFrameHot);
+  ReleaseFrameImages();
   ReleaseSkinImage(m_pImgBtn);
   ReleaseSkinImage(m_pImgBtnHot);
   ReleaseBackImage();

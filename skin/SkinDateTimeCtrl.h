@@ -3,25 +3,20 @@
 #pragma once
 #include "mfc/mfc.h"
 #include "skin/SkinControl.h"
+#include "skin/SkinHover.h"
 
-class CSkinDateTimeCtrl : public CDateTimeCtrl, public ISkinControl {
+class CSkinDateTimeCtrl : public CDateTimeCtrl, public ISkinControl, public SkinHoverFrame {
   DECLARE_DYNAMIC(CSkinDateTimeCtrl)
   ZQ_SKIN_FONT_NAMES
 
  public:
   ~CSkinDateTimeCtrl() override { ReleaseImages(); }
-  BOOL SetFrameImage(const char* name, const RECT* nineGrid);
-  BOOL SetHotFrameImage(const char* name, const RECT* nineGrid);
   BOOL SetDropButtonImage(const char* name);
   BOOL SetDropButtonHotImage(const char* name);
   void PreSubclassWindow() override { CDateTimeCtrl::PreSubclassWindow(); }
 
-  SkinImage* m_pImgFrame = nullptr;
-  SkinImage* m_pImgFrameHot = nullptr;
   SkinImage* m_pImgBtn = nullptr;
   SkinImage* m_pImgBtnHot = nullptr;
-  BOOL m_bHover = FALSE;
-  BOOL m_bTracking = FALSE;
   int m_nBtnWidth = 25;
 
  protected:

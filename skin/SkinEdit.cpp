@@ -32,14 +32,6 @@ BOOL CSkinEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
                         style | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, rect, parent, id);
 }
 
-BOOL CSkinEdit::SetFrameImage(const char* name, const RECT* nineGrid) {
-  return ReplaceSkinImage(m_pImgFrame, name, nineGrid) && m_pImgFrame;
-}
-
-BOOL CSkinEdit::SetHotFrameImage(const char* name, const RECT* nineGrid) {
-  return ReplaceSkinImage(m_pImgFrameHot, name, nineGrid) && m_pImgFrameHot;
-}
-
 BOOL CSkinEdit::SetIcon(const char* name, BOOL bHandCursor, int side) {
   m_nIconSide = side;
   m_bHandCursor = bHandCursor;
@@ -115,8 +107,7 @@ void CSkinEdit::OnNcPaint() {
     CWindowDC dc(this);
     CMemoryDC mem(&dc, rc);
     DrawParentBackground(m_hWnd, mem.m_hDC);
-    SkinImage* frame = m_bHover && IsUsable(m_pImgFrameHot) ? m_pImgFrameHot : m_pImgFrame;
-    if (IsUsable(frame)) frame->DrawNineGrid(&mem, &rc);
+    DrawHoverFrame(&mem, &rc);
     const RECT noMargins = {0, 0, 0, 0};
     if (m_nIconSide == ICON_LEFT && IsUsable(m_pImgIconLeft)) {
       RECT icon;
@@ -173,18 +164,12 @@ void CSkinEdit::OnLButtonUp(UINT, CPoint point) {
 }
 
 void CSkinEdit::OnMouseMove(UINT, CPoint) {
-  if (!m_bTracking) {
-    TrackMouseLeave(m_hWnd);
-    m_bTracking = TRUE;
-    m_bHover = TRUE;
-    Redraw();
-  }
+  if (TrackHover(m_hWnd)) Redraw();
   Default();
 }
 
 void CSkinEdit::OnMouseLeave() {
-  m_bTracking = FALSE;
-  m_bHover = FALSE;
+  EndHover();
   Redraw();
 }
 
@@ -216,8 +201,7 @@ HBRUSH CSkinEdit::CtlColor(CDC* dc, UINT) {
 }
 
 void CSkinEdit::ReleaseImages() {
-  ReleaseSkinImage(m_pImgFrame);
-  ReleaseSkinImage(m_pImgFrameHot);
+  ReleaseFrameImages();
   ReleaseSkinImage(m_pImgIconLeft);
   ReleaseSkinImage(m_pImgIconRight);
   ReleaseBackImage();

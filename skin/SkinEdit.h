@@ -3,9 +3,10 @@
 #pragma once
 #include "mfc/mfc.h"
 #include "skin/SkinControl.h"
+#include "skin/SkinHover.h"
 #include "skin/SkinMessages.h"
 
-class CSkinEdit : public CEdit, public ISkinControl {
+class CSkinEdit : public CEdit, public ISkinControl, public SkinHoverFrame {
   DECLARE_DYNAMIC(CSkinEdit)
   ZQ_SKIN_FONT_NAMES
 
@@ -18,8 +19,6 @@ class CSkinEdit : public CEdit, public ISkinControl {
     return CEdit::DefWindowProc(message, wParam, lParam);
   }
 
-  BOOL SetFrameImage(const char* name, const RECT* nineGrid);
-  BOOL SetHotFrameImage(const char* name, const RECT* nineGrid);
   BOOL SetIcon(const char* name, BOOL bHandCursor, int side);
   void SetIconMargin(int margin) { m_nIconMargin = margin; }
   void SetCueText(const char* text) { m_strCue = text ? text : ""; }
@@ -49,14 +48,10 @@ class CSkinEdit : public CEdit, public ISkinControl {
   DECLARE_MESSAGE_MAP()
 
  public:
-  SkinImage* m_pImgFrame = nullptr;
-  SkinImage* m_pImgFrameHot = nullptr;
   SkinImage* m_pImgIconLeft = nullptr;
   SkinImage* m_pImgIconRight = nullptr;
   BOOL m_bFocus = FALSE;
   BOOL m_bPressed = FALSE;
-  BOOL m_bHover = FALSE;
-  BOOL m_bTracking = FALSE;
   int m_nIconWidth = 0;
   BOOL m_bHandCursor = FALSE;
   CString m_strCue;

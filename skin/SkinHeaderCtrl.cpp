@@ -1,6 +1,7 @@
 #include "skin/SkinHeaderCtrl.h"
 
 #include "skin/MemoryDC.h"
+#include "skin/ReportListParts.h"
 
 IMPLEMENT_DYNAMIC(CSkinHeaderCtrl, CWnd)
 
@@ -43,11 +44,7 @@ void CSkinHeaderCtrl::OnPaint() {
   const int count = GetItemCount();
   for (int i = 0; i < count; ++i) {
     char text[64] = {};
-    HDITEMA item = {};
-    item.mask = HDI_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    GetItem(i, &item);
+    ReadHeaderText(*this, i, text, sizeof text);
     CRect rc;
     GetItemRect(i, &rc);
     if (IsUsable(m_pImgSeparator))
@@ -61,11 +58,7 @@ void CSkinHeaderCtrl::OnPaint() {
 
 LRESULT CSkinHeaderCtrl::OnLayout(WPARAM, LPARAM lParam) {
   const LRESULT result = Default();
-  auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-  if (layout && layout->pwpos && layout->prc) {
-    layout->pwpos->cy = kHeight;
-    layout->prc->top = kHeight;
-  }
+  SetHeaderLayoutHeight(lParam, kHeight);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "skin/SkinListCtrl.h"
 
 #include "skin/MemoryDC.h"
+#include "skin/ReportListParts.h"
 
 IMPLEMENT_DYNAMIC(CSkinListCtrl, CWnd)
 
@@ -20,29 +21,17 @@ int& CSkinListCtrl::LastHoverRow() {
   return last;
 }
 
-void CSkinListCtrl::AttachHeader() {
-  HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-  if (header && !m_header.m_hWnd) m_header.SubclassWindow(header);
-}
-
-void CSkinListCtrl::PreSubclassWindow() { AttachHeader(); }
+void CSkinListCtrl::PreSubclassWindow() { AttachListHeader(*this, m_header); }
 
 int CSkinListCtrl::OnCreate(LPCREATESTRUCT) {
   const int result = static_cast<int>(Default());
-  if (result != -1) AttachHeader();
+  if (result != -1) AttachListHeader(*this, m_header);
   return result;
 }
 
 void CSkinListCtrl::SetItemHeight(int height) {
   m_nRowHeight = height;
-  CRect rc;
-  GetWindowRect(&rc);
-  WINDOWPOS pos = {};
-  pos.hwnd = m_hWnd;
-  pos.cx = rc.Width();
-  pos.cy = rc.Height();
-  pos.flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-  SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  RemeasureRows(*this);
 }
 
 void CSkinListCtrl::MeasureItem(LPMEASUREITEMSTRUCT mis) {

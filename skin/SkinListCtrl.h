@@ -30,7 +30,6 @@ class CSkinListCtrl : public CListCtrl, public ISkinControl {
 
  protected:
   bool HasCheckImages() const { return IsUsable(m_pImgCheck) && IsUsable(m_pImgUncheck); }
-  void AttachHeader();
   int ItemAt(CPoint point) const;
   // Column 0's toggle image for an item, NULL for none; the text moves
   // right of the toggle area either way while check images exist.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "skin/MemoryDC.h"
+#include "skin/ReportListParts.h"
 #include "skin/SkinRender.h"
 #include "skin/Split.h"
 
@@ -45,11 +46,7 @@ void CStockListHeader::OnPaint() {
   const int count = GetItemCount();
   for (int i = 0; i < count; ++i) {
     char text[64] = {};
-    HDITEMA item = {};
-    item.mask = HDI_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    GetItem(i, &item);
+    ReadHeaderText(*this, i, text, sizeof text);
     CRect rc;
     GetItemRect(i, &rc);
     CRect textRect = rc;
@@ -63,11 +60,7 @@ void CStockListHeader::OnPaint() {
 
 LRESULT CStockListHeader::OnLayout(WPARAM, LPARAM lParam) {
   const LRESULT result = Default();
-  auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-  if (layout && layout->pwpos && layout->prc) {
-    layout->pwpos->cy = m_nHeight;
-    layout->prc->top = m_nHeight;
-  }
+  SetHeaderLayoutHeight(lParam, m_nHeight);
   return result;
 }
 
@@ -85,30 +78,18 @@ BEGIN_MESSAGE_MAP(CStockListCtrl, CListCtrl)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-void CStockListCtrl::AttachHeader() {
-  HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-  if (header && !m_header.m_hWnd) m_header.SubclassWindow(header);
-}
-
-void CStockListCtrl::PreSubclassWindow() { AttachHeader(); }
+void CStockListCtrl::PreSubclassWindow() { AttachListHeader(*this, m_header); }
 
 int CStockListCtrl::OnCreate(LPCREATESTRUCT) {
   const int result = static_cast<int>(Default());
-  if (result != -1) AttachHeader();
+  if (result != -1) AttachListHeader(*this, m_header);
   return result;
 }
 
 void CStockListCtrl::SetItemHeight(int height) {
   ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   m_nItemHeight = height;
-  CRect rc;
-  GetWindowRect(&rc);
-  WINDOWPOS pos = {};
-  pos.hwnd = m_hWnd;
-  pos.cx = rc.Width();
-  pos.cy = rc.Height();
-  pos.flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-  SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  RemeasureRows(*this);
 }
 
 void CStockListCtrl::MeasureItem(LPMEASUREITEMSTRUCT mis) {

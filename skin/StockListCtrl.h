@@ -87,7 +87,6 @@ class CStockListCtrl : public CListCtrl, public ISkinControl {
   BOOL m_bCellColors = TRUE;
 
  protected:
-  void AttachHeader();
   void DrawCell(CDC* dc, int row, int column, CRect cell, bool selected);
   void StopTimer();
   void ReleaseImages();

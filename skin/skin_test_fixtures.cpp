@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "gdiplus_session.h"
+#include "png_file.h"
 
 namespace {
 
@@ -22,20 +22,6 @@ class GdiplusEnvironment : public ::testing::Environment {
 
 ::testing::Environment* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
-bool PngEncoder(CLSID* clsid) {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i)
-    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
-      *clsid = codecs[i].Clsid;
-      return true;
-    }
-  return false;
-}
-
 std::wstring Wide(const std::string& s) {
   std::wstring w(s.size() + 1, L'\0');
   const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], static_cast<int>(w.size()));
@@ -49,8 +35,7 @@ bool WritePng(const std::string& path, int w, int h, const std::function<uint32_
   Gdiplus::Bitmap bitmap(w, h, PixelFormat32bppARGB);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) bitmap.SetPixel(x, y, Gdiplus::Color(argb(x, y)));
-  CLSID png;
-  return PngEncoder(&png) && bitmap.Save(Wide(path).c_str(), &png, nullptr) == Gdiplus::Ok;
+  return SaveBitmapPng(bitmap, Wide(path));
 }
 
 ScratchWorkDir::ScratchWorkDir(const char* tag) {

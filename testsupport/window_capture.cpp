@@ -1,28 +1,8 @@
 #include "window_capture.h"
 
-#include <gdiplus.h>
-
 #include <cstdlib>
-#include <memory>
 
-namespace {
-
-bool PngEncoder(CLSID* clsid) {
-  UINT count = 0, size = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
-      *clsid = codecs[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
+#include "png_file.h"
 
 Capture CaptureWindow(HWND hwnd) {
   Capture shot;
@@ -60,12 +40,10 @@ Capture CaptureWindow(HWND hwnd) {
 
 bool Capture::SavePng(const std::wstring& path) const {
   if (width <= 0 || height <= 0) return false;
-  CLSID png;
-  if (!PngEncoder(&png)) return false;
   std::vector<uint32_t> copy(pixels);
   for (uint32_t& px : copy) px |= 0xFF000000u;
   Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(copy.data()));
-  return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+  return SaveBitmapPng(bitmap, path);
 }
 
 std::wstring ScreenshotPath(const wchar_t* file_name) {

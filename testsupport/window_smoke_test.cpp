@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "gdiplus_session.h"
+#include "png_file.h"
 #include "window_capture.h"
 
 namespace {
@@ -24,15 +25,7 @@ bool WriteFixturePng(const std::wstring& path) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 64; ++x)
       bitmap.SetPixel(x, y, x < 32 ? Gdiplus::Color(255, 32, 128, 224) : Gdiplus::Color(128, 0, 0, 0));
-  CLSID png;
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i)
-    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) png = codecs[i].Clsid;
-  return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+  return SaveBitmapPng(bitmap, path);
 }
 
 LRESULT CALLBACK SmokeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
