@@ -289,6 +289,16 @@ TEST_F(LinkScenario, HeartbeatFirstAfterTheShortDelayThenAtTheLongIntervalUnless
   EXPECT_TRUE(WaitFrames(AskType::kHeartbeat, beatsNow + 2, 1500));
 }
 
+// The production deadlines, at real time: first heartbeat 1 s after the connect, the next 8 s later.
+TEST_F(LinkScenario, HeartbeatAtRealTime) {
+  StartConnected(LinkTimers{});
+  ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 2, 12000));
+  const auto beats = Only(server->Frames(), AskType::kHeartbeat);
+  const ServerEvent accept = server->Events().at(0);
+  EXPECT_NEAR(beats[0].time - accept.time, 1.0, 0.3);
+  EXPECT_NEAR(beats[1].time - beats[0].time, 8.0, 0.3);
+}
+
 TEST_F(LinkScenario, SilentServerIsLeftAfterTheIdleDeadlineAndHeartbeatsHoldTheLinkOpen) {
   LinkTimers t = ScaledTimers(20);  // idle 900 ms, heartbeat every 400 ms
   StartConnected(t);
