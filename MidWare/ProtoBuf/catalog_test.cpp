@@ -44,6 +44,18 @@ std::unique_ptr<gp::Message> NewMessage(const std::string& name) {
   return std::unique_ptr<gp::Message>(proto ? proto->New() : nullptr);
 }
 
+// Every message and record of the catalog's files (the envelope's left out).
+std::vector<const gp::Descriptor*> CatalogMessages() {
+  std::vector<const gp::Descriptor*> messages;
+  for (const std::string& name : SchemaFiles()) {
+    if (name == "NetProtoBuf.proto") continue;
+    const gp::FileDescriptor* file = Pool().FindFileByName(name);
+    if (!file) continue;  // the registration test reports it
+    for (int i = 0; i < file->message_type_count(); ++i) CollectMessages(file->message_type(i), &messages);
+  }
+  return messages;
+}
+
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
   std::string out;
@@ -151,20 +163,13 @@ TEST(Catalog, FieldTypesAreTheCatalogsOnly) {
       gp::FieldDescriptor::TYPE_INT64, gp::FieldDescriptor::TYPE_UINT32, gp::FieldDescriptor::TYPE_UINT64,
       gp::FieldDescriptor::TYPE_MESSAGE};
   int fields = 0;
-  for (const std::string& name : SchemaFiles()) {
-    if (name == "NetProtoBuf.proto") continue;
-    const gp::FileDescriptor* file = Pool().FindFileByName(name);
-    ASSERT_NE(file, nullptr);
-    std::vector<const gp::Descriptor*> messages;
-    for (int i = 0; i < file->message_type_count(); ++i) CollectMessages(file->message_type(i), &messages);
-    for (const gp::Descriptor* d : messages) {
-      for (int i = 0; i < d->field_count(); ++i) {
-        const gp::FieldDescriptor* f = d->field(i);
-        ++fields;
-        EXPECT_TRUE(allowed.count(f->type())) << f->full_name();
-        if (f->type() == gp::FieldDescriptor::TYPE_MESSAGE) {
-          EXPECT_TRUE(f->is_repeated()) << f->full_name();
-        }
+  for (const gp::Descriptor* d : CatalogMessages()) {
+    for (int i = 0; i < d->field_count(); ++i) {
+      const gp::FieldDescriptor* f = d->field(i);
+      ++fields;
+      EXPECT_TRUE(allowed.count(f->type())) << f->full_name();
+      if (f->type() == gp::FieldDescriptor::TYPE_MESSAGE) {
+        EXPECT_TRUE(f->is_repeated()) << f->full_name();
       }
     }
   }
@@ -252,37 +257,30 @@ TEST(Catalog, Proto3ReadingEdges) {
 TEST(Catalog, RepliesCarryTheirResultAndFieldsAreNumberedWithoutGaps) {
   int replies = 0, infoErr = 0, strInfoErr = 0, resultFirst = 0;
   std::vector<std::string> gapped;
-  for (const std::string& name : SchemaFiles()) {
-    if (name == "NetProtoBuf.proto") continue;
-    const gp::FileDescriptor* file = Pool().FindFileByName(name);
-    ASSERT_NE(file, nullptr);
-    std::vector<const gp::Descriptor*> messages;
-    for (int i = 0; i < file->message_type_count(); ++i) CollectMessages(file->message_type(i), &messages);
-    for (const gp::Descriptor* d : messages) {
-      for (int i = 0; i < d->field_count(); ++i) {
-        if (d->field(i)->number() != i + 1) {
-          gapped.push_back(d->full_name());
-          break;
-        }
+  for (const gp::Descriptor* d : CatalogMessages()) {
+    for (int i = 0; i < d->field_count(); ++i) {
+      if (d->field(i)->number() != i + 1) {
+        gapped.push_back(d->full_name());
+        break;
       }
-      const std::string& n = d->name();
-      if (d->containing_type() || n.size() < 4 || n.compare(n.size() - 4, 4, "_RES") != 0) continue;
-      ++replies;
-      const gp::FieldDescriptor* info = d->FindFieldByName("m_Info");
-      const gp::FieldDescriptor* err = d->FindFieldByName("m_ErrCode");
-      if (!info) {
-        info = d->FindFieldByName("m_strInfo");
-        err = d->FindFieldByName("m_iErrCode");
-        strInfoErr += info && err;
-      } else {
-        infoErr += err != nullptr;
-      }
-      ASSERT_TRUE(info && err) << d->full_name();
-      EXPECT_EQ(err->number(), info->number() + 1) << d->full_name();
-      EXPECT_EQ(info->type(), gp::FieldDescriptor::TYPE_BYTES);
-      EXPECT_EQ(err->type(), gp::FieldDescriptor::TYPE_INT32);
-      resultFirst += info->name() == "m_Info" && info->number() == 1;
     }
+    const std::string& n = d->name();
+    if (d->containing_type() || n.size() < 4 || n.compare(n.size() - 4, 4, "_RES") != 0) continue;
+    ++replies;
+    const gp::FieldDescriptor* info = d->FindFieldByName("m_Info");
+    const gp::FieldDescriptor* err = d->FindFieldByName("m_ErrCode");
+    if (!info) {
+      info = d->FindFieldByName("m_strInfo");
+      err = d->FindFieldByName("m_iErrCode");
+      strInfoErr += info && err;
+    } else {
+      infoErr += err != nullptr;
+    }
+    ASSERT_TRUE(info && err) << d->full_name();
+    EXPECT_EQ(err->number(), info->number() + 1) << d->full_name();
+    EXPECT_EQ(info->type(), gp::FieldDescriptor::TYPE_BYTES);
+    EXPECT_EQ(err->type(), gp::FieldDescriptor::TYPE_INT32);
+    resultFirst += info->name() == "m_Info" && info->number() == 1;
   }
   EXPECT_EQ(replies, 87);
   EXPECT_EQ(infoErr, 84);
