@@ -22,4 +22,5 @@ XML
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
 cd "$run"
-"$build/win/wine-run.sh" "$client"
+# On a real screen where there is one, else on the build's Xvfb display.
+ZQ_DISPLAY=${ZQ_DISPLAY:-${DISPLAY:-}} "$build/win/wine-run.sh" "$client"
