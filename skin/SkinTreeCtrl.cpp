@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(CSkinTreeCtrl, CTreeCtrl)
   ON_WM_SETCURSOR()
   ON_WM_ERASEBKGND()
   ON_WM_DESTROY()
+  ON_NOTIFY_REFLECT_EX(TVN_DELETEITEM, &CSkinTreeCtrl::OnDeleteItem)
 END_MESSAGE_MAP()
 
 CSkinTreeCtrl::CSkinTreeCtrl() { m_clrBack = 0xFBF4EB; }
@@ -31,6 +32,20 @@ BOOL CSkinTreeCtrl::SetItemIcon(HTREEITEM item, const char* name) {
   ReleaseSkinImage(slot);
   slot = icon;
   return TRUE;
+}
+
+// A deleted item's icon goes back at once: a page that empties and refills its tree would
+// otherwise keep every old icon, and a reused item handle would show one of them.
+BOOL CSkinTreeCtrl::OnDeleteItem(NMHDR* header, LRESULT* result) {
+  const HTREEITEM item = reinterpret_cast<NMTREEVIEW*>(header)->itemOld.hItem;
+  auto icon = m_icons.find(item);
+  if (icon != m_icons.end()) {
+    ReleaseSkinImage(icon->second);
+    m_icons.erase(icon);
+  }
+  if (m_hHoverItem == item) m_hHoverItem = nullptr;
+  *result = 0;
+  return FALSE;  // the parent hears of it too
 }
 
 void CSkinTreeCtrl::ReleaseImages() {

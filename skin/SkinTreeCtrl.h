@@ -34,5 +34,6 @@ class CSkinTreeCtrl : public CTreeCtrl, public ISkinControl {
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnDestroy();
+  afx_msg BOOL OnDeleteItem(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 };
