@@ -98,6 +98,8 @@ class ClientAskTest : public ::testing::Test {
   ClientAskOptions options_;
   std::unique_ptr<TestServer> server_;
   std::uint16_t port_ = 0;
+  // Callbacks write here from pool threads until ask_ is gone, so it outlives ask_.
+  Replies replyLog_;
   std::unique_ptr<CClientAsk> ask_;
 };
 
@@ -146,7 +148,6 @@ TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
   ask_.reset(new CClientAsk(options_));
   ask_->AddServer(Address());
   ASSERT_TRUE(ServerGot(Ask::kAllStockName));
-  Replies replies;
   const StockCode code("USA");  // unknown to the demo data is fine: the reply still comes
   UserRecord record;
   record.m_Fee = 0.001;
@@ -183,11 +184,11 @@ TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
       {Ask::kUpdateUserInf, true, [&](AskCallback cb) { ask_->ReqUpdateUserInf(cb, 30001, &record); }},
       {Ask::kModifyUserGroup, true, [&](AskCallback cb) { ask_->ReqModifyUserGroup(cb, 30001, 20001, 20002); }},
   };
-  for (const auto& op : operations) op.call(replies.Callback());
+  for (const auto& op : operations) op.call(replyLog_.Callback());
   for (const auto& op : operations) {
     SCOPED_TRACE(op.askType);
     ASSERT_TRUE(ServerGot(op.askType, op.askType == Ask::kAllStockName ? 2 : 1));
-    EXPECT_TRUE(replies.WaitFor(op.askType));
+    EXPECT_TRUE(replyLog_.WaitFor(op.askType));
     for (const ReceivedFrame& frame : server_->Frames()) {
       if (frame.askType != static_cast<std::uint64_t>(op.askType)) continue;
       EXPECT_EQ(frame.msgType, 0);
@@ -195,15 +196,15 @@ TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
     }
   }
   ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES login;
-  ASSERT_TRUE(login.ParseFromString(replies.First(Ask::kLogin)));
+  ASSERT_TRUE(login.ParseFromString(replyLog_.First(Ask::kLogin)));
   EXPECT_EQ(login.m_errcode(), 0) << "the server accepted the password's digest";
   EXPECT_EQ(login.m_userid(), manager);
   ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES totals;
-  ASSERT_TRUE(totals.ParseFromString(replies.First(Ask::kUserManageListSetTotal)));
+  ASSERT_TRUE(totals.ParseFromString(replyLog_.First(Ask::kUserManageListSetTotal)));
   EXPECT_EQ(totals.m_errcode(), 0);
   EXPECT_GT(totals.m_pack_size(), 0);
   // A null record sends nothing.
-  ask_->ReqUpdateUserInf(replies.Callback(), 30001, nullptr);
+  ask_->ReqUpdateUserInf(replyLog_.Callback(), 30001, nullptr);
 }
 
 TEST_F(ClientAskTest, OneSubscriptionAtATimeAndPushesReachItsCallback) {
@@ -215,9 +216,8 @@ TEST_F(ClientAskTest, OneSubscriptionAtATimeAndPushesReachItsCallback) {
   const StockCode first = names.front().code;
   const StockCode second = names.back().code;
 
-  Replies pushes;
-  ask_->Subscribe(pushes.Callback(), first);
-  ask_->Subscribe(pushes.Callback(), second);
+  ask_->Subscribe(replyLog_.Callback(), first);
+  ask_->Subscribe(replyLog_.Callback(), second);
   ASSERT_TRUE(ServerGot(Ask::kSubscribe, 2));
   std::vector<std::string> subscribed;
   for (const ReceivedFrame& frame : server_->Frames()) {
@@ -230,7 +230,7 @@ TEST_F(ClientAskTest, OneSubscriptionAtATimeAndPushesReachItsCallback) {
   }
   EXPECT_EQ(subscribed, (std::vector<std::string>{first.Text(), second.Text()}));
   server_->StartPushes(200);
-  EXPECT_TRUE(pushes.WaitFor(10007, 3));
+  EXPECT_TRUE(replyLog_.WaitFor(10007, 3));
   server_->StopPushes();
 }
 
