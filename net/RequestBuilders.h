@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NetEnvelope.h"
 #include "StockCode.h"
 #include "UserRecord.h"
 
@@ -30,8 +31,8 @@ namespace Ask {
 constexpr int kLogin = 1050006;
 constexpr int kQueryAssets = 1050005;
 constexpr int kEntrust = 1050001;
-constexpr int kSubscribe = 20001;
-constexpr int kUnsubscribe = 20002;
+constexpr int kSubscribe = AskType::kSubscribe;
+constexpr int kUnsubscribe = AskType::kUnsubscribe;
 constexpr int kUserManageList = 1050009;
 constexpr int kUserManageListSetTotal = 1050022;
 constexpr int kAllStockName = 1010002;

@@ -234,8 +234,12 @@ TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
   ASSERT_GE(states.size(), 3u);
   for (std::size_t i = 0; i + 1 < states.size(); ++i) {
     const int now = states[i].first, next = states[i + 1].first;
-    if (now == LinkState::kUp) EXPECT_EQ(next, LinkState::kClosed) << i;
-    if (now == LinkState::kClosed) EXPECT_EQ(next, LinkState::kReconnecting) << i;
+    if (now == LinkState::kUp) {
+      EXPECT_EQ(next, LinkState::kClosed) << i;
+    }
+    if (now == LinkState::kClosed) {
+      EXPECT_EQ(next, LinkState::kReconnecting) << i;
+    }
   }
 }
 
