@@ -9,6 +9,7 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include "AskOwner.h"
 #include "NetEnvelope.h"
 
 // The fourth argument of every AskCallback: what became of the request.
@@ -40,6 +41,27 @@ class AskCallback {
         object, std::move(handler));
   }
 
+  // The same, bound with the window's owner token: once the owner is revoked the
+  // callback does nothing. Windows bind their callbacks this way.
+  template <class T>
+  static AskCallback Member(const AskOwner& owner, T* object,
+                            bool (T::*method)(const MsgBody&, const std::string&, const std::int64_t&,
+                                              const std::int64_t&)) {
+    AskCallback callback = Member(object, method);
+    std::shared_ptr<AskOwner::State> token = owner.Token();
+    Fn inner = std::move(callback.fn_);
+    callback.fn_ = [token, inner](const MsgBody& h, const std::string& p, const std::int64_t& a,
+                                  const std::int64_t& r) {
+      if (!token->Enter()) return false;
+      struct Leave {
+        AskOwner::State* state;
+        ~Leave() { state->Leave(); }
+      } leave{token.get()};
+      return inner(h, p, a, r);
+    };
+    return callback;
+  }
+
   explicit operator bool() const { return static_cast<bool>(fn_); }
   bool operator()(const MsgBody& header, const std::string& payload, std::int64_t askType,
                   std::int64_t result) const {
@@ -56,7 +78,10 @@ class AskCallback {
   std::string handler_;
 };
 
-// How a callback reads its reply: true only for a delivered reply that parses.
+// How every callback reads its reply (windows must read theirs through it, never the
+// payload directly): true only for a delivered reply that parses. For an order or a cancel
+// whose link dropped (kAskOutcomeUnknown) or a malformed reply it is false, so neither can
+// ever read as a success; `result` then tells the two apart.
 inline bool ReadReply(const std::string& payload, std::int64_t result,
                       google::protobuf::MessageLite* reply) {
   return result == kAskReplied && reply->ParseFromString(payload);
