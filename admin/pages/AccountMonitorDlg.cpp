@@ -1,6 +1,7 @@
 #include "AccountMonitorDlg.h"
 
 #include "PageSkins.h"
+#include "TradePurviewSetDlg.h"
 #include "admin_pages_ids.h"
 #include "skin/SkinMenu.h"
 #include "skin/UiTheme.h"
@@ -10,6 +11,7 @@ IMPLEMENT_DYNAMIC(CAccountMonitorDlg, CDlgControlItem)
 BEGIN_MESSAGE_MAP(CAccountMonitorDlg, CDlgControlItem)
   ON_WM_SIZE()
   ON_NOTIFY(NM_RCLICK, IDC_LIST_MAIN, &CAccountMonitorDlg::OnAccountsRClick)
+  ON_COMMAND(admin::kCmdTradePurview, &CAccountMonitorDlg::OnTradePurview)
 END_MESSAGE_MAP()
 
 CAccountMonitorDlg::CAccountMonitorDlg(CWnd* parent) : CDlgControlItem(IDD_ACCOUNT_MONITOR, parent) {}
@@ -64,4 +66,10 @@ void CAccountMonitorDlg::OnAccountsRClick(NMHDR*, LRESULT* result) {
   menu.TrackAtCursor(this);
   menu.DestroyMenu();
   *result = 0;
+}
+
+// The other entries have no handler: choosing them does nothing.
+void CAccountMonitorDlg::OnTradePurview() {
+  CTradePurviewSetDlg popup;
+  popup.DoModal();
 }

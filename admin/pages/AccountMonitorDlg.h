@@ -19,5 +19,6 @@ class CAccountMonitorDlg : public CDlgControlItem {
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnAccountsRClick(NMHDR* header, LRESULT* result);
+  afx_msg void OnTradePurview();
   DECLARE_MESSAGE_MAP()
 };

@@ -1,7 +1,6 @@
 #include "ModifyPwdDlg.h"
 
 #include "PageSkins.h"
-#include "StockPoolManageDlg.h"
 #include "admin_pages_ids.h"
 #include "skin/SkinRender.h"
 #include "skin/UiTheme.h"
@@ -81,5 +80,5 @@ void CModifyPwdDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 HBRUSH CModifyPwdDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-  return TransparentCtlColor(dc, ctlColor, CDlgControlItem::OnCtlColor(dc, wnd, ctlColor));
+  return admin::TransparentCtlColor(dc, ctlColor, CDlgControlItem::OnCtlColor(dc, wnd, ctlColor));
 }

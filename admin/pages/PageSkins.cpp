@@ -121,6 +121,11 @@ void FillAccountTree(CSkinDialog& page, CSkinTreeCtrl& tree, bool expandGroups) 
   tree.SetSelectedImage("Res\\TreeCtrl\\LIST_ITEM_DOWN.png", &kGrid2);
 }
 
+HBRUSH TransparentCtlColor(CDC* dc, UINT ctlColor, HBRUSH fallback) {
+  dc->SetBkMode(TRANSPARENT);
+  return ctlColor == CTLCOLOR_STATIC ? static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)) : fallback;
+}
+
 void ShowSubPage(std::vector<CDlgControlItem*>& pages, int& current, int index, const Box& box, CWnd* parent) {
   const int count = static_cast<int>(pages.size());
   switch (DecideSubPage(index, current, count)) {

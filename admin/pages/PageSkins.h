@@ -48,6 +48,10 @@ void FillAccountTree(CSkinDialog& page, CSkinTreeCtrl& tree, bool expandGroups);
 // Shows sub-page `index` of `pages` in `box` (first show creates it), focuses
 // it and hides the one shown before; the same index only refocuses.
 void ShowSubPage(std::vector<CDlgControlItem*>& pages, int& current, int index, const Box& box, CWnd* parent);
+// Controls over a page's own background: transparent text; statics get no
+// brush at all.
+HBRUSH TransparentCtlColor(CDC* dc, UINT ctlColor, HBRUSH fallback);
+
 // Moves every sub-page that has a window.
 void PlaceSubPages(std::vector<CDlgControlItem*>& pages, const Box& box);
 

@@ -11,11 +11,6 @@ BEGIN_MESSAGE_MAP(CStockPoolManageDlg, CDlgControlItem)
   ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-HBRUSH TransparentCtlColor(CDC* dc, UINT ctlColor, HBRUSH fallback) {
-  dc->SetBkMode(TRANSPARENT);
-  return ctlColor == CTLCOLOR_STATIC ? static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)) : fallback;
-}
-
 CStockPoolManageDlg::CStockPoolManageDlg(CWnd* parent) : CDlgControlItem(IDD_STOCK_POOL, parent) {}
 
 void CStockPoolManageDlg::DoDataExchange(CDataExchange* pDX) {
@@ -81,5 +76,5 @@ void CStockPoolManageDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 HBRUSH CStockPoolManageDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-  return TransparentCtlColor(dc, ctlColor, CDlgControlItem::OnCtlColor(dc, wnd, ctlColor));
+  return admin::TransparentCtlColor(dc, ctlColor, CDlgControlItem::OnCtlColor(dc, wnd, ctlColor));
 }

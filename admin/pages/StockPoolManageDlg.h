@@ -27,6 +27,3 @@ class CStockPoolManageDlg : public CDlgControlItem {
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   DECLARE_MESSAGE_MAP()
 };
-
-// Statics over a page's own background: transparent text, no brush.
-HBRUSH TransparentCtlColor(CDC* dc, UINT ctlColor, HBRUSH fallback);

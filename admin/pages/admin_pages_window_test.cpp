@@ -310,6 +310,54 @@ TEST_F(AdminPages, RiskMenuHasEightEntriesAndOnlyTradePurviewOpensAWindow) {
   page.DestroyWindow();
 }
 
+void PostClick(HWND hwnd) {
+  ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+
+LRESULT CheckOf(HWND popup, int id) { return ::SendMessageA(::GetDlgItem(popup, id), BM_GETCHECK, 0, 0); }
+
+TEST_F(AdminPages, TradePurviewPopupOpensWithLongCheckedAndShortUncheckedEachTime) {
+  CRiskManageDlg page;
+  ShowPage(page, 972, 651);
+  const DWORD uiThread = ::GetCurrentThreadId();
+  for (int round = 0; round < 2; ++round) {
+    struct Seen {
+      bool popup = false, closed = false;
+      LRESULT longAtOpen = -1, shortAtOpen = -1, longAfterClick = -1;
+      bool openAfterOk = false;
+    } seen;
+    const MenuRun run = RunRiskMenu(page.m_monitor, 3, nullptr, [&] {
+      HWND popup = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG); }, 3000);
+      if (!(seen.popup = popup != nullptr)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      seen.longAtOpen = CheckOf(popup, IDC_PURVIEW_LONG);
+      seen.shortAtOpen = CheckOf(popup, IDC_PURVIEW_SHORT);
+      if (round == 0) {
+        const Capture shot = CaptureWindow(popup);
+        if (shot.width > 0) shot.SavePng(ScreenshotPath(L"admin_risk_trade_purview.png"));
+      }
+      // The user unticks 做多 and presses 确定: the popup stays.
+      PostClick(::GetDlgItem(popup, IDC_PURVIEW_LONG));
+      seen.longAfterClick = CheckOf(popup, IDC_PURVIEW_LONG);
+      PostClick(::GetDlgItem(popup, IDC_BUTTON_OK));
+      seen.openAfterOk = ::IsWindow(popup) && ::IsWindowVisible(popup);
+      // The close button ends it.
+      PostClick(::GetDlgItem(popup, 3));
+      seen.closed = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG) ? nullptr : popup; }, 3000);
+    });
+    EXPECT_TRUE(run.chosen) << round;
+    ASSERT_TRUE(seen.popup) << round;
+    EXPECT_EQ(seen.longAtOpen, BST_CHECKED) << round;
+    EXPECT_EQ(seen.shortAtOpen, BST_UNCHECKED) << round;
+    EXPECT_EQ(seen.longAfterClick, BST_UNCHECKED) << round;
+    EXPECT_TRUE(seen.openAfterOk) << round;
+    EXPECT_TRUE(seen.closed) << round;
+  }
+  page.DestroyWindow();
+}
+
 // ---- finance
 
 TEST_F(AdminPages, FinanceTreeSelectionPicksTheSubPageByKind) {
