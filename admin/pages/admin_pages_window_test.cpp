@@ -504,6 +504,14 @@ TEST_F(AdminPages, BasicTabsAndTheFeeTableEditedInPlace) {
   EXPECT_FALSE(Shown(page.m_password));
   EXPECT_STREQ(ecnLowest.value, "0.02");  // the edit outlives the switch
   EXPECT_EQ(admin::FeeCellAt(fee.m_feeGroups, x, y), admin::FeeCell(1, 1));
+
+  // A value typed longer than the table keeps is cut to 31 characters.
+  ::PostMessageA(fee.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+  PumpMessages(150);
+  ASSERT_TRUE(fee.m_editor.IsWindowVisible());
+  Type(fee.m_editor, "1234567890123456789012345678901234567890");
+  Click(fee.m_hWnd, 20, 20);
+  EXPECT_STREQ(ecnLowest.value, "1234567890123456789012345678901");
   page.DestroyWindow();
 }
 
