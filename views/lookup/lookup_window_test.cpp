@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,12 @@ int CountAsk(const std::vector<ReceivedFrame>& frames, std::uint64_t ask) {
   return n;
 }
 
+std::string Price3(double price) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", price);
+  return text;
+}
+
 TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
   TestServer server;
   const std::uint16_t port = server.Listen();
@@ -345,57 +352,69 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
   ASSERT_TRUE(dlg.Create(IDD_OWNER_STOCK, &host));
   dlg.SetWindowPos(nullptr, 0, 0, 210, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
 
-  // An empty list sends nothing, and its timer runs all the same.
+  // An empty list sends nothing.
   dlg.SetWatchList(StockQuoteMap());
   PumpMessages(400);
   EXPECT_EQ(CountAsk(server.Frames(), 1010007), 0);
 
-  // The page hands over three stocks with prices it knew: the server's differ, so rows slide.
+  // The page hands over three new stocks (no prices yet); the server's prices move
+  // five demo seconds with every request.
   const demo::DemoData demo;
   StockQuoteMap watch;
-  std::vector<std::string> codes;
+  std::map<std::string, std::pair<double, double>> prices;  // first and second price
   for (int i = 0; i < 3; ++i) {
     const std::string code = demo.stocks()[static_cast<size_t>(i) * 7].code;
-    codes.push_back(code);
     QuoteSnapshot quote;
     quote.code.Assign(code);
-    const demo::Quote q = demo.QuoteOf(code, demo::DemoData::DemoNow());
-    quote.lastPrice = q.price + (i == 1 ? -1.0 : 1.0);
-    quote.prevClose = q.lastClose;
     watch[StockCode(code)] = quote;
+    prices[code] = {demo.QuoteOf(code, demo::DemoData::DemoNow()).price,
+                    demo.QuoteOf(code, demo::DemoData::DemoNow() + 5).price};
   }
+  const auto start = std::chrono::steady_clock::now();
   dlg.SetWatchList(watch);
-  EXPECT_EQ(dlg.m_list.GetItemCount(), 3);
-  ASSERT_TRUE(server.WaitFor([](const std::vector<ReceivedFrame>& f) { return CountAsk(f, 1010007) >= 1; }, 8000));
-  // The reply arrives and moves the prices; the slides are captured on their way.
-  for (int i = 0; i < 40 && dlg.m_list.Animations().Empty(); ++i) PumpMessages(50);
-  EXPECT_FALSE(dlg.m_list.Animations().Empty());
-  PumpMessages(250);
-  CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_watchlist_slide.png"));
-  const demo::Quote q0 = demo.QuoteOf(codes[0], demo::DemoData::DemoNow());
-  char price[32];
-  std::snprintf(price, sizeof price, "%.3f", q0.price);
-  EXPECT_EQ(std::string(dlg.m_list.GetItemText(0, 1).GetString()).empty(), false);
-  bool shown = false;
-  for (int row = 0; row < 3; ++row) shown |= std::string(dlg.m_list.GetItemText(row, 1).GetString()) == price;
-  EXPECT_TRUE(shown) << price;
-  const StockRowAnim* fell = nullptr;
-  const StockRowAnim* rose = nullptr;
-  for (int row = 0; row < 3; ++row) {
-    const StockRowAnim* anim = dlg.m_list.Animations().Find(row);
-    if (anim && anim->nDirection == 1) fell = anim;
-    if (anim && anim->nDirection == 2) rose = anim;
+  ASSERT_EQ(dlg.m_list.GetItemCount(), 3);
+  EXPECT_EQ(std::string(dlg.m_list.GetItemText(0, 1).GetString()), "--");
+
+  // The first prices start no slide.
+  auto rowOf = [&dlg](const std::string& code) {
+    for (int row = 0; row < dlg.m_list.GetItemCount(); ++row)
+      if (std::string(dlg.m_list.GetItemText(row, 0).GetString()).rfind(code.substr(2) + "\n", 0) == 0) return row;
+    return -1;
+  };
+  for (int i = 0; i < 60 && dlg.m_list.GetItemText(0, 1) == "--"; ++i) PumpMessages(50);
+  for (const auto& entry : prices) {
+    const int row = rowOf(entry.first);
+    ASSERT_GE(row, 0) << entry.first;
+    EXPECT_EQ(std::string(dlg.m_list.GetItemText(row, 1).GetString()), Price3(entry.second.first));
   }
-  EXPECT_TRUE(fell != nullptr);  // two rows were given a higher price: they fell
-  EXPECT_TRUE(rose != nullptr);
+  EXPECT_TRUE(dlg.m_list.Animations().Empty());
+
+  // Five seconds on, the second prices: each moved row slides, falls with the up image.
+  while (dlg.m_list.Animations().Empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8))
+    PumpMessages(20);
+  EXPECT_FALSE(dlg.m_list.Animations().Empty());
+  PumpMessages(300);
+  CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_watchlist_slide.png"));
+  for (const auto& entry : prices) {
+    const int row = rowOf(entry.first);
+    EXPECT_EQ(std::string(dlg.m_list.GetItemText(row, 1).GetString()), Price3(entry.second.second));
+    const double move = entry.second.second - entry.second.first;
+    const StockRowAnim* anim = dlg.m_list.Animations().Find(row);
+    if (move < -0.001) {
+      ASSERT_TRUE(anim) << entry.first;
+      EXPECT_EQ(anim->nDirection, 1);
+    } else if (move > 0.001) {
+      ASSERT_TRUE(anim) << entry.first;
+      EXPECT_EQ(anim->nDirection, 2);
+    }
+  }
 
   // Every 5 s another request for the three codes.
-  const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(10600)) PumpMessages(100);
-  const int asks = CountAsk(server.Frames(), 1010007);
-  EXPECT_GE(asks, 3);
-  EXPECT_LE(asks, 4);
-  EXPECT_TRUE(::KillTimer(dlg.m_hWnd, COwnerStockDlg::TIMER_WATCHLIST_REFRESH));
+  const std::vector<ReceivedFrame> frames = server.Frames();
+  EXPECT_EQ(CountAsk(frames, 1010007), 3);
+  for (const ReceivedFrame& f : frames)
+    if (f.askType == 1010007) EXPECT_NE(f.requestJson.find(prices.begin()->first), std::string::npos);
   dlg.DestroyWindow();
 }
 
