@@ -181,7 +181,7 @@ TEST(KeyboardWizard, PinyinKeyListsMatchesAndDownUpStopAtTheEnds) {
   CJpjlDlg::SetInitialText("P");
   CJpjlDlg dlg(&host);
   dlg.SetOwner(&host);
-  int rows = 0, markAfterUp = -2, markAtEnd = -2;
+  int rows = 0, markAfterUp = -2, markAtEnd = -2, topAtEnd = -1, perPage = 0;
   std::string firstTicker, secondName;
   double keystrokeMs = 0;
   Script script({
@@ -198,6 +198,8 @@ TEST(KeyboardWizard, PinyinKeyListsMatchesAndDownUpStopAtTheEnds) {
       },
       [&] {
         markAtEnd = dlg.m_listStocks.GetSelectionMark();
+        topAtEnd = dlg.m_listStocks.GetTopIndex();
+        perPage = dlg.m_listStocks.GetCountPerPage();
         // One keystroke over the whole table, list repainted: the figure for the notes.
         const auto t0 = std::chrono::steady_clock::now();
         dlg.m_editKey.SendMessage(WM_CHAR, 'X');
@@ -217,6 +219,9 @@ TEST(KeyboardWizard, PinyinKeyListsMatchesAndDownUpStopAtTheEnds) {
   EXPECT_EQ(firstTicker, "PGX");  // its ticker begins with the key
   EXPECT_EQ(markAfterUp, 0);
   EXPECT_EQ(markAtEnd, rows - 1);
+  // The list scrolled along: the last row is in view.
+  EXPECT_GT(topAtEnd, 0);
+  EXPECT_GE(topAtEnd + perPage, rows);
   ASSERT_EQ(host.Count(um::UM_SHOW_STOCK), 1);
   EXPECT_EQ(host.notes[0].lParam, 0);
   EXPECT_NE(host.notes[0].code, "USPGX");
@@ -393,7 +398,7 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
   while (dlg.m_list.Animations().Empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8))
     PumpMessages(20);
   EXPECT_FALSE(dlg.m_list.Animations().Empty());
-  PumpMessages(300);
+  PumpMessages(550);  // half-way across
   CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_watchlist_slide.png"));
   for (const auto& entry : prices) {
     const int row = rowOf(entry.first);
@@ -415,6 +420,62 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
   EXPECT_EQ(CountAsk(frames, 1010007), 3);
   for (const ReceivedFrame& f : frames)
     if (f.askType == 1010007) EXPECT_NE(f.requestJson.find(prices.begin()->first), std::string::npos);
+  dlg.DestroyWindow();
+}
+
+// What the list tells its parent about a click on a row.
+void NotifyList(COwnerStockDlg& dlg, UINT code) {
+  NMITEMACTIVATE nm = {};
+  nm.hdr.hwndFrom = dlg.m_list.m_hWnd;
+  nm.hdr.idFrom = IDC_STOCK_LIST;
+  nm.hdr.code = code;
+  nm.iItem = dlg.m_list.GetSelectionMark();
+  dlg.SendMessage(WM_NOTIFY, IDC_STOCK_LIST, reinterpret_cast<LPARAM>(&nm));
+}
+
+TEST(WatchList, DoubleClickOpensAndMenuRemoves) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(60, 60, 230, 320));
+  COwnerStockDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_OWNER_STOCK, &host));
+  dlg.SetWindowPos(nullptr, 0, 0, 210, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+  StockQuoteMap watch;
+  for (const char* code : {"USAAPL", "USBOC", "USPGX"}) watch[StockCode(code)] = QuoteSnapshot();
+  dlg.SetWatchList(watch);
+
+  // No row selected: nothing is sent.
+  NotifyList(dlg, NM_DBLCLK);
+  EXPECT_EQ(host.Count(um::UM_SHOW_STOCK), 0);
+
+  // A double click on the second row opens it, lParam 1.
+  CRect row;
+  dlg.m_list.GetItemRect(1, &row, LVIR_BOUNDS);
+  dlg.m_list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.left + 20, row.top + 5));
+  dlg.m_list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
+  dlg.m_list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(row.left + 20, row.top + 5));
+  dlg.m_list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
+  ASSERT_EQ(dlg.m_list.GetSelectionMark(), 1);
+  ASSERT_EQ(host.Count(um::UM_SHOW_STOCK), 1);
+  EXPECT_EQ(host.notes[0].code, "USBOC");
+  EXPECT_EQ(host.notes[0].lParam, 1);
+
+  // The right-click menu's one item, chosen with the keyboard, asks for the removal;
+  // the row stays until the page hands over the new list.
+  bool menuShown = false;
+  Script script({[&] {
+    const HWND menu = ::FindWindowA("#32768", nullptr);
+    menuShown = menu && ::IsWindowVisible(menu);
+    if (menu) {
+      ::PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 1);
+      ::PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 1);
+    }
+  }});
+  NotifyList(dlg, NM_RCLICK);
+  EXPECT_TRUE(menuShown);
+  ASSERT_EQ(host.Count(um::UM_REMOVE_WATCH), 1);
+  EXPECT_EQ(host.notes.back().code, "USBOC");
+  EXPECT_EQ(host.notes.back().lParam, 0);
+  EXPECT_EQ(dlg.m_list.GetItemCount(), 3);
   dlg.DestroyWindow();
 }
 
