@@ -229,6 +229,16 @@ class AccountPagesTest : public ::testing::Test {
     CDlgControlItem* pages[4] = {&Pane().m_purviewPage, &Pane().m_creditPage, &Pane().m_feePage, &Pane().m_pwdPage};
     EXPECT_TRUE(PumpUntil([&] { return pages[index]->m_hWnd && pages[index]->IsWindowVisible(); })) << index;
   }
+  // A screenshot of the host taken from another thread while this one paints.
+  void Shot(const wchar_t* name) {
+    std::atomic<bool> saved{false};
+    std::thread shooter([&] {
+      SaveScreenshot(host_.m_hWnd, name);
+      saved = true;
+    });
+    PumpUntil([&] { return saved.load(); });
+    shooter.join();
+  }
   // Waits for `count` boxes in all and returns the last text.
   std::string BoxText(std::size_t count) {
     EXPECT_TRUE(PumpUntil([&] { return closer_->Count() >= count; })) << "no box";
@@ -254,14 +264,7 @@ TEST_F(AccountPagesTest, ListShowsGroupsAndAnOpenedGroupsMembersWithThePermissio
   ClickRow(List(), RowOf(List(), 30001), false);
   EXPECT_EQ(Pane().SelectedId(), 30001);
   EXPECT_TRUE(Pane().m_purviewPage.m_btnEnable.IsSelected());
-  // Taken from another thread while this one paints.
-  std::atomic<bool> saved{false};
-  std::thread shooter([&] {
-    SaveScreenshot(host_.m_hWnd, L"accounts_list_permission.png");
-    saved = true;
-  });
-  PumpUntil([&] { return saved.load(); });
-  shooter.join();
+  Shot(L"accounts_list_permission.png");
 }
 
 TEST_F(AccountPagesTest, SubmitBeforeAnySelectionAsksForAUserAndSendsNothing) {
@@ -280,6 +283,7 @@ TEST_F(AccountPagesTest, SelectAThenBSubmitsBsValuesFromEveryPage) {
   SelectRow(20002, 30002);
   Type(Pane().m_feePage.m_feeRateEdit.m_hWnd, "0.005");
   Type(Pane().m_feePage.m_feeMinEdit.m_hWnd, "1");
+  Shot(L"accounts_fee_tab.png");
   const std::size_t sent = CountOf(Ask::kUpdateUserInf);
   Click(Pane().m_feePage.m_buttons[0].m_hWnd);
   EXPECT_EQ(BoxText(1), "修改成功");
@@ -293,6 +297,8 @@ TEST_F(AccountPagesTest, SelectAThenBSubmitsBsValuesFromEveryPage) {
   ShowTab(1);
   Type(Pane().m_creditPage.m_alertEdit.m_hWnd, "0.8");
   Type(Pane().m_creditPage.m_forceEdit.m_hWnd, "0.6");
+  EXPECT_EQ(WindowText(::GetDlgItem(Pane().m_creditPage.m_hWnd, IDC_CR_DEBT)), "10000.00");
+  Shot(L"accounts_credit_tab.png");
   Click(Pane().m_creditPage.m_btnSubmit.m_hWnd);
   EXPECT_EQ(BoxText(2), "修改成功");
   requests = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
@@ -325,6 +331,7 @@ TEST_F(AccountPagesTest, FeeRefusesANegativeRateAndPasswordGoesOutAsItsDigest) {
   ShowTab(3);
   Type(Pane().m_pwdPage.m_newPwdEdit.m_hWnd, "Secret");
   Type(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd, "secret");
+  Shot(L"accounts_password_tab.png");
   Click(Pane().m_pwdPage.m_btnSubmit.m_hWnd);
   EXPECT_EQ(BoxText(2), "两次密码不一致");
   Type(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd, "Secret");
@@ -371,6 +378,32 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   EXPECT_EQ(now.m_CtrlID, 20002);
 }
 
+TEST_F(AccountPagesTest, ManagerTabListsItsSampleRowsAndItsButtonOpensTheManagerPopup) {
+  CRect rc;
+  page_->m_tabCtrl.GetItemRect(1, &rc);
+  const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  ::PostMessageA(page_->m_tabCtrl.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageA(page_->m_tabCtrl.m_hWnd, WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(PumpUntil([&] { return page_->m_managerPage.m_hWnd && page_->m_managerPage.IsWindowVisible(); }));
+  EXPECT_EQ(page_->m_managerPage.m_managerList.GetItemCount(), 8);
+  EXPECT_FALSE(page_->m_btnAddUser.IsWindowVisible());
+  EXPECT_EQ(WindowText(page_->m_btnAdd.m_hWnd), "添加管理员");
+  Shot(L"accounts_manager_tab.png");
+  bool opened = false;
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND popup = WaitForWindow(
+        self, [](HWND w) { return dynamic_cast<CAddManagerDlg*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+    opened = popup != nullptr;
+    if (popup) PostClick(::GetDlgItem(popup, 3));
+    WaitForGone(popup);
+  });
+  Click(page_->m_btnAdd.m_hWnd);
+  PumpUntil([&] { return opened; }, 3000);
+  driver.join();
+  EXPECT_TRUE(opened);
+}
+
 // Popups run modally on this thread; `drive` acts on them from another.
 void RunModal(CDialog& popup, const std::function<void(HWND)>& drive) {
   const DWORD self = ::GetCurrentThreadId();
@@ -387,7 +420,8 @@ void RunModal(CDialog& popup, const std::function<void(HWND)>& drive) {
 CLoginResultDlg* BoxOf(HWND w) { return dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)); }
 
 // Waits until `count` result boxes are open on the thread and returns their texts in the
-// order they came; then closes them, the latest first (each runs inside the one before).
+// order they came; then closes them all (a box that came while another was open runs
+// inside that one's loop, so the outer one ends only after it).
 std::vector<std::string> CloseBoxes(DWORD uiThread, std::size_t count, const wchar_t* screenshot = nullptr) {
   std::vector<HWND> boxes;
   std::vector<std::string> texts;
@@ -398,12 +432,11 @@ std::vector<std::string> CloseBoxes(DWORD uiThread, std::size_t count, const wch
     if (!box) break;
     boxes.push_back(box);
     texts.push_back(BoxOf(box)->m_strText.GetString());
+
   }
   if (screenshot && !boxes.empty()) SaveScreenshot(boxes.back(), screenshot);
-  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
-    PostClick(::GetDlgItem(*it, IDOK));
-    WaitForGone(*it);
-  }
+  for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
+  for (HWND box : boxes) WaitForGone(box);
   return texts;
 }
 
