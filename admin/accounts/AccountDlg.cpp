@@ -22,7 +22,10 @@ END_MESSAGE_MAP()
 
 CAccountDlg::CAccountDlg() : CDlgControlItem(IDD_ACCOUNT_LIST) {}
 
-CAccountDlg::~CAccountDlg() { m_askOwner.Revoke(); }
+CAccountDlg::~CAccountDlg() {
+  m_askOwner.Revoke();
+  DestroyWindow();  // while the pane and the list are whole
+}
 
 void CAccountDlg::DoDataExchange(CDataExchange* pDX) {
   CDlgControlItem::DoDataExchange(pDX);

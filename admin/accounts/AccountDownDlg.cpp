@@ -24,7 +24,10 @@ END_MESSAGE_MAP()
 
 CAccountDownDlg::CAccountDownDlg() : CSkinDialog(IDD_ACCOUNT_DOWN) {}
 
-CAccountDownDlg::~CAccountDownDlg() { m_askOwner.Revoke(); }
+CAccountDownDlg::~CAccountDownDlg() {
+  m_askOwner.Revoke();
+  DestroyWindow();  // while the pages are whole
+}
 
 void CAccountDownDlg::DoDataExchange(CDataExchange* pDX) {
   CSkinDialog::DoDataExchange(pDX);

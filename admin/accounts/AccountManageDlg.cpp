@@ -26,7 +26,12 @@ END_MESSAGE_MAP()
 
 CAccountManageDlg::CAccountManageDlg() : CDlgControlItem(IDD_ACCOUNT_MANAGE) {}
 
-CAccountManageDlg::~CAccountManageDlg() { m_askOwner.Revoke(); }
+// The window goes while the members it shows are whole, so that every page's own
+// destroy handler runs and gives its images back.
+CAccountManageDlg::~CAccountManageDlg() {
+  m_askOwner.Revoke();
+  DestroyWindow();
+}
 
 void CAccountManageDlg::DoDataExchange(CDataExchange* pDX) {
   CDlgControlItem::DoDataExchange(pDX);

@@ -24,7 +24,10 @@ END_MESSAGE_MAP()
 
 CPwdSetDlg::CPwdSetDlg() : CDlgControlItem(IDD_PWD_SET) {}
 
-CPwdSetDlg::~CPwdSetDlg() { SecureClear(m_szPwdMd5, sizeof m_szPwdMd5); }
+CPwdSetDlg::~CPwdSetDlg() {
+  DestroyWindow();  // its destroy handler gives the icons back
+  SecureClear(m_szPwdMd5, sizeof m_szPwdMd5);
+}
 
 void CPwdSetDlg::DoDataExchange(CDataExchange* pDX) {
   CDlgControlItem::DoDataExchange(pDX);

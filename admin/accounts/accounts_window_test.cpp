@@ -29,6 +29,7 @@
 #include "TestServer.h"
 #include "UserStore.h"
 #include "app/LoginResultDlg.h"
+#include "skin/SkinRender.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
 #include "window_capture.h"
@@ -404,6 +405,77 @@ TEST_F(AccountPagesTest, ManagerTabListsItsSampleRowsAndItsButtonOpensTheManager
   EXPECT_TRUE(opened);
 }
 
+TEST_F(AccountPagesTest, GroupMenuOnlyForGroupsAndItsModifyItemOpensTheGroupPopup) {
+  const DWORD self = ::GetCurrentThreadId();
+  auto rightClick = [&](int row) {
+    CRect rc;
+    List().GetItemRect(row, &rc, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(rc.left + 200, (rc.top + rc.bottom) / 2);
+    ::PostMessageA(List().m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    ::PostMessageA(List().m_hWnd, WM_RBUTTONUP, 0, at);
+  };
+  auto isMenu = [](HWND w) {
+    char cls[16] = {};
+    ::GetClassNameA(w, cls, sizeof cls);
+    return std::string(cls) == "#32768";
+  };
+  // A user row: no menu.
+  SelectRow(20001, 30001);
+  std::atomic<bool> menuSeen{false};
+  std::thread watcher([&] { menuSeen = WaitForWindow(self, isMenu, 800) != nullptr; });
+  rightClick(RowOf(List(), 30001));
+  PumpUntil([] { return false; }, 900);
+  watcher.join();
+  EXPECT_FALSE(menuSeen.load());
+
+  // A group row: the menu; "删除分组" closes it and changes nothing.
+  ClickRow(List(), RowOf(List(), 20003), false);
+  const GroupMemberMap groupsBefore = g_UserStore.GetGroupMap();
+  const std::size_t sentBefore = g_server->Frames().size();
+  std::thread chooser([&] {
+    HWND menu = WaitForWindow(self, isMenu, 5000);
+    menuSeen = menu != nullptr;
+    if (!menu) return;
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    WaitForGone(menu, 5000);
+  });
+  rightClick(RowOf(List(), 20003));
+  PumpUntil([&] { return menuSeen.load(); }, 5000);
+  chooser.join();
+  PumpMessages(300);
+  EXPECT_TRUE(menuSeen.load());
+  EXPECT_EQ(g_UserStore.GetGroupMap().size(), groupsBefore.size());
+  EXPECT_EQ(g_server->Frames().size(), sentBefore);
+
+  // "修改分组" opens the group popup in mode 2 with the group's name.
+  std::string name;
+  std::thread modifier([&] {
+    HWND menu = WaitForWindow(self, isMenu, 5000);
+    if (!menu) return;
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    HWND popup = WaitForWindow(self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+    if (!popup) return;
+    name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
+    PostClick(::GetDlgItem(popup, 3));
+    WaitForGone(popup);
+  });
+  rightClick(RowOf(List(), 20003));
+  PumpMessages(500);
+  modifier.join();
+  EXPECT_EQ(name, "Group C");
+}
+
+TEST_F(AccountPagesTest, PagesGiveTheirImagesBack) {
+  ShowTab(3);
+  EXPECT_GT(SkinRender::Instance()->GetRefCount("res\\newpwd.png"), 0);
+  page_.reset();
+  EXPECT_EQ(SkinRender::Instance()->GetRefCount("res\\newpwd.png"), 0);
+  EXPECT_EQ(SkinRender::Instance()->GetRefCount("res\\TabCtrl\\back.png"), 0);
+}
+
 // Popups run modally on this thread; `drive` acts on them from another.
 void RunModal(CDialog& popup, const std::function<void(HWND)>& drive) {
   const DWORD self = ::GetCurrentThreadId();
@@ -549,6 +621,8 @@ TEST(AccountPopupsTest, AddManagerIsAFormThatOnlyTheCloseButtonEnds) {
     openAfterButtons = ::IsWindow(dlg) && IsShown(dlg);
   });
   EXPECT_TRUE(openAfterButtons);
+  for (const char* icon : {"res\\addmanager\\username.png", "res\\addmanager\\group1.png"})
+    EXPECT_EQ(SkinRender::Instance()->GetRefCount(icon), 0) << icon;
   EXPECT_EQ(popup.m_roleCombo.m_hWnd, nullptr) << "closed";
 }
 
