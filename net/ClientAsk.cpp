@@ -201,6 +201,20 @@ void CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t user
   Send(std::move(callback), request);
 }
 
+void CClientAsk::ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId,
+                                int endDate) {
+  ReqNewTradUser(std::move(callback), std::string(name ? name : ""), std::string(password ? password : ""), ctrlId,
+                 endDate);
+}
+
+void CClientAsk::ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate) {
+  ReqNewCtrlUser(std::move(callback), std::string(name ? name : ""), std::string(password ? password : ""), endDate);
+}
+
+void CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest) {
+  ReqUpdateUserAccountInf(std::move(callback), userId, std::string(passwordDigest ? passwordDigest : ""));
+}
+
 void CClientAsk::ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record) {
   if (record == nullptr) return;
   Send(std::move(callback), BuildUpdateUserInf(userId, *record));

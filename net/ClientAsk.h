@@ -82,6 +82,11 @@ class CClientAsk : private CIoServicePool {
   void ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate);
   // `passwordDigest`: the hex MD5 of the new password.
   void ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest);
+  // The same three for texts the windows hold (CString converts to const char*);
+  // a null text is an empty one.
+  void ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId, int endDate);
+  void ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate);
+  void ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest);
   // A null record sends nothing.
   void ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record);
   void ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,

@@ -15,6 +15,9 @@
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_NEW_CTRL_USER.pb.h"
+#include "NQR_ASK_USATRA_NEW_TRAD_USER.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
 #include "StockNameFile.h"
 #include "TestServer.h"
@@ -205,6 +208,52 @@ TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
   EXPECT_GT(totals.m_pack_size(), 0);
   // A null record sends nothing.
   ask_->ReqUpdateUserInf(replyLog_.Callback(), 30001, nullptr);
+}
+
+// Stands in for the window layer's CString: a text class that only converts to const char*.
+class WindowText {
+ public:
+  explicit WindowText(const char* text) : text_(text) {}
+  operator const char*() const { return text_.c_str(); }  // NOLINT: as CString does
+
+ private:
+  std::string text_;
+};
+
+TEST_F(ClientAskTest, AccountRequestsTakeTheWindowsTextsAsTyped) {
+  ask_.reset(new CClientAsk(options_));
+  ask_->AddServer(Address());
+  const WindowText name("\xd5\xc5 t"), password("p w"), digest("0123456789abcdef0123456789abcdef");
+  ask_->ReqNewTradUser(replyLog_.Callback(), name, password, -20001, 20991231);
+  ask_->ReqNewCtrlUser(replyLog_.Callback(), name, WindowText(""), 20991231);
+  ask_->ReqUpdateUserAccountInf(replyLog_.Callback(), 0x100000001LL, digest);
+  ask_->ReqNewCtrlUser(replyLog_.Callback(), static_cast<const char*>(nullptr), nullptr, 1);
+  ASSERT_TRUE(ServerGot(Ask::kNewTradUser));
+  ASSERT_TRUE(ServerGot(Ask::kNewCtrlUser, 2));
+  ASSERT_TRUE(ServerGot(Ask::kUpdateUserAccountInf));
+  std::vector<std::string> groupNames, groupPasswords;
+  for (const ReceivedFrame& frame : server_->Frames()) {
+    if (frame.askType == static_cast<std::uint64_t>(Ask::kNewTradUser)) {
+      ZQ::ZQ_NQR_ASK_USATRA_NEW_TRAD_USER_REQ request;
+      ASSERT_TRUE(request.ParseFromString(frame.payload));
+      EXPECT_EQ(request.m_username(), "\xd5\xc5 t");
+      EXPECT_EQ(request.m_userpassword(), "p w") << "as typed, not hashed";
+      EXPECT_EQ(request.m_ctrlid(), -20001) << "sign-extended";
+      EXPECT_EQ(request.m_enddate(), 20991231);
+    } else if (frame.askType == static_cast<std::uint64_t>(Ask::kNewCtrlUser)) {
+      ZQ::ZQ_NQR_ASK_USATRA_NEW_CTRL_USER_REQ request;
+      ASSERT_TRUE(request.ParseFromString(frame.payload));
+      groupNames.push_back(request.m_username());
+      groupPasswords.push_back(request.m_userpasswd());
+    } else if (frame.askType == static_cast<std::uint64_t>(Ask::kUpdateUserAccountInf)) {
+      ZQ::ZQ_NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF_REQ request;
+      ASSERT_TRUE(request.ParseFromString(frame.payload));
+      EXPECT_EQ(request.m_userid(), 0x100000001LL);
+      EXPECT_EQ(request.m_userpasswd(), "0123456789abcdef0123456789abcdef");
+    }
+  }
+  EXPECT_EQ(groupNames, (std::vector<std::string>{"\xd5\xc5 t", ""}));
+  EXPECT_EQ(groupPasswords, (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(ClientAskTest, OneSubscriptionAtATimeAndPushesReachItsCallback) {

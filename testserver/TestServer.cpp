@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "AccountBook.h"
 #include "DemoAnswers.h"
 #include "FrameReader.h"
 #include "HostileFrames.h"
@@ -61,6 +62,7 @@ struct TestServer::Impl {
   explicit Impl(const TestServerOptions& options)
       : options(options), data(options.seed, options.stockCount), pushTimer(io), work(io.get_executor()) {
     RegisterDemoAnswers(&answers, &data);
+    RegisterAccountBook(&answers, &data);
     thread = std::thread([this] { io.run(); });
   }
   ~Impl() {
