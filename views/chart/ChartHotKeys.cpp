@@ -1,0 +1,3 @@
+#include "views/chart/ChartHotKeys.h"
+
+ChartHotKeys CurrentChartHotKeys() { return ChartHotKeys(); }
