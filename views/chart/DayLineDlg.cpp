@@ -8,8 +8,8 @@
 #include "NQR_ASK_KLINE_MIN.pb.h"
 #include "NQR_ASK_TICK.pb.h"
 #include "views/chart/ViewMessages.h"
+#include "app/IniConfig.h"
 #include "skin/SkinRender.h"
-#include "views/chart/ChartHotKeys.h"
 #include "views/chart/TaggedAsk.h"
 
 IMPLEMENT_DYNAMIC(CDayLineDlg, CSkinDialog)
@@ -252,16 +252,18 @@ void CDayLineDlg::OnTimer(UINT_PTR id) {
 BOOL CDayLineDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN) return CSkinDialog::PreTranslateMessage(msg);
   const int key = static_cast<int>(msg->wParam);
-  const ChartHotKeys keys = CurrentChartHotKeys();
+  // The hot keys are read afresh on every press: the settings dialog may have changed them.
+  const int small = g_IniConfig.GetSmallKey(), big = g_IniConfig.GetBigKey();
+  const int left = g_IniConfig.GetLeftKey(), right = g_IniConfig.GetRightKey();
   ChartAction action = ChartAction::kNone;
   {
     WriteGuard guard(&m_lock);
     const int width = ClientWidth();
     // Each test on its own, as the keys may share a code.
-    if (key == keys.small) action = std::max(action, m_model.ZoomOut(width));
-    if (key == keys.big) action = std::max(action, m_model.ZoomIn(width));
-    if (key == keys.left) action = std::max(action, m_model.KeyLeft());
-    if (key == keys.right) action = std::max(action, m_model.KeyRight());
+    if (key == small) action = std::max(action, m_model.ZoomOut(width));
+    if (key == big) action = std::max(action, m_model.ZoomIn(width));
+    if (key == left) action = std::max(action, m_model.KeyLeft());
+    if (key == right) action = std::max(action, m_model.KeyRight());
   }
   if (action == ChartAction::kRequestOlder) RequestData();
   if (action == ChartAction::kRepaint) Invalidate(FALSE);

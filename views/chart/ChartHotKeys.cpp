@@ -1,3 +1,0 @@
-#include "views/chart/ChartHotKeys.h"
-
-ChartHotKeys CurrentChartHotKeys() { return ChartHotKeys(); }
