@@ -8,6 +8,7 @@
 #include "NQR_ASK_KLINE_MIN.pb.h"
 #include "NQR_ASK_TICK.pb.h"
 #include "views/chart/ViewMessages.h"
+#include "JpjlDlg.h"
 #include "app/IniConfig.h"
 #include "skin/SkinRender.h"
 #include "views/chart/TaggedAsk.h"
@@ -270,6 +271,6 @@ BOOL CDayLineDlg::PreTranslateMessage(MSG* msg) {
   if (action != ChartAction::kNone) return TRUE;
   if (key == VK_ESCAPE || key == VK_RETURN) return TRUE;
   // Left for the enclosing page, which opens the keyboard wizard or moves the focus.
-  if (key == VK_SPACE) return FALSE;
+  if (key == VK_SPACE || CJpjlDlg::IsTriggerKey(static_cast<UINT>(key))) return FALSE;
   return CSkinDialog::PreTranslateMessage(msg);
 }
