@@ -100,6 +100,7 @@ void CDayLineDlg::SetStock(StockCode code) {
     m_stockCode = code;
     m_model.StartStock(code, ClientWidth());
     ++m_nLoad;
+    m_nPendingPage = 0;
   }
   RequestData();
   if (m_hWnd) Invalidate();
@@ -110,6 +111,7 @@ void CDayLineDlg::SetPeriod(KLinePeriod period) {
     WriteGuard guard(&m_lock);
     m_model.StartPeriod(period, ClientWidth());
     ++m_nLoad;
+    m_nPendingPage = 0;
   }
   RequestData();
 }
@@ -131,9 +133,16 @@ void CDayLineDlg::RequestData() {
   ReplyTag tag;
   StockCode code;
   {
-    ReadGuard guard(&m_lock);
+    WriteGuard guard(&m_lock);
     request = m_model.NextRequest();
+    if (request.kind == ChartRequest::kKLineMin || request.kind == ChartRequest::kKLineDay) {
+      // Keys pressed again before the older page came would ask for it twice, and the
+      // second, empty answer would throw the view back to the oldest bar.
+      if (request.page == m_nPendingPage) return;
+      m_nPendingPage = request.page;
+    }
     tag.load = m_nLoad;
+    tag.page = request.page;
     code = m_stockCode;
   }
   const AskCallback callback = BindTagged(m_askOwner, this, &CDayLineDlg::OnChartDataResponse, tag);
@@ -185,6 +194,7 @@ bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const
   }
 
   WriteGuard guard(&m_lock);
+  if (tag.load == m_nLoad && askType != kAskTick && tag.page == m_nPendingPage) m_nPendingPage = 0;
   // A reply asked for before the last stock or period change is not this chart's any more.
   if (usable && tag.load == m_nLoad) {
     const KLinePeriod period = m_model.m_nPeriod;
@@ -200,6 +210,7 @@ bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const
 
 LRESULT CDayLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
   ::OutputDebugStringA("SetNewData\n");
+  DropQueuedQuoteNotices(m_hWnd);
   QuoteSnapshot quote;
   g_ClientAsk.GetQuote(&quote);
   WriteGuard guard(&m_lock);

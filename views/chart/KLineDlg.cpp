@@ -214,6 +214,7 @@ void CKLineDlg::FillTickList() {
 }
 
 LRESULT CKLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
+  DropQueuedQuoteNotices(m_hWnd);
   WriteGuard guard(&m_lock);
   QuoteSnapshot quote;
   g_ClientAsk.GetQuote(&quote);

@@ -128,8 +128,15 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   ASSERT_EQ(Chart().m_nFirstVisible, 0);
   const std::int64_t oldFirst = Chart().m_vecBars.front().time;
   const std::size_t pages = FramesOf(1010003).size();
+  Reaction late;
+  late.kind = Reaction::Delay;
+  late.delayMs = 400;
+  g_harness->server.SetReaction(1010003, late);
   PressKey(chart->m_hWnd, VK_LEFT);
   ASSERT_TRUE(WaitForFrame(1010003, pages + 1));
+  PressKey(chart->m_hWnd, VK_LEFT);  // again while the page is on its way: not asked twice
+  Pump(100);
+  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
   ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
   ASSERT_TRUE(q.ParseFromString(FramesOf(1010003).back().payload));
   EXPECT_EQ(q.m_page(), -2);
