@@ -168,6 +168,8 @@ void PushBench(Harness& h) {
     view.latencies.clear();
     view.arrivals = &queue.arrivals;
     std::vector<double> inputWaits, viewPaints, chartPaints;
+    double setQuoteMs = 0, viewNoticeMs = 0, chartNoticeMs = 0;
+    std::size_t setQuotes = 0, viewNotices = 0, chartNotices = 0;
     std::atomic<bool> running{true};
     std::atomic<std::int64_t> moveSent{0};
     // A mouse move every 50 ms through the system's input queue; its wait ends when the
@@ -200,7 +202,10 @@ void PushBench(Harness& h) {
             std::lock_guard<std::mutex> lock(queue.mutex);
             quotes.swap(queue.quotes);
           }
+          const Clock::time_point handed = Clock::now();
           for (const QuoteSnapshot& q : quotes) g_ClientAsk.SetQuote(q);
+          setQuoteMs += Ms(Clock::now() - handed);
+          setQuotes += quotes.size();
           continue;
         }
         ::TranslateMessage(&msg);
@@ -211,6 +216,10 @@ void PushBench(Harness& h) {
         ::DispatchMessageA(&msg);
         if (msg.message == WM_PAINT)
           (msg.hwnd == view.m_hWnd ? viewPaints : chartPaints).push_back(Ms(Clock::now() - dispatched));
+        if (msg.message == WM_USER + 5) {
+          (msg.hwnd == view.m_hWnd ? viewNoticeMs : chartNoticeMs) += Ms(Clock::now() - dispatched);
+          ++(msg.hwnd == view.m_hWnd ? viewNotices : chartNotices);
+        }
       }
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
     }
@@ -226,6 +235,10 @@ void PushBench(Harness& h) {
                 inputWaits.size());
     std::printf("           repaints: detail view %zu (p50 %.2f ms), chart %zu (p50 %.2f ms)\n", viewPaints.size(),
                 Percentile(viewPaints, 0.5), chartPaints.size(), Percentile(chartPaints, 0.5));
+    std::printf("           UI thread: SetQuote %zu x %.0f us, view notices %zu x %.0f us, chart notices %zu x %.0f us\n",
+                setQuotes, setQuotes ? setQuoteMs * 1000 / setQuotes : 0.0, viewNotices,
+                viewNotices ? viewNoticeMs * 1000 / viewNotices : 0.0, chartNotices,
+                chartNotices ? chartNoticeMs * 1000 / chartNotices : 0.0);
     std::lock_guard<std::mutex> lock(queue.mutex);
     queue.arrivals.clear();
   }
