@@ -3,7 +3,8 @@
 //           10,000 visible bars, moving averages, volume and the crosshair's info box;
 //   push    quote pushes for the shown code at 10, 100 and 1,000 a second: from the push's
 //           arrival at the client to the end of the detail view's repaint that shows it
-//           (p50, p99), and how long a mouse move waits for the UI thread meanwhile.
+//           (p50, p99), and how long a mouse move waits for the UI thread meanwhile; the
+//           handlers' own cost when idle, and per call during the flood.
 // Run from the top of the Windows build tree (the skin images): wine-run.sh chart_bench.exe
 #include <algorithm>
 #include <atomic>
@@ -163,6 +164,28 @@ void PushBench(Harness& h) {
           nullptr, "bench push"),
       StockCode(code));
   Pump(300);
+  {
+    // The handlers' own cost, with nothing else running.
+    QuoteSnapshot q;
+    q.code.Assign(code);
+    q.time = demo::DemoData::DemoNow();
+    q.lastPrice = 10;
+    q.volume = 1000;
+    g_ClientAsk.SetQuote(q);
+    Pump(100);
+    const HWND chartWnd = view.GetDayLineView()->m_hWnd;
+    Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < 1000; ++i) ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
+    Clock::time_point t1 = Clock::now();
+    for (int i = 0; i < 1000; ++i) ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
+    Clock::time_point t2 = Clock::now();
+    for (int i = 0; i < 1000; ++i) g_ClientAsk.SetQuote(q);
+    Clock::time_point t3 = Clock::now();
+    Pump(300);
+    // 1,000 of each: the total in ms is the mean in us.
+    std::printf("idle: view notice %.0f us, chart notice %.0f us, SetQuote %.0f us (means of 1,000)\n", Ms(t1 - t0),
+                Ms(t2 - t1), Ms(t3 - t2));
+  }
 
   for (double rate : {10.0, 100.0, 1000.0}) {
     view.latencies.clear();
