@@ -1,15 +1,13 @@
 // Painting of the chart: what DrawBackground draws into the dialog's memory DC. The
 // arithmetic comes from ChartScale; this file only draws what it computes.
-// ClientAsk.h first: it brings Winsock in before windows.h.
-#include "ClientAsk.h"
-#include <windows.h>
+#include "views/chart/DayLineDlg.h"
 
 #include <objidl.h>  // PROPID, which the lean Windows headers leave out
 #include <gdiplus.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -20,7 +18,6 @@
 #include "PriceColor.h"
 #include "skin/SkinImage.h"
 #include "skin/UiTheme.h"
-#include "views/chart/DayLineDlg.h"
 
 using namespace chart;
 
