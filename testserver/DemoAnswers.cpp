@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AnswersMore.h"
+#include "TradingAnswers.h"
 #include "NQR_AKS_USATRA_CANCELLATION.pb.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_ALL_STOCKNAME.pb.h"
@@ -312,4 +313,5 @@ void RegisterDemoAnswers(AnswerTable* table, DemoData* data) {
   Market(table, data);
   Trading(table, data);
   RegisterMoreAnswers(table, data);
+  RegisterTradingAnswers(table, data);
 }
