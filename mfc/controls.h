@@ -177,6 +177,9 @@ class CListCtrl : public CWnd {
   CHeaderCtrl* GetHeaderCtrl() const;
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+  // Scrolling by pixels (report view: cy is rounded to whole rows by the control).
+  BOOL Scroll(CSize size) { return static_cast<BOOL>(SendMessage(LVM_SCROLL, size.cx, size.cy)); }
 };
 
 class CImageList;
