@@ -4,6 +4,7 @@
 
 #include "AnswersMore.h"
 #include "TradingAnswers.h"
+#include "ChartAnswers.h"
 #include "NQR_AKS_USATRA_CANCELLATION.pb.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_ALL_STOCKNAME.pb.h"
@@ -314,4 +315,5 @@ void RegisterDemoAnswers(AnswerTable* table, DemoData* data) {
   Trading(table, data);
   RegisterMoreAnswers(table, data);
   RegisterTradingAnswers(table, data);
+  RegisterChartAnswers(table, data);
 }
