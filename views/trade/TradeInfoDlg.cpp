@@ -10,7 +10,7 @@
 #include "OrderEntry.h"
 #include "PostedText.h"
 #include "RequestBuilders.h"
-#include "TaggedAsk.h"
+#include "views/chart/TaggedAsk.h"
 #include "TradeQueries.h"
 #include "TradeRowTexts.h"
 // windows.h renames GetUserName; the user store's member is meant here.
@@ -109,6 +109,7 @@ BOOL CTradeInfoDlg::OnInitDialog() {
   m_tabFunction.SetFont(&g_theme.m_fontNormal);
   m_tabPriceType.InsertItem(0, "市价");
   m_tabPriceType.InsertItem(1, "限价");
+  m_tabPriceType.SetEqualWidth(TRUE);
   m_tabPriceType.SetFont(&g_theme.m_fontNormal);
   m_tabFunction.SetCurSel(0);
   m_tabPriceType.SetCurSel(0);
@@ -172,7 +173,7 @@ BOOL CTradeInfoDlg::OnInitDialog() {
 // ---- requests and replies ----
 
 AskCallback CTradeInfoDlg::Tagged(const RequestTag& tag) {
-  return BindTagged(m_askOwner, this, &CTradeInfoDlg::OnTradeResponse, tag, "CTradeInfoDlg::OnTradeResponse");
+  return BindTagged(m_askOwner, this, &CTradeInfoDlg::OnTradeResponse, tag);
 }
 
 void CTradeInfoDlg::SelectAccount(int userId) {
@@ -208,7 +209,7 @@ void CTradeInfoDlg::QueryHistory(int fromYmd, int toYmd) {
 }
 
 bool CTradeInfoDlg::OnTradeResponse(const RequestTag& tag, const MsgBody&, const std::string& payload,
-                                    std::int64_t askType, std::int64_t result) {
+                                    const std::int64_t& askType, const std::int64_t& result) {
   const ReplyEffect effect = m_data.OnReply(tag, static_cast<int>(askType), payload, result);
   if (effect.post) PostMessage(um::UM_DATA_ARRIVED, static_cast<WPARAM>(effect.post), 0);
   // Boxes run their modal loop on the UI thread, never on the pool thread that delivered the reply.

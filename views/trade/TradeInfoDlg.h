@@ -23,10 +23,7 @@
 #include "skin/SkinEdit.h"
 #include "skin/SkinImage.h"
 #include "skin/StockListCtrl.h"
-
-// The flat tab strip of the trade views is not on this branch yet; the panel's two tab
-// bars use the common tab control, which has the same items, selection and notifications.
-using CTradeTabStrip = CTabCtrl;
+#include "views/chart/TradeTabCtrl.h"
 
 class CTradeInfoDlg : public CSkinDialog {
  public:
@@ -56,8 +53,8 @@ class CTradeInfoDlg : public CSkinDialog {
   CString m_strSuggestKey;
   StockCode m_code;  // the current stock; UM_PICK_STOCK carries its address
   int m_nAccountId = 0;
-  CTradeTabStrip m_tabFunction;
-  CTradeTabStrip m_tabPriceType;
+  CTradeTabCtrl m_tabFunction;
+  CTradeTabCtrl m_tabPriceType;
   CSkinEdit m_editCode;
   CSkinEdit m_editQty;
   CSkinButton m_btnBuy;
@@ -107,7 +104,7 @@ class CTradeInfoDlg : public CSkinDialog {
 
  private:
   bool OnTradeResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
-                       std::int64_t askType, std::int64_t result);
+                       const std::int64_t& askType, const std::int64_t& result);
   bool OnPanKouPush(const MsgBody& header, const std::string& payload, const std::int64_t& askType,
                     const std::int64_t& result);
   AskCallback Tagged(const RequestTag& tag);

@@ -14,7 +14,7 @@
 
 #include "ClientAsk.h"
 #include "RequestBuilders.h"
-#include "TaggedAsk.h"
+#include "views/chart/TaggedAsk.h"
 #include "TestServer.h"
 #include "TextCodec.h"
 #include "TradePanelData.h"
@@ -35,7 +35,7 @@ class Panel {
   Panel() : data(kTrader1, "trader1", true) {}
   ~Panel() { owner_.Revoke(); }
 
-  AskCallback Bind(const RequestTag& tag) { return BindTagged(owner_, this, &Panel::OnReply, tag, "OnReply"); }
+  AskCallback Bind(const RequestTag& tag) { return BindTagged(owner_, this, &Panel::OnReply, tag); }
 
   struct Seen {
     int askType;
@@ -57,8 +57,8 @@ class Panel {
   TradePanelData data;
 
  private:
-  bool OnReply(const RequestTag& tag, const MsgBody&, const std::string& payload, std::int64_t askType,
-               std::int64_t result) {
+  bool OnReply(const RequestTag& tag, const MsgBody&, const std::string& payload, const std::int64_t& askType,
+               const std::int64_t& result) {
     const ReplyEffect effect = data.OnReply(tag, static_cast<int>(askType), payload, result);
     std::lock_guard<std::mutex> lock(mutex_);
     seen_.push_back(Seen{static_cast<int>(askType), result, effect});
