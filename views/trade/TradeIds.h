@@ -21,3 +21,8 @@
 // (wParam: box mode in the low word, 1 in the high word to re-query after it; lParam: the
 // posted text).
 #define UM_TRADE_RESULT (WM_APP + 4015)
+
+#define IDD_TRADE_MANAGE 147
+#define IDC_MANAGE_TOGGLE 1041
+#define IDC_MANAGE_TREE 1042
+#define IDC_MANAGE_SEARCH 1018
