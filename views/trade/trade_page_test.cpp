@@ -9,6 +9,10 @@
 
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
+#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
+#include "LookupIds.h"
+#include "LookupMessages.h"
+#include "views/chart/chart_ids.h"
 #include "TradeRowTexts.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
@@ -94,6 +98,56 @@ TEST_F(TradePageTest, SearchSelectsTheAccountAndAStockReplacesThePrevious) {
     Server().StopPushes();
     ::Sleep(600);
     SaveScreenshot(host.m_host.m_hWnd, L"trade_page.png");
+  });
+}
+
+TEST_F(TradePageTest, RemovingAWatchedStockSendsTheChangeAndFetchesTheListAgain) {
+  PageHost host;
+  static StockCode removed;  // outlives the posted message, as the watch list's member does
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, 1, 10000, kManager));
+    removed = StockCode("US" + Tickers(1)[0]);
+    const std::size_t lists = CountFrames(Ask::kSelfStockId, kManager);
+    const std::size_t changes = CountFrames(Ask::kUpdateSelfStockId);
+    ::PostMessageA(host.m_page.m_hWnd, um::UM_REMOVE_WATCH, reinterpret_cast<WPARAM>(&removed), 0);
+    ASSERT_TRUE(ServerGets(Ask::kUpdateSelfStockId, changes + 1));
+    ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kUpdateSelfStockId)));
+    EXPECT_EQ(sent.m_userid(), static_cast<std::uint64_t>(kManager));
+    EXPECT_EQ(sent.m_operattype(), 2u);
+    ASSERT_EQ(sent.m_pack_size(), 1);
+    EXPECT_EQ(sent.m_pack(0).m_stockid(), removed.Text());
+    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, lists + 1, 10000, kManager)) << "fetched again after the change";
+  });
+}
+
+TEST_F(TradePageTest, ADigitInTheTreeOpensTheKeyboardWizard) {
+  PageHost host;
+  host.Run([&] {
+    const HWND tree = Item(host.m_page.m_hWnd, IDC_MANAGE_TREE);
+    PostKey(tree, '6');
+    HWND wizard = WaitForWindow(::GetWindowThreadProcessId(host.m_host.m_hWnd, nullptr), [&](HWND w) {
+      return w != host.m_host.m_hWnd && ::GetDlgItem(w, IDC_WIZARD_EDIT) != nullptr;
+    });
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(WindowText(::GetDlgItem(wizard, IDC_WIZARD_EDIT)), "6");
+    PostClick(::GetDlgItem(wizard, IDC_WIZARD_CLOSE));
+    EXPECT_TRUE(WaitForGone(wizard));
+  });
+}
+
+TEST_F(TradePageTest, TheClosedPanelComesBackOnResizeWhileTheTradeButtonStays) {
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  host.Run([&] {
+    const HWND trade = Item(page.m_detailView.m_hWnd, IDC_KLINE_TRADE);
+    EXPECT_FALSE(IsShown(trade));
+    PostClick(Item(page.m_tradePanel.m_hWnd, IDC_TRADE_CLOSE));
+    ASSERT_TRUE(WaitUntil([&] { return page.m_nPanelHeight == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return IsShown(trade); })) << "the detail view offers its trade button";
+    ::PostMessageA(page.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1300, 760));
+    EXPECT_TRUE(WaitUntil([&] { return page.m_nPanelHeight >= 180 && page.m_nPanelHeight <= 250; }));
+    EXPECT_TRUE(IsShown(trade)) << "resizing does not touch the trade button";
   });
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "ClientAsk.h"
+#include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "RequestBuilders.h"
 #include "views/chart/TaggedAsk.h"
 #include "TestServer.h"
@@ -137,6 +139,24 @@ TEST_F(TradePanelDataTest, AReplyForThePreviousAccountChangesNothing) {
   const std::vector<PositionRow> positions = panel_.data.Positions();
   ASSERT_FALSE(positions.empty());
   EXPECT_EQ(positions.size(), 3u);
+}
+
+TEST_F(TradePanelDataTest, ClosingFindsOnlyAPositionStillHeld) {
+  ask_->ReqQueryAssets(panel_.Bind(panel_.data.CurrentTag()), kTrader1);
+  ASSERT_TRUE(panel_.WaitFor(Ask::kQueryAssets));
+  const std::vector<PositionRow> positions = panel_.data.Positions();
+  ASSERT_EQ(positions.size(), 3u);
+  std::string lower = positions[1].code.Text();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  PositionRow found;
+  ASSERT_TRUE(panel_.data.FindPosition(StockCode(lower), &found)) << "letter case does not matter";
+  EXPECT_EQ(found.qty, positions[1].qty);
+
+  // A reply without that position (sold meanwhile): the confirmation finds nothing to close.
+  ZQ::ZQ_NQR_AKS_USATRA_QERY_ASSETS_RES sold;
+  sold.add_m_pack()->set_m_stockid(positions[0].code.Text());
+  panel_.data.OnReply(panel_.data.CurrentTag(), Ask::kQueryAssets, sold.SerializeAsString(), kAskReplied);
+  EXPECT_FALSE(panel_.data.FindPosition(positions[1].code, &found));
 }
 
 TEST_F(TradePanelDataTest, ADealsReplyAfterASwitchToOrdersFillsNothing) {
