@@ -5,6 +5,7 @@
 #include "AnswersMore.h"
 #include "TradingAnswers.h"
 #include "ChartAnswers.h"
+#include "MovingQuotes.h"
 #include "NQR_AKS_USATRA_CANCELLATION.pb.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_ALL_STOCKNAME.pb.h"
@@ -316,4 +317,5 @@ void RegisterDemoAnswers(AnswerTable* table, DemoData* data) {
   RegisterMoreAnswers(table, data);
   RegisterTradingAnswers(table, data);
   RegisterChartAnswers(table, data);
+  RegisterMovingQuotes(table, data);
 }

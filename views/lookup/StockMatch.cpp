@@ -1,6 +1,5 @@
 #include "StockMatch.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,6 +21,7 @@ bool CompareCodeLength(const StockMatch& a, const StockMatch& b) {
 std::vector<StockMatch> CollectMatches(const CRomSpell& spell, const std::list<StockNameRecord>& names,
                                        const std::string& key, MatchText text) {
   std::vector<StockMatch> matches;
+  matches.reserve(names.size());  // one allocation per keystroke, not one per growth
   const int keyLength = static_cast<int>(key.size());
   for (const StockNameRecord& record : names) {
     // Match reads no further than the lengths given; a code always ends in a NUL.
@@ -38,8 +38,18 @@ std::vector<StockMatch> CollectMatches(const CRomSpell& spell, const std::list<S
 }
 
 void OrderMatches(std::vector<StockMatch>* matches, const std::string& key) {
-  auto firstOther = std::stable_partition(matches->begin(), matches->end(),
-                                          [&key](const StockMatch& m) { return TickerBeginsWith(m.code, key); });
-  std::stable_sort(matches->begin(), firstOther, CompareCodeLength);
-  std::stable_sort(firstOther, matches->end(), CompareCodeLength);
+  // The same order as a stable partition followed by a stable sort of each group with
+  // CompareCodeLength, by counting: a ticker is shorter than 32 characters.
+  constexpr std::size_t kLengths = StockCode::kSize;
+  std::vector<std::size_t> bucketOf(matches->size());
+  std::vector<std::size_t> start(2 * kLengths + 1, 0);
+  for (std::size_t i = 0; i < matches->size(); ++i) {
+    const StockMatch& m = (*matches)[i];
+    bucketOf[i] = (TickerBeginsWith(m.code, key) ? 0 : kLengths) + TickerLength(m.code);
+    ++start[bucketOf[i] + 1];
+  }
+  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  std::vector<StockMatch> ordered(matches->size());
+  for (std::size_t i = 0; i < matches->size(); ++i) ordered[start[bucketOf[i]]++] = std::move((*matches)[i]);
+  matches->swap(ordered);
 }
