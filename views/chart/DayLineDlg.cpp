@@ -8,6 +8,7 @@
 #include "NQR_ASK_KLINE_MIN.pb.h"
 #include "NQR_ASK_TICK.pb.h"
 #include "views/chart/ViewMessages.h"
+#include "JpjlDlg.h"
 #include "app/IniConfig.h"
 #include "skin/SkinRender.h"
 #include "views/chart/TaggedAsk.h"
@@ -99,6 +100,7 @@ void CDayLineDlg::SetStock(StockCode code) {
     m_stockCode = code;
     m_model.StartStock(code, ClientWidth());
     ++m_nLoad;
+    m_nPendingPage = 0;
   }
   RequestData();
   if (m_hWnd) Invalidate();
@@ -109,6 +111,7 @@ void CDayLineDlg::SetPeriod(KLinePeriod period) {
     WriteGuard guard(&m_lock);
     m_model.StartPeriod(period, ClientWidth());
     ++m_nLoad;
+    m_nPendingPage = 0;
   }
   RequestData();
 }
@@ -130,9 +133,16 @@ void CDayLineDlg::RequestData() {
   ReplyTag tag;
   StockCode code;
   {
-    ReadGuard guard(&m_lock);
+    WriteGuard guard(&m_lock);
     request = m_model.NextRequest();
+    if (request.kind == ChartRequest::kKLineMin || request.kind == ChartRequest::kKLineDay) {
+      // Keys pressed again before the older page came would ask for it twice, and the
+      // second, empty answer would throw the view back to the oldest bar.
+      if (request.page == m_nPendingPage) return;
+      m_nPendingPage = request.page;
+    }
     tag.load = m_nLoad;
+    tag.page = request.page;
     code = m_stockCode;
   }
   const AskCallback callback = BindTagged(m_askOwner, this, &CDayLineDlg::OnChartDataResponse, tag);
@@ -184,6 +194,7 @@ bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const
   }
 
   WriteGuard guard(&m_lock);
+  if (tag.load == m_nLoad && askType != kAskTick && tag.page == m_nPendingPage) m_nPendingPage = 0;
   // A reply asked for before the last stock or period change is not this chart's any more.
   if (usable && tag.load == m_nLoad) {
     const KLinePeriod period = m_model.m_nPeriod;
@@ -199,6 +210,7 @@ bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const
 
 LRESULT CDayLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
   ::OutputDebugStringA("SetNewData\n");
+  DropQueuedQuoteNotices(m_hWnd);
   QuoteSnapshot quote;
   g_ClientAsk.GetQuote(&quote);
   WriteGuard guard(&m_lock);
@@ -270,6 +282,6 @@ BOOL CDayLineDlg::PreTranslateMessage(MSG* msg) {
   if (action != ChartAction::kNone) return TRUE;
   if (key == VK_ESCAPE || key == VK_RETURN) return TRUE;
   // Left for the enclosing page, which opens the keyboard wizard or moves the focus.
-  if (key == VK_SPACE) return FALSE;
+  if (key == VK_SPACE || CJpjlDlg::IsTriggerKey(static_cast<UINT>(key))) return FALSE;
   return CSkinDialog::PreTranslateMessage(msg);
 }

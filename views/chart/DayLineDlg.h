@@ -24,6 +24,7 @@ class CDayLineDlg : public CSkinDialog {
   // What a request was for: a reply is taken only while the view still shows it.
   struct ReplyTag {
     unsigned load = 0;  // changes with every stock and period change
+    int page = 0;       // the K-line page asked for
   };
 
   explicit CDayLineDlg(CWnd* pParent = nullptr);
@@ -66,7 +67,8 @@ class CDayLineDlg : public CSkinDialog {
 
   mutable SpinRwLock m_lock;
   ChartModel m_model;
-  unsigned m_nLoad = 0;  // under m_lock
+  unsigned m_nLoad = 0;       // under m_lock
+  int m_nPendingPage = 0;     // under m_lock: the K-line page asked for and not yet answered
   StockCode m_stockCode;
   QuoteSnapshot m_quote;
   SkinImage* m_pPointImage = nullptr;

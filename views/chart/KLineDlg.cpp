@@ -9,6 +9,7 @@
 #include "NQR_ASK_STOCK_CJMX.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "views/chart/ViewMessages.h"
+#include "JpjlDlg.h"
 #include "PriceColor.h"
 #include "skin/SkinRender.h"
 #include "skin/UiTheme.h"
@@ -213,6 +214,7 @@ void CKLineDlg::FillTickList() {
 }
 
 LRESULT CKLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
+  DropQueuedQuoteNotices(m_hWnd);
   WriteGuard guard(&m_lock);
   QuoteSnapshot quote;
   g_ClientAsk.GetQuote(&quote);
@@ -262,7 +264,9 @@ void CKLineDlg::OnTabChange(NMHDR*, LRESULT* result) {
 
 BOOL CKLineDlg::PreTranslateMessage(MSG* msg) {
   // Left to the trade page, which opens the keyboard wizard or moves the focus.
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE) return FALSE;
+  if (msg->message == WM_KEYDOWN &&
+      (msg->wParam == VK_SPACE || CJpjlDlg::IsTriggerKey(static_cast<UINT>(msg->wParam))))
+    return FALSE;
   if (msg->message == WM_IME_COMPOSITION) return FALSE;
   return CSkinDialog::PreTranslateMessage(msg);
 }

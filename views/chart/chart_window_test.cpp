@@ -13,6 +13,7 @@
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "NQR_STOCK_PANKOU.pb.h"
 #include "chart_window_harness.h"
+#include "JpjlDlg.h"
 #include "skin/UiTheme.h"
 #include "window_capture.h"
 
@@ -127,8 +128,15 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   ASSERT_EQ(Chart().m_nFirstVisible, 0);
   const std::int64_t oldFirst = Chart().m_vecBars.front().time;
   const std::size_t pages = FramesOf(1010003).size();
+  Reaction late;
+  late.kind = Reaction::Delay;
+  late.delayMs = 400;
+  g_harness->server.SetReaction(1010003, late);
   PressKey(chart->m_hWnd, VK_LEFT);
   ASSERT_TRUE(WaitForFrame(1010003, pages + 1));
+  PressKey(chart->m_hWnd, VK_LEFT);  // again while the page is on its way: not asked twice
+  Pump(100);
+  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
   ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
   ASSERT_TRUE(q.ParseFromString(FramesOf(1010003).back().payload));
   EXPECT_EQ(q.m_page(), -2);
@@ -255,4 +263,90 @@ TEST_F(DetailView, QuotesWithGrowingVolumeFillTheTradeListNewestFirst) {
   EXPECT_EQ(view().m_listTicks.m_cellColors[StockCellKey(0, 1)], g_theme.m_clrDown);  // at the best bid
   EXPECT_EQ(view().m_listTicks.m_cellColors[StockCellKey(1, 1)], g_theme.m_clrUp);
   SaveShot(L"chart_ticks_filling.png");
+}
+
+TEST_F(DetailView, HotKeysZoomTheChartAndLetterKeysAreLeftForThePage) {
+  view().SetStock(StockCode(g_harness->Code(8)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  CDayLineDlg* chart = view().GetDayLineView();
+  const ChartModel before = Chart();
+  PressKey(chart->m_hWnd, VK_UP);  // zoom in (default hot key)
+  const ChartModel in = Chart();
+  EXPECT_DOUBLE_EQ(in.m_dBarWidth, before.m_dBarWidth * 1.1);
+  EXPECT_LT(in.m_nVisibleBars, before.m_nVisibleBars);
+  PressKey(chart->m_hWnd, VK_DOWN);  // zoom out
+  EXPECT_NEAR(Chart().m_dBarWidth, before.m_dBarWidth * 1.1 * 0.9, 1e-9);
+  PressKey(chart->m_hWnd, VK_ESCAPE);
+  EXPECT_TRUE(::IsWindow(chart->m_hWnd));
+  EXPECT_TRUE(::IsWindowVisible(chart->m_hWnd));
+
+  // A letter opens the keyboard wizard in the page: neither view handles it.
+  MSG msg{chart->m_hWnd, WM_KEYDOWN, 'Q', 1, 0, {0, 0}};
+  EXPECT_FALSE(chart->PreTranslateMessage(&msg));
+  EXPECT_EQ(g_strWizardText, CString("Q"));
+  msg.hwnd = view().m_hWnd;
+  msg.wParam = VK_SPACE;
+  EXPECT_FALSE(view().PreTranslateMessage(&msg));
+}
+
+TEST_F(DetailView, TheWatchButtonAddsOrRemovesTheStockByItsText) {
+  const std::string code = g_harness->Code(9);
+  view().SetUserId(30001);
+  view().SetStock(StockCode(code));
+  StockQuoteMap watched;
+  view().SetWatchList(watched);
+  CString text;
+  view().m_btnWatch.GetWindowText(text);
+  EXPECT_EQ(text, CString("加自选"));
+  watched[StockCode(code)] = QuoteSnapshot();
+  view().SetWatchList(watched);
+  view().m_btnWatch.GetWindowText(text);
+  EXPECT_EQ(text, CString("删自选"));
+
+  const int expected[] = {2, 1};
+  for (int operation : expected) {
+    const std::size_t before = FramesOf(1060029).size();
+    CRect rc;
+    view().m_btnWatch.GetClientRect(&rc);
+    ClickAt(view().m_btnWatch.m_hWnd, rc.CenterPoint().x, rc.CenterPoint().y);
+    ASSERT_TRUE(WaitForFrame(1060029, before + 1));
+    ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_REQ q;
+    ASSERT_TRUE(q.ParseFromString(FramesOf(1060029).back().payload));
+    EXPECT_EQ(q.m_operattype(), static_cast<unsigned>(operation));
+    EXPECT_EQ(q.m_userid(), 30001u);
+    ASSERT_EQ(q.m_pack_size(), 1);
+    EXPECT_EQ(q.m_pack(0).m_stockid(), code);
+    view().SetWatchList(StockQuoteMap());
+  }
+}
+
+TEST_F(DetailView, TheTabStripPaintsItsColoursAndAnEmptyStripOnlyBackAndFrame) {
+  CTradeTabCtrl& tabs = view().m_tabPeriod;
+  const auto pixel = [](HWND hwnd, int x, int y) {
+    Pump(150);
+    Capture shot = CaptureWindow(hwnd);
+    const std::uint32_t px = shot.at(x, y);
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+  };
+  ClickTab(2);
+  const CRect normal = TabRect(1), selected = TabRect(2);
+  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(tabs.m_hWnd, selected.left + 3, selected.top + 3), RGB(0xE4, 0x91, 0x31));
+  tabs.SetTabColors(RGB(200, 0, 0), RGB(0, 0, 200));
+  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(0, 0, 0));  // not before the next paint
+  tabs.Invalidate();
+  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(200, 0, 0));
+  EXPECT_EQ(pixel(tabs.m_hWnd, selected.left + 3, selected.top + 3), RGB(0, 0, 200));
+  tabs.SetTabColors(0x000000, 0x3191E4);
+  tabs.Invalidate();
+
+  CTradeTabCtrl empty;
+  ASSERT_TRUE(empty.Create(WS_VISIBLE, CRect(300, 300, 500, 340), &g_harness->host, 2001));
+  ::SetWindowPos(empty.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(pixel(empty.m_hWnd, 100, 20), RGB(0xAB, 0xAB, 0xAB));
+  EXPECT_EQ(pixel(empty.m_hWnd, 0, 20), RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(pixel(empty.m_hWnd, 100, 0), RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(pixel(empty.m_hWnd, 100, 39), RGB(0x80, 0x80, 0x80));
+  empty.DestroyWindow();
 }
