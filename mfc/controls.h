@@ -225,6 +225,10 @@ class CTreeCtrl : public CWnd {
   HTREEITEM HitTest(CPoint pt, UINT* flags = nullptr) const;
   CImageList* GetImageList(int kind) const;
   HIMAGELIST SetImageList(CImageList* list, int kind);
+
+  // Row height in pixels; the previous height is returned.
+  SHORT SetItemHeight(SHORT height) { return static_cast<SHORT>(SendMessage(TVM_SETITEMHEIGHT, height)); }
+  SHORT GetItemHeight() const { return static_cast<SHORT>(SendMessage(TVM_GETITEMHEIGHT)); }
 };
 
 class CTabCtrl : public CWnd {
