@@ -73,7 +73,7 @@ TEST_F(Update, NoHostMeansNoCheck) {
   EXPECT_FALSE(Exists("requests.log"));
 }
 
-TEST_F(Update, StateZeroOffersNothingAndTheRequestIsAsSpecified) {
+TEST_F(Update, StateZeroOffersNothingAndTheRequestIsWhatTheServiceExpects) {
   Configure(TrustedHost());
   WriteFile("reply.json", "{\"state\":0,\"data\":{}}");
   CUpdateDlg dlg;
