@@ -180,6 +180,29 @@ TEST_F(Update, ATruncatedOrUnmeasuredDownloadStartsNothingAndStartUpGoesOn) {
   }
 }
 
+TEST_F(Update, LaterDuringADownloadEndsTheDownloadBeforeTheDialogGoes) {
+  Configure(TrustedHost());
+  WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/slow"));
+  TestUpdateDlg dlg;
+  ASSERT_EQ(dlg.CheckVersion(), 1);
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND wnd = WaitForDialog(self);
+    if (!wnd) return;
+    HWND progress = ::GetDlgItem(wnd, IDC_UPDATE_PROGRESS);
+    PostClick(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
+    WaitUntil([&] { return ::SendMessageA(progress, PBM_GETPOS, 0, 0) > 0; });
+    PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
+    WaitForGone(wnd);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  driver.join();
+  // The download thread has ended and cleaned up by the time DoModal returned.
+  EXPECT_FALSE(Exists("zqsetup.exe.part"));
+  EXPECT_FALSE(Exists("zqsetup.exe"));
+  EXPECT_FALSE(dlg.ended);
+}
+
 TEST(UpdateLogic, ReadsTheServicesReply) {
   const struct {
     const char* name;
