@@ -49,10 +49,16 @@ bool SanitizeEntryName(std::string_view raw, std::string* out) {
   }
 
   if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (c < 0x20 || std::strchr(":<>\"|?*", c) != nullptr) return false;
+  // Names are in the ANSI code page (GBK): a trail byte may look like "\\" or "|".
   std::size_t start = 0;
   for (std::size_t i = 0; i <= s.size(); ++i) {
+    const unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+    if (c >= 0x81) {
+      if (i + 1 >= s.size()) return false;  // a lead byte without its trail
+      ++i;
+      continue;
+    }
+    if (i < s.size() && (c < 0x20 || std::strchr(":<>\"|?*", c) != nullptr)) return false;
     if (i == s.size() || IsSep(s[i])) {
       if (IsBadComponent(s.substr(start, i - start))) return false;
       start = i + 1;

@@ -50,6 +50,9 @@ TEST(SetupEntryName, ReducesAndRefuses) {
       {"/", false, ""},
       {"C:", false, ""},
       {std::string("ok\0../../x", 10), false, ""},  // NUL inside the stored name
+      {"Res/Menu/\xB8\xF6\xC8\xCB" "1.png", true, "Res/Menu/\xB8\xF6\xC8\xCB" "1.png"},  // GBK
+      {"\xB1\x5C\xB1\x7C.png", true, "\xB1\x5C\xB1\x7C.png"},  // trail bytes like "\\" and "|"
+      {"abc\xB1", false, ""},                                          // a lead byte alone
       {std::string(259, 'a'), true, std::string(259, 'a')},
       {std::string(260, 'a'), false, ""},
   };

@@ -6,7 +6,7 @@ folder attribute only, no extra fields).
   make_payload.py --out payload.zip --manifest payload.manifest \
       NAME=FILE ... --tree PREFIX=DIR ...
 
-A manifest line per file entry, "NAME<TAB>FILE", lets tests compare what an
+Names are stored in GBK. A manifest line per file entry, "NAME<TAB>FILE", lets tests compare what an
 install wrote with what went in."""
 import argparse
 import os
@@ -16,8 +16,15 @@ import zipfile
 FIXED_DATE = (2016, 12, 6, 0, 0, 0)
 
 
+class GbkZipInfo(zipfile.ZipInfo):
+    """Names in GBK without the UTF-8 flag, as the programs' ANSI code page reads them."""
+
+    def _encodeFilenameFlags(self):
+        return self.filename.encode("gbk"), self.flag_bits
+
+
 def entry(name, is_dir):
-    info = zipfile.ZipInfo(name, date_time=FIXED_DATE)
+    info = GbkZipInfo(name, date_time=FIXED_DATE)
     info.create_system = 0
     info.create_version = 20
     info.extract_version = 20
@@ -65,7 +72,8 @@ def main():
             else:
                 z.writestr(entry(name, True), b"")
     os.replace(tmp, args.out)
-    with open(args.manifest, "w", encoding="utf-8") as m:
+    # GBK, like the names: the tests read it through the ANSI code page.
+    with open(args.manifest, "w", encoding="gbk") as m:
         for name in sorted(files):
             m.write("%s\t%s\n" % (name, os.path.abspath(files[name])))
 
