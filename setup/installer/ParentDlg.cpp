@@ -10,6 +10,7 @@ END_MESSAGE_MAP()
 
 BOOL CParentDlg::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetWindowText("zqsetup");  // for the task bar; the frame has no caption
   RECT work = {};
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   m_nWidth = (work.right - work.left) / 3;

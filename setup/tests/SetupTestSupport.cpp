@@ -156,6 +156,13 @@ void ClickAt(HWND wnd, int x, int y) {
   ::PostMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+void PressAndRelease(HWND wnd, int x, int y) {
+  ::PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  ::PostMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ::Sleep(500);  // the press has started the frame's move loop by now
+  ::PostMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 void ClickControl(HWND control) {
   RECT rc = {};
   ::GetClientRect(control, &rc);

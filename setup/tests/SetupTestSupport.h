@@ -38,6 +38,8 @@ std::string TextOf(HWND wnd);
 // A left click at the control's centre (or at a client point of a window).
 void ClickControl(HWND control);
 void ClickAt(HWND wnd, int x, int y);
+// A press on a spot that drags the window, then the release a moment later.
+void PressAndRelease(HWND wnd, int x, int y);
 // Types `text` into an edit after selecting what it holds.
 void TypeInto(HWND edit, const std::string& text);
 // Polls `done` every 50 ms for up to `ms`.
