@@ -177,8 +177,10 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(Screenshot(frame, L"setup_welcome.png"));
     ClickControl(::GetDlgItem(welcome, IDC_BTN_PRIMARY));  // 快速安装
-    HWND progress = WaitPage(frame, IDC_PROGRESS, 0, 10000);
-    if (progress) Screenshot(frame, L"setup_progress.png");
+    // The progress page shows only while the payload unpacks: caught at once when it can be.
+    if (WaitFor([&] { return VisiblePageWith(frame, IDC_PROGRESS) != nullptr; }, 10000) &&
+        !VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER))
+      Screenshot(frame, L"setup_progress.png");
     HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
     ASSERT_NE(done, nullptr);
     EXPECT_TRUE(Screenshot(frame, L"setup_done.png"));
@@ -240,6 +242,32 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
       ::CloseHandle(h);
     }
   }
+}
+
+// Update mode started from a drive root: refused before anything is written,
+// the progress page says so, and no link or entry is made.
+TEST(SetupInstall, UpdateFromADriveRootInstallsNothing) {
+  const std::string setupCopy = "C:\\zqsetup.exe";
+  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), setupCopy.c_str(), FALSE));
+  zqsetup::DeleteUninstallEntry();
+  Program setup;
+  ASSERT_TRUE(setup.Start(setupCopy, "update", "C:\\"));
+  HWND frame = WaitTopWindow(setup);
+  ASSERT_NE(frame, nullptr);
+  HWND progress = WaitPage(frame, IDC_PROGRESS, 0);
+  ASSERT_NE(progress, nullptr);
+  HWND status = ::GetDlgItem(progress, IDC_STATUS);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(status).find("\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC") == 0; }, 10000))
+      << TextOf(status);  // "安装失败..."
+  ::Sleep(300);
+  EXPECT_TRUE(Screenshot(frame, L"setup_progress_refused.png"));
+  EXPECT_FALSE(FileExists("C:\\Tavrin.XML"));
+  EXPECT_FALSE(FileExists("C:\\zqunsetup.exe"));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  EXPECT_EQ(VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);
+  ClickControl(::GetDlgItem(progress, IDC_CLOSE_BTN));
+  EXPECT_TRUE(setup.WaitExit(10000));
+  ::DeleteFileA(setupCopy.c_str());
 }
 
 }  // namespace
