@@ -58,6 +58,7 @@ void CzqunsetupDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CzqunsetupDlg::OnInitDialog() {
   CSkinDialog::OnInitDialog();
+  SetWindowText("Corvane证券-卸载");  // for the task bar; the title band is drawn
   m_strStatus1 = "点击卸载,开始卸载Corvane证券";
   m_strStatus2 = "点击卸载...";
 
