@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "setup/installer/InstallerMessages.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/ZipFields.h"
 #include "setup/shared/ShellFolders.h"
@@ -66,6 +67,14 @@ ExtractOutcome ExtractPayload(const void* data, unsigned size, const std::string
     if (progress) progress(zqsetup::ExtractPercent(done, size));
   }
   return outcome;
+}
+
+void ExtractAndReport(HWND page, const void* data, unsigned size, const std::string& installDir) {
+  const ExtractOutcome outcome = ExtractPayload(data, size, installDir, [page](int percent) {
+    ::PostMessageA(page, UM_EXTRACT_PROGRESS, static_cast<WPARAM>(percent), 0);
+  });
+  if (outcome.result == kZipOk) ::PostMessageA(page, UM_EXTRACT_PROGRESS, 100, 0);
+  else ::PostMessageA(page, UM_EXTRACT_FAILED, outcome.result, outcome.failedIndex);
 }
 
 bool FindOwnPayload(const void** data, unsigned* size) {

@@ -16,5 +16,10 @@ struct ExtractOutcome {
 ExtractOutcome ExtractPayload(const void* data, unsigned size, const std::string& installDir,
                               const std::function<void(int)>& progress);
 
+// The extraction thread's work: unpacks into `installDir` and posts to `page`
+// UM_EXTRACT_PROGRESS after each entry (at most 99) and 100 at the end, or
+// UM_EXTRACT_FAILED with the result and the entry's index.
+void ExtractAndReport(HWND page, const void* data, unsigned size, const std::string& installDir);
+
 // The installer's own payload: resource "ZIP" 139 of this module, locked in place.
 bool FindOwnPayload(const void** data, unsigned* size);

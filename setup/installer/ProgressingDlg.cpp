@@ -45,16 +45,8 @@ unsigned __stdcall CProgressingDlg::ExtractThread(void* param) {
   const std::string folder = static_cast<const char*>(theApp.m_strInstallDir);
   const void* data = nullptr;
   unsigned size = 0;
-  ExtractOutcome outcome;
-  if (!FindOwnPayload(&data, &size)) {
-    outcome.result = kZipNoArchive;
-  } else {
-    outcome = ExtractPayload(data, size, folder, [page](int percent) {
-      ::PostMessageA(page, UM_EXTRACT_PROGRESS, percent, 0);
-    });
-  }
-  if (outcome.result == kZipOk) ::PostMessageA(page, UM_EXTRACT_PROGRESS, 100, 0);
-  else ::PostMessageA(page, UM_EXTRACT_FAILED, outcome.result, outcome.failedIndex);
+  if (FindOwnPayload(&data, &size)) ExtractAndReport(page, data, size, folder);
+  else ::PostMessageA(page, UM_EXTRACT_FAILED, kZipNoArchive, -1);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "SetupTestSupport.h"
 #include "TestZip.h"
+#include "setup/installer/InstallerMessages.h"
 #include "setup/installer/PayloadExtractor.h"
 #include "setup/installer/ZipReader.h"
 
@@ -150,6 +151,37 @@ TEST_F(ZipTest, ThePayloadIsWrittenByteForByte) {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   EXPECT_EQ(ListFiles(kInstall).size(), names.size());
+}
+
+// What the progress page receives from the extraction thread.
+std::vector<std::pair<UINT, WPARAM>> Reported(const std::string& zip, const std::string& folder) {
+  HWND sink = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ExtractAndReport(sink, zip.data(), unsigned(zip.size()), folder);
+  std::vector<std::pair<UINT, WPARAM>> messages;
+  MSG msg;
+  while (::PeekMessageA(&msg, sink, 0, 0, PM_REMOVE))
+    if (msg.message == UM_EXTRACT_PROGRESS || msg.message == UM_EXTRACT_FAILED)
+      messages.emplace_back(msg.message, msg.wParam);
+  ::DestroyWindow(sink);
+  return messages;
+}
+
+TEST_F(ZipTest, ProgressRunsToNinetyNineThenOneHundred) {
+  std::string zip;
+  ASSERT_TRUE(ReadWholeFile(Env("ZQ_PAYLOAD_ZIP"), &zip));
+  const auto messages = Reported(zip, kInstall);
+  ASSERT_GE(messages.size(), 2u);
+  for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+    EXPECT_EQ(messages[i].first, UM_EXTRACT_PROGRESS);
+    EXPECT_LE(messages[i].second, 99u);
+    if (i) EXPECT_GE(messages[i].second, messages[i - 1].second);
+  }
+  EXPECT_EQ(messages.back(), std::make_pair(UM_EXTRACT_PROGRESS, WPARAM(100)));
+
+  // A hostile archive: one failure message, no progress, no 100.
+  const auto refused = Reported(BuildTestZip({{"ok.txt", "1"}, {"../x", "2"}}), kBase + "\\other");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0], std::make_pair(UM_EXTRACT_FAILED, WPARAM(kZipUnsafeName)));
 }
 
 TEST_F(ZipTest, WrapperErrorPaths) {
