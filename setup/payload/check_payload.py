@@ -50,7 +50,7 @@ def main():
             if i.is_dir() != bool(i.external_attr & 0x10):
                 failures.append("entry %r: folder attribute" % i.filename)
         names = [i.filename for i in infos]
-        for needed in ("zqunsetup.exe", "Tavrin.XML", "stockname.data"):
+        for needed in ("Tavrin.exe", "zqunsetup.exe", "Tavrin.XML", "stockname.data"):
             if needed not in names:
                 failures.append("missing " + needed)
     for f in failures:

@@ -1,0 +1,96 @@
+#include "app_test_support.h"
+
+#include "window_capture.h"
+
+namespace {
+struct FindState {
+  const std::function<bool(HWND)>* match;
+  HWND found;
+};
+
+BOOL CALLBACK FindProc(HWND window, LPARAM param) {
+  auto* state = reinterpret_cast<FindState*>(param);
+  if (::IsWindowVisible(window) && (*state->match)(window)) {
+    state->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+}  // namespace
+
+HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  do {
+    FindState state{&match, nullptr};
+    ::EnumThreadWindows(threadId, FindProc, reinterpret_cast<LPARAM>(&state));
+    if (state.found) return state.found;
+    ::Sleep(20);
+  } while (::GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+HWND WaitForDialog(DWORD threadId, DWORD timeoutMs) {
+  return WaitForWindow(threadId, [](HWND) { return true; }, timeoutMs);
+}
+
+bool WaitForGone(HWND window, DWORD timeoutMs) {
+  return WaitUntil([window] { return !::IsWindow(window); }, timeoutMs);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start >= timeoutMs) return false;
+    ::Sleep(20);
+  }
+  return true;
+}
+
+void PostKey(HWND window, UINT vk) {
+  ::PostMessageA(window, WM_KEYDOWN, vk, 1);
+  ::PostMessageA(window, WM_KEYUP, vk, 0xC0000001);
+}
+
+void PostClick(HWND control) {
+  const LPARAM at = MAKELPARAM(4, 4);
+  ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageA(control, WM_LBUTTONUP, 0, at);
+}
+
+void TypeText(HWND edit, const std::string& text) {
+  ::PostMessageA(::GetParent(edit), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+  // ASCII as the keyboard types it, one character at a time; other text as an input
+  // method commits it, as a whole.
+  bool ascii = true;
+  for (unsigned char c : text) ascii = ascii && c < 0x80;
+  if (ascii) {
+    for (unsigned char c : text) ::PostMessageA(edit, WM_CHAR, c, 1);
+  } else {
+    ::SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  // Posted messages come after sent ones: wait until the edit has taken them all (or as
+  // many as it accepts).
+  WaitUntil([&] { return WindowText(edit).size() >= text.size(); }, 1000);
+}
+
+std::string WindowText(HWND window) {
+  char text[512] = {};
+  ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                        nullptr);
+  return text;
+}
+
+bool IsShown(HWND window) { return window && (::GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+RECT ChildRect(HWND control) {
+  RECT rc = {};
+  ::GetWindowRect(control, &rc);
+  ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+void SaveScreenshot(HWND window, const wchar_t* fileName) {
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ::Sleep(400);
+  CaptureWindow(window).SavePng(ScreenshotPath(fileName));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Driving the client's modal windows from a second thread as a user would: find the
+// window, read its controls, post keys, clicks and typed text into its message loop.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// The first visible top-level window of `threadId` that `match` accepts, waiting up to
+// `timeoutMs`; null when none came.
+HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = 10000);
+// The first visible window of the thread whose text is `title`... or any popup when null.
+HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = 10000);
+// Waits until `window` is gone; false when it is still there after the time-out.
+bool WaitForGone(HWND window, DWORD timeoutMs = 10000);
+// Waits until `done` holds; false on time-out.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+
+void PostKey(HWND window, UINT vk);
+void PostClick(HWND control);
+// Focuses the edit (on its own thread) and types `text` into it, character by character.
+void TypeText(HWND edit, const std::string& text);
+std::string WindowText(HWND window);
+bool IsShown(HWND window);
+// The control's rectangle in its parent's client coordinates.
+RECT ChildRect(HWND control);
+// Saves a screenshot of the window under the screenshot folder (after it has painted).
+void SaveScreenshot(HWND window, const wchar_t* fileName);
