@@ -50,6 +50,9 @@ def main():
             if i.is_dir() != bool(i.external_attr & 0x10):
                 failures.append("entry %r: folder attribute" % i.filename)
         names = [i.filename for i in infos]
+        for n in names:
+            if n.lower().endswith((".cmake", ".stamp")) or "CMakeFiles" in n:
+                failures.append("build file in the payload: " + n)
         for needed in ("Tavrin.exe", "zqunsetup.exe", "Tavrin.XML", "stockname.data"):
             if needed not in names:
                 failures.append("missing " + needed)

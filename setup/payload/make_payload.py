@@ -4,7 +4,7 @@ for the same inputs (sorted entries, one fixed date, MS-DOS host, archive or
 folder attribute only, no extra fields).
 
   make_payload.py --out payload.zip --manifest payload.manifest \
-      NAME=FILE ... --tree PREFIX=DIR ...
+      NAME=FILE ... --tree PREFIX=DIR ... [--skip DIR ...]
 
 Names are stored in GBK. A manifest line per file entry, "NAME<TAB>FILE", lets tests compare what an
 install wrote with what went in."""
@@ -38,6 +38,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--tree", action="append", default=[])
+    parser.add_argument("--skip", action="append", default=[], help="a folder inside a tree to leave out")
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
 
@@ -48,8 +49,9 @@ def main():
         files[name] = path
     for spec in args.tree:
         prefix, root = spec.split("=", 1)
+        skip = {os.path.realpath(d) for d in args.skip}
         for folder, dirs, names in os.walk(root):
-            dirs.sort()
+            dirs[:] = sorted(d for d in dirs if os.path.realpath(os.path.join(folder, d)) not in skip)
             rel = os.path.relpath(folder, root).replace(os.sep, "/")
             base = prefix if rel == "." else prefix + "/" + rel
             folders.add(base + "/")
