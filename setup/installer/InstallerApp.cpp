@@ -6,9 +6,9 @@
 #include <gdiplus.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "setup/installer/ParentDlg.h"
+#include "setup/logic/InstallPaths.h"
 
 namespace {
 
@@ -24,10 +24,6 @@ struct ComForProcess {
 
 CzqsetupApp theApp;
 
-bool IsUpdateCommandLine(const char* commandLine) {
-  return commandLine && std::strstr(commandLine, "update") != nullptr;
-}
-
 BOOL CzqsetupApp::InitInstance() {
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&icc);
@@ -39,7 +35,7 @@ BOOL CzqsetupApp::InitInstance() {
   SetRegistryKey("Local AppWizard-Generated Applications");
   {
     CParentDlg frame;
-    frame.m_bUpdate = IsUpdateCommandLine(::GetCommandLineA());
+    frame.m_bUpdate = zqsetup::IsUpdateCommandLine(::GetCommandLineA());
     m_pMainWnd = &frame;
     frame.DoModal();
     m_pMainWnd = nullptr;

@@ -13,6 +13,3 @@ class CzqsetupApp : public CWinApp {
 };
 
 extern CzqsetupApp theApp;
-
-// Does the command line select the update path? (case-sensitive, anywhere)
-bool IsUpdateCommandLine(const char* commandLine);

@@ -29,6 +29,10 @@ std::string Normalised(const std::string& path) {
 
 }  // namespace
 
+bool IsUpdateCommandLine(const char* commandLine) {
+  return commandLine && std::strstr(commandLine, "update") != nullptr;
+}
+
 std::string DefaultInstallFolder(const char* driveList, unsigned length) {
   std::string root = (length != 0 && driveList && driveList[0]) ? std::string(driveList) : std::string("C:\\");
   return root + kProductFolder + "\\";

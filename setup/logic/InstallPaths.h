@@ -12,6 +12,10 @@ constexpr const char* kProductFolder = "vivevir";
 constexpr const char* kClientExe = "Tavrin.exe";
 constexpr const char* kUninstallerExe = "zqunsetup.exe";
 
+// Does the command line select the update path? "update" anywhere in it,
+// the program's path included, case-sensitive.
+bool IsUpdateCommandLine(const char* commandLine);
+
 // "A:\" style first entry of a GetLogicalDriveStrings list (`length` the
 // call's result; 0 means the call failed) + "vivevir\"; "C:\vivevir\" without one.
 std::string DefaultInstallFolder(const char* driveList, unsigned length);

@@ -63,6 +63,15 @@ TEST(SetupEntryName, ReducesAndRefuses) {
   }
 }
 
+TEST(SetupPaths, UpdateMode) {
+  EXPECT_TRUE(IsUpdateCommandLine("update"));
+  EXPECT_TRUE(IsUpdateCommandLine("\"C:\\update\\zqsetup.exe\""));  // the path counts too
+  EXPECT_TRUE(IsUpdateCommandLine("zqsetup.exe --autoupdate"));
+  EXPECT_FALSE(IsUpdateCommandLine("Update"));
+  EXPECT_FALSE(IsUpdateCommandLine("\"C:\\vivevir\\zqsetup.exe\""));
+  EXPECT_FALSE(IsUpdateCommandLine(nullptr));
+}
+
 TEST(SetupPaths, DefaultAndBrowsedFolders) {
   EXPECT_EQ(DefaultInstallFolder("A:\\\0C:\\\0", 8), "A:\\vivevir\\");
   EXPECT_EQ(DefaultInstallFolder("C:\\\0", 4), "C:\\vivevir\\");

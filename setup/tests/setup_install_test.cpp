@@ -176,7 +176,17 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
     HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(Screenshot(frame, L"setup_welcome.png"));
-    ClickControl(::GetDlgItem(welcome, IDC_BTN_PRIMARY));  // 快速安装
+    // Esc and Enter neither close the installer nor start the install.
+    HWND quick = ::GetDlgItem(welcome, IDC_BTN_PRIMARY);
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+      ::PostMessageA(quick, WM_KEYDOWN, key, 0);
+      ::PostMessageA(quick, WM_KEYUP, key, 0);
+    }
+    ::Sleep(500);
+    EXPECT_FALSE(setup.WaitExit(0));
+    EXPECT_TRUE(::IsWindowVisible(welcome));
+    EXPECT_EQ(VisiblePageWith(frame, IDC_PROGRESS), nullptr);
+    ClickControl(quick);  // 快速安装
     // The progress page shows only while the payload unpacks: caught at once when it can be.
     if (WaitFor([&] { return VisiblePageWith(frame, IDC_PROGRESS) != nullptr; }, 10000) &&
         !VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER))
