@@ -67,8 +67,7 @@ void InstallInto(const std::string& folder) {
                       30000));
   ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
   ASSERT_TRUE(setup.WaitExit(10000));
-  // Until the payload carries the client, a stand-in marks the folder as installed.
-  if (!FileExists(folder + "\\Tavrin.exe")) ASSERT_TRUE(WriteWholeFile(folder + "\\Tavrin.exe", "stand-in"));
+  ASSERT_TRUE(FileExists(folder + "\\Tavrin.exe"));
 }
 
 // Starts an uninstaller and returns its window once it has painted.
@@ -139,8 +138,9 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   ClickControl(button);  // 完成: the batch file takes the folder
   EXPECT_TRUE(uninstall.WaitExit(10000));
   std::string batch;
-  if (ReadWholeFile(kFolder + "\\del.bat", &batch))
+  if (ReadWholeFile(kFolder + "\\del.bat", &batch)) {  // unless it has run already
     EXPECT_EQ(batch, "ping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\vivevir\"");
+  }
   // Wine's cmd empties the folder but cannot remove it while it runs the batch
   // file from it; Windows removes the folder as well.
   EXPECT_TRUE(WaitFor([&] { return !FolderExists(kFolder) || IsEmptyFolder(kFolder); }, 30000))

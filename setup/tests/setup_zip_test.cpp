@@ -174,7 +174,9 @@ TEST_F(ZipTest, ProgressRunsToNinetyNineThenOneHundred) {
   for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
     EXPECT_EQ(messages[i].first, UM_EXTRACT_PROGRESS);
     EXPECT_LE(messages[i].second, 99u);
-    if (i) EXPECT_GE(messages[i].second, messages[i - 1].second);
+    if (i) {
+      EXPECT_GE(messages[i].second, messages[i - 1].second);
+    }
   }
   EXPECT_EQ(messages.back(), std::make_pair(UM_EXTRACT_PROGRESS, WPARAM(100)));
 

@@ -52,7 +52,7 @@ CzqunsetupDlg::~CzqunsetupDlg() { m_reader.Release(); }
 void CzqunsetupDlg::DoDataExchange(CDataExchange* pDX) {
   CSkinDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_CLOSE_BTN, m_btnClose);
-  DDX_Control(pDX, IDC_PROGRESS, m_progress);
+  DDX_Control(pDX, IDC_UNINSTALL_PROGRESS, m_progress);
   DDX_Control(pDX, IDC_UNINSTALL, m_btnUninstall);
 }
 
