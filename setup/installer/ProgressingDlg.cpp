@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "setup/installer/FinishingSteps.h"
@@ -99,7 +100,7 @@ void CProgressingDlg::OnSize(UINT type, int cx, int cy) {
     HDC dc = ::GetDC(m_hWnd);
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(status, WM_GETFONT, 0, 0)));
     SIZE size = {};
-    ::GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+    ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
     ::MoveWindow(status, (cx - (size.cx + 20)) / 2, cy - cy / 10 - size.cy - 35, size.cx + 20, 20, TRUE);

@@ -273,13 +273,11 @@ void EnsureDirectory(const char* root, const char* path) {
   if (root && *root && !Exists(root)) ::CreateDirectoryA(root, nullptr);
   if (!path || !*path) return;
   const std::string p(path);
+  // The parent first: the part before the last separator after the first character.
   std::size_t last = std::string::npos;
   for (std::size_t i = 1; i < p.size(); ++i)
     if (IsSep(p[i])) last = i;
-  if (last != std::string::npos && last + 1 < p.size() + 1) {
-    const std::string parent = p.substr(0, last);
-    if (!parent.empty() && parent != p) EnsureDirectory(root, parent.c_str());
-  }
+  if (last != std::string::npos) EnsureDirectory(root, p.substr(0, last).c_str());
   const std::string full = root ? std::string(root) + p : p;
   if (!Exists(full)) ::CreateDirectoryA(full.c_str(), nullptr);
 }
