@@ -1,0 +1,29 @@
+// After the files: shortcuts in Programs\vivevir and on the desktop, and the
+// current user's uninstall entry. COM is initialised on the calling thread.
+#pragma once
+#include <windows.h>
+#include <shobjidl.h>
+
+#include <string>
+
+// The two link objects: 0 the client, 1 the uninstaller.
+class InstallLinks {
+ public:
+  InstallLinks() = default;
+  ~InstallLinks();
+  InstallLinks(const InstallLinks&) = delete;
+  InstallLinks& operator=(const InstallLinks&) = delete;
+
+  // Builds both links for the install folder; one that cannot be made is skipped.
+  void CreateShortcuts(const std::string& installDir);
+  // Saves link 0 or 1 as `fileName` in the CSIDL folder (in its vivevir
+  // subfolder when asked); FALSE when there is no such link or folder.
+  BOOL SaveShortcut(int csidl, int link, const std::string& fileName, BOOL inProductFolder);
+
+ private:
+  IShellLinkA* m_links[2] = {nullptr, nullptr};
+};
+
+// The whole finishing sequence: both links, the three link files and the
+// four values of the uninstall entry.
+void RunFinishingSteps(const std::string& installDir);

@@ -1,0 +1,46 @@
+#include "setup/installer/InstallerApp.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cstdlib>
+
+#include "setup/installer/ParentDlg.h"
+#include "setup/logic/InstallPaths.h"
+
+namespace {
+
+// COM for the shell links, on the main thread for the whole run.
+struct ComForProcess {
+  ComForProcess() {
+    ::CoInitialize(nullptr);
+    std::atexit([] { ::CoUninitialize(); });
+  }
+} g_com;
+
+}  // namespace
+
+CzqsetupApp theApp;
+
+BOOL CzqsetupApp::InitInstance() {
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&icc);
+  CWinApp::InitInstance();
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+  AfxEnableControlContainer();
+  CShellManager* shellManager = new CShellManager;
+  SetRegistryKey("Local AppWizard-Generated Applications");
+  {
+    CParentDlg frame;
+    frame.m_bUpdate = zqsetup::IsUpdateCommandLine(::GetCommandLineA());
+    m_pMainWnd = &frame;
+    frame.DoModal();
+    m_pMainWnd = nullptr;
+  }
+  delete shellManager;
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  return FALSE;
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "setup/logic/EntryName.h"
+#include "setup/logic/InstallPaths.h"
+#include "setup/logic/Uninstall.h"
+#include "setup/logic/ZipFields.h"
+
+using namespace zqsetup;
+
+namespace {
+
+struct NameCase {
+  std::string raw;
+  bool ok;
+  std::string out;
+};
+
+TEST(SetupEntryName, ReducesAndRefuses) {
+  const std::vector<NameCase> cases = {
+      {"Tavrin.exe", true, "Tavrin.exe"},
+      {"res/Button/x.png", true, "res/Button/x.png"},
+      {"res/Button/", true, "res/Button/"},
+      {"C:\\a\\b", true, "a\\b"},         // drive prefix dropped
+      {"/x/y", true, "x/y"},              // leading separator dropped
+      {"/abs", true, "abs"},
+      {"a/b/../c", true, "c"},            // skips past the run
+      {"./a.txt", true, "./a.txt"},
+      {"../x", false, ""},
+      {"..\\", false, ""},
+      {"a\\..\\..\\b", false, ""},        // reduces to ..\b
+      {"a/..\\../b", true, "b"},          // mixed separators: the run "\\../"
+      {"x/../../../y", true, "y"},          // skips past each run
+      {"\\\\host\\share\\x", false, ""},  // UNC
+      {"//host/share/x", false, ""},
+      {"\\/host/x", false, ""},
+      {"C:x", true, "x"},
+      {"C:\\D:\\..\\x", false, ""},  // reduces to ..\\x
+      {"a:b/c", true, "b/c"},
+      {"x/a:b", false, ""},               // stream or drive inside
+      {"..", false, ""},
+      {"a/...", false, ""},
+      {"a/b./c", false, ""},
+      {"a/b /c", false, ""},
+      {"a|b", false, ""},
+      {"a\tb", false, ""},
+      {"", false, ""},
+      {"/", false, ""},
+      {"C:", false, ""},
+      {std::string("ok\0../../x", 10), false, ""},  // NUL inside the stored name
+      {"Res/Menu/\xB8\xF6\xC8\xCB" "1.png", true, "Res/Menu/\xB8\xF6\xC8\xCB" "1.png"},  // GBK
+      {"\xB1\x5C\xB1\x7C.png", true, "\xB1\x5C\xB1\x7C.png"},  // trail bytes like "\\" and "|"
+      {"abc\xB1", false, ""},                                          // a lead byte alone
+      {std::string(259, 'a'), true, std::string(259, 'a')},
+      {std::string(260, 'a'), false, ""},
+  };
+  for (const NameCase& c : cases) {
+    std::string out = "stale";
+    EXPECT_EQ(SanitizeEntryName(c.raw, &out), c.ok) << c.raw;
+    EXPECT_EQ(out, c.out) << c.raw;
+  }
+}
+
+TEST(SetupPaths, UpdateMode) {
+  EXPECT_TRUE(IsUpdateCommandLine("update"));
+  EXPECT_TRUE(IsUpdateCommandLine("\"C:\\update\\zqsetup.exe\""));  // the path counts too
+  EXPECT_TRUE(IsUpdateCommandLine("zqsetup.exe --autoupdate"));
+  EXPECT_FALSE(IsUpdateCommandLine("Update"));
+  EXPECT_FALSE(IsUpdateCommandLine("\"C:\\vivevir\\zqsetup.exe\""));
+  EXPECT_FALSE(IsUpdateCommandLine(nullptr));
+}
+
+TEST(SetupPaths, DefaultAndBrowsedFolders) {
+  EXPECT_EQ(DefaultInstallFolder("A:\\\0C:\\\0", 8), "A:\\vivevir\\");
+  EXPECT_EQ(DefaultInstallFolder("C:\\\0", 4), "C:\\vivevir\\");
+  EXPECT_EQ(DefaultInstallFolder("", 0), "C:\\vivevir\\");
+  EXPECT_EQ(DefaultInstallFolder(nullptr, 0), "C:\\vivevir\\");
+  EXPECT_EQ(BrowsedInstallFolder("D:\\apps\\"), "D:\\apps\\vivevir\\");
+  EXPECT_EQ(BrowsedInstallFolder("D:\\"), "D:\\vivevir\\");
+  EXPECT_EQ(BrowsedInstallFolder("D:\\x/"), "D:\\x\\vivevir\\");
+  EXPECT_EQ(DriveRootOf("C:\\Program Files\\x"), "C:\\");
+  EXPECT_EQ(DriveRootOf("relative\\x"), "");
+  EXPECT_EQ(FreeSpaceText(0), "0.00G");
+  EXPECT_EQ(FreeSpaceText((12ull << 30) + (512ull << 20) + 12345), "12.50G");
+  EXPECT_EQ(JoinInstallPath("C:\\vivevir\\\\", kClientExe), "C:\\vivevir\\Tavrin.exe");
+  EXPECT_EQ(JoinInstallPath("D:\\apps", kUninstallerExe), "D:\\apps\\zqunsetup.exe");
+}
+
+TEST(SetupPaths, InstallFolderChecks) {
+  const std::vector<std::string> shell = {"C:\\windows", "C:\\users\\me", "C:\\users\\me\\Desktop",
+                                          "C:\\Program Files\\"};
+  const struct {
+    const char* folder;
+    FolderCheck check;
+  } cases[] = {
+      {"C:\\vivevir\\", FolderCheck::kOk},
+      {"d:/apps/vivevir", FolderCheck::kOk},
+      {"C:\\Program Files\\vivevir\\", FolderCheck::kOk},
+      {"C:\\users\\me\\Desktop\\zq", FolderCheck::kOk},
+      {"C:\\证券软件\\", FolderCheck::kOk},  // GBK trail bytes are no separators
+      {"", FolderCheck::kEmpty},
+      {"vivevir", FolderCheck::kNotAbsolute},
+      {"\\vivevir", FolderCheck::kNotAbsolute},
+      {"\\\\host\\share\\x", FolderCheck::kNotAbsolute},
+      {"C:vivevir", FolderCheck::kNotAbsolute},
+      {"C:\\", FolderCheck::kDriveRoot},
+      {"C:\\\\", FolderCheck::kDriveRoot},
+      {"C:\\a\\..\\", FolderCheck::kBadName},
+      {"C:\\a\\.", FolderCheck::kBadName},
+      {"C:\\a\\\\b", FolderCheck::kBadName},
+      {"C:\\a:b", FolderCheck::kBadName},
+      {"C:\\a*", FolderCheck::kBadName},
+      {"C:\\WINDOWS\\", FolderCheck::kProtected},
+      {"C:\\Users", FolderCheck::kProtected},  // holds the profile
+      {"c:\\users\\ME\\desktop\\", FolderCheck::kProtected},
+      {"C:\\Program Files", FolderCheck::kProtected},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckInstallFolder(c.folder, shell), c.check) << c.folder;
+    EXPECT_EQ(*FolderCheckText(c.check) == '\0', c.check == FolderCheck::kOk) << c.folder;
+  }
+}
+
+TEST(SetupPaths, UninstallerRemovesOnlyItsRegisteredFolder) {
+  const std::vector<std::string> shell = {"C:\\windows", "C:\\users\\me"};
+  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "C:\\vivevir\\zqunsetup.exe", shell));
+  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "c:\\VIVEVIR\\zqunsetup.exe", shell));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", false, "C:\\vivevir\\zqunsetup.exe", shell));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\copy", true, "C:\\vivevir\\zqunsetup.exe", shell));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", true, "", shell));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:", true, "C:\\zqunsetup.exe", shell));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\windows", true, "C:\\windows\\zqunsetup.exe", shell));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\users\\me", true, "C:\\users\\me\\zqunsetup.exe", shell));
+}
+
+TEST(SetupZipFields, Attributes) {
+  EXPECT_EQ(EntryAttributes(0x0014, 0x20), kAttrArchive);
+  EXPECT_EQ(EntryAttributes(0x0014, 0x10), kAttrDirectory);
+  EXPECT_EQ(EntryAttributes(0x0B14, 0x27), kAttrArchive | kAttrReadOnly | kAttrHidden | kAttrSystem);
+  EXPECT_EQ(EntryAttributes(0x0314, 0100444u << 16), kAttrArchive | kAttrReadOnly);  // Unix 0444
+  EXPECT_EQ(EntryAttributes(0x0314, 0100644u << 16), kAttrArchive);
+  EXPECT_EQ(EntryAttributes(0x0314, 040755u << 16), kAttrArchive | kAttrDirectory);
+}
+
+TEST(SetupZipFields, Times) {
+  // 2016-12-06 13:45:58
+  const DosFields f = SplitDosDateTime(((2016 - 1980) << 9) | (12 << 5) | 6, (13 << 11) | (45 << 5) | 29);
+  EXPECT_EQ(f.year, 2016);
+  EXPECT_EQ(f.month, 12);
+  EXPECT_EQ(f.day, 6);
+  EXPECT_EQ(f.hour, 13);
+  EXPECT_EQ(f.minute, 45);
+  EXPECT_EQ(f.second, 58);
+  EXPECT_EQ(UnixTimeToFileTime(0), 116444736000000000ull);
+  EXPECT_EQ(UnixTimeToFileTime(1481000000), 116444736000000000ull + 14810000000000000ull);
+
+  // A foreign block, then "UT" with write and creation time.
+  const unsigned char extra[] = {0x0A, 0x00, 0x02, 0x00, 0xAA, 0xBB, 'U', 'T', 0x09, 0x00, 0x05,
+                                 0x40, 0xE2, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00};
+  ExtendedTimes t;
+  ASSERT_TRUE(ParseExtendedTimes(extra, sizeof extra, &t));
+  EXPECT_TRUE(t.hasWrite && !t.hasAccess && t.hasCreation);
+  EXPECT_EQ(t.write, 123456);
+  EXPECT_EQ(t.creation, 16);
+  // A block whose size runs past the field, or a flag without its bytes.
+  const unsigned char overrun[] = {'U', 'T', 0x40, 0x00, 0x01, 0x01, 0x02};
+  EXPECT_FALSE(ParseExtendedTimes(overrun, sizeof overrun, &t));
+  const unsigned char shortUt[] = {'U', 'T', 0x03, 0x00, 0x07, 0x01, 0x02};
+  ASSERT_TRUE(ParseExtendedTimes(shortUt, sizeof shortUt, &t));
+  EXPECT_FALSE(t.hasWrite || t.hasAccess || t.hasCreation);
+  EXPECT_FALSE(ParseExtendedTimes(nullptr, 0, &t));
+  EXPECT_FALSE(ParseExtendedTimes(extra, 4, &t));
+}
+
+TEST(SetupZipFields, ProgressStaysBelowHundred) {
+  EXPECT_EQ(ExtractPercent(0, 0), 0);
+  EXPECT_EQ(ExtractPercent(4527277, 4561227), 99);
+  EXPECT_EQ(ExtractPercent(4561227, 4561227), 99);
+  EXPECT_EQ(ExtractPercent(2280613, 4561227), 49);
+  EXPECT_EQ(ExtractPercent(1ull << 40, 10), 99);
+  int last = 0;
+  for (std::uint64_t done = 0; done <= 1000; done += 37) {
+    const int p = ExtractPercent(done, 1000);
+    EXPECT_GE(p, last);
+    EXPECT_LE(p, 99);
+    last = p;
+  }
+}
+
+TEST(SetupUninstall, ShortcutsIntoTheFolder) {
+  EXPECT_TRUE(PointsIntoFolder("C:\\vivevir\\Tavrin.exe", "C:\\vivevir"));
+  EXPECT_FALSE(PointsIntoFolder("C:\\VIVEVIR\\Tavrin.exe", "C:\\vivevir"));  // exact, as it always was
+  EXPECT_FALSE(PointsIntoFolder("C:\\vivevir\\sub\\x.exe", "C:\\vivevir"));
+  EXPECT_FALSE(PointsIntoFolder("C:\\vivevir2\\Tavrin.exe", "C:\\vivevir"));
+  EXPECT_FALSE(PointsIntoFolder("Tavrin.exe", ""));
+  EXPECT_EQ(TargetFolderOf("C:\\a\\b.exe"), "C:\\a");
+}
+
+TEST(SetupUninstall, BatchText) {
+  EXPECT_EQ(DeleteBatchText("C:\\vivevir"), "ping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\vivevir\"");
+  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b"), "ping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\50%%off\\a & b\"");
+  EXPECT_EQ(DeleteBatchText(""), "");
+  EXPECT_EQ(DeleteBatchText("C:\\a\" & rd /s /q \"C:\\"), "");
+  EXPECT_EQ(DeleteBatchText("C:\\a\r\nrd C:\\"), "");
+}
+
+}  // namespace

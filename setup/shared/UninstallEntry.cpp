@@ -1,0 +1,43 @@
+#include "setup/shared/UninstallEntry.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "setup/shared/SetupTexts.h"
+
+namespace zqsetup {
+
+bool WriteUninstallValue(const char* data, const char* name) {
+  if (!data || !name || !*name) return false;
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kUninstallKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS &&
+      ::RegCreateKeyExA(HKEY_CURRENT_USER, kUninstallKey, 0, const_cast<char*>(""), REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const bool set = ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                                    static_cast<DWORD>(std::strlen(data))) == ERROR_SUCCESS;
+  ::RegCloseKey(key);
+  return set;
+}
+
+std::string ReadUninstallValue(const char* name) {
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::string();
+  DWORD type = 0, size = 0;
+  std::string value;
+  if (::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+      size < 4096) {
+    std::vector<char> data(size + 1, '\0');  // room for the NUL the data may lack
+    if (::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+        ERROR_SUCCESS)
+      value.assign(data.data(), strnlen(data.data(), size));
+  }
+  ::RegCloseKey(key);
+  return value;
+}
+
+bool DeleteUninstallEntry() { return ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey) == ERROR_SUCCESS; }
+
+}  // namespace zqsetup

@@ -1,0 +1,15 @@
+// The current user's uninstall entry of the product.
+#pragma once
+#include <string>
+
+namespace zqsetup {
+
+// Writes one REG_SZ value of the entry, creating the key when missing. The
+// data is written without its terminating NUL, as the entry always was.
+bool WriteUninstallValue(const char* data, const char* name);
+// One value of the entry as text (a missing NUL tolerated); empty when absent.
+std::string ReadUninstallValue(const char* name);
+// Deletes the entry's key.
+bool DeleteUninstallEntry();
+
+}  // namespace zqsetup

@@ -1,0 +1,197 @@
+#include "SetupTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "window_capture.h"
+
+namespace setuptest {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool ReadWholeFile(const std::string& path, std::string* data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *data = s.str();
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary);
+  out << data;
+  return static_cast<bool>(out);
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+void Walk(const std::string& base, const std::string& rel, std::vector<std::string>* out) {
+  WIN32_FIND_DATAA f;
+  HANDLE h = ::FindFirstFileA((base + (rel.empty() ? "" : "\\" + rel) + "\\*").c_str(), &f);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = f.cFileName;
+    if (name == "." || name == "..") continue;
+    const std::string child = rel.empty() ? name : rel + "/" + name;
+    if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Walk(base, child, out);
+    else out->push_back(child);
+  } while (::FindNextFileA(h, &f));
+  ::FindClose(h);
+}
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  Walk(folder, "", &files);
+  return files;
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA f;
+  HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &f);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = f.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(path.c_str());
+      }
+    } while (::FindNextFileA(h, &f));
+    ::FindClose(h);
+  }
+  ::RemoveDirectoryA(folder.c_str());
+}
+
+std::vector<std::pair<std::string, std::string>> PayloadManifest() {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::ifstream in(Env("ZQ_PAYLOAD_MANIFEST"));
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    files.emplace_back(line.substr(0, tab), "Z:" + line.substr(tab + 1));
+  }
+  return files;
+}
+
+Program::~Program() {
+  Kill();
+  if (pi.hProcess) ::CloseHandle(pi.hProcess);
+  if (pi.hThread) ::CloseHandle(pi.hThread);
+}
+
+bool Program::Start(const std::string& exe, const std::string& args, const std::string& cwd) {
+  std::string line = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  return ::CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          cwd.empty() ? nullptr : cwd.c_str(), &si, &pi) != FALSE;
+}
+
+bool Program::WaitExit(DWORD ms) { return pi.hProcess && ::WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
+
+void Program::Kill() {
+  if (pi.hProcess && ::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+    ::TerminateProcess(pi.hProcess, 1);
+    ::WaitForSingleObject(pi.hProcess, 5000);
+  }
+}
+
+HWND TopWindowOf(DWORD pid) {
+  struct Find {
+    DWORD pid;
+    HWND found;
+  } find = {pid, nullptr};
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(p);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner == f->pid && ::IsWindowVisible(w)) {
+          f->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+HWND VisiblePageWith(HWND frame, int id, int withoutId) {
+  for (HWND page = ::GetWindow(frame, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(page)) continue;
+    if (::GetDlgItem(page, id) && (!withoutId || !::GetDlgItem(page, withoutId))) return page;
+  }
+  return nullptr;
+}
+
+std::string TextOf(HWND wnd) {
+  char text[512] = {};
+  ::SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+  return text;
+}
+
+void ClickAt(HWND wnd, int x, int y) {
+  ::PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  ::PostMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ::PostMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void PressAndRelease(HWND wnd, int x, int y) {
+  ::PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  ::PostMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ::Sleep(500);  // the press has started the frame's move loop by now
+  ::PostMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void ClickControl(HWND control) {
+  RECT rc = {};
+  ::GetClientRect(control, &rc);
+  ClickAt(control, rc.right / 2, rc.bottom / 2);
+}
+
+void TypeInto(HWND edit, const std::string& text) {
+  ::PostMessageA(edit, EM_SETSEL, 0, -1);
+  ::PostMessageA(edit, WM_CHAR, VK_BACK, 0);
+  for (unsigned char c : text) ::PostMessageA(edit, WM_CHAR, c, 0);
+}
+
+bool Screenshot(HWND wnd, const wchar_t* file) {
+  const Capture shot = CaptureWindow(wnd);
+  return shot.width > 0 && shot.SavePng(ScreenshotPath(file));
+}
+
+FILETIME LocalToUtc(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+  SYSTEMTIME st = {};
+  st.wYear = year;
+  st.wMonth = month;
+  st.wDay = day;
+  st.wHour = hour;
+  st.wMinute = minute;
+  st.wSecond = second;
+  FILETIME local = {}, utc = {};
+  ::SystemTimeToFileTime(&st, &local);
+  ::LocalFileTimeToFileTime(&local, &utc);
+  return utc;
+}
+
+}  // namespace setuptest

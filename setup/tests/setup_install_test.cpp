@@ -1,0 +1,291 @@
+// The installer as a user meets it, in a Wine prefix of its own: the update
+// path the client takes, then a normal install through the four pages.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "SetupTestSupport.h"
+#include "setup/installer/InstallerIds.h"
+#include "setup/logic/InstallPaths.h"
+#include "setup/shared/ClientProcess.h"
+#include "setup/shared/SetupTexts.h"
+#include "setup/shared/ShellFolders.h"
+#include "setup/shared/ShortcutReader.h"
+#include "setup/shared/UninstallEntry.h"
+
+using namespace setuptest;
+
+namespace {
+
+bool PayloadHasClient() {
+  for (const auto& m : PayloadManifest())
+    if (m.first == zqsetup::kClientExe) return true;
+  return false;
+}
+
+// Every payload file under `folder`, byte for byte.
+void ExpectPayloadIn(const std::string& folder) {
+  const auto manifest = PayloadManifest();
+  ASSERT_FALSE(manifest.empty());
+  for (const auto& [name, source] : manifest) {
+    std::string want, got;
+    ASSERT_TRUE(ReadWholeFile(source, &want)) << source;
+    ASSERT_TRUE(ReadWholeFile(folder + "\\" + name, &got)) << name;
+    EXPECT_TRUE(want == got) << name;
+  }
+}
+
+struct LinkInfo {
+  bool ok = false;
+  std::string target, folder;
+};
+LinkInfo ReadLink(const std::string& path) {
+  ShortcutReader reader;
+  LinkInfo info;
+  info.ok = reader.Load(path.c_str()) != FALSE;
+  info.target = static_cast<const char*>(reader.GetPath());
+  info.folder = static_cast<const char*>(reader.GetWorkingDirectory());
+  return info;
+}
+
+// The output of a console command (GBK).
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* p = _popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    _pclose(p);
+  }
+  return out;
+}
+
+void ExpectLinksAndEntry(const std::string& folder) {
+  const std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS) + "\\vivevir\\";
+  const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\";
+  const std::string clientLink = std::string(zqsetup::kDisplayName) + ".lnk";
+  const struct {
+    std::string path, target;
+  } links[] = {
+      {programs + clientLink, folder + "\\Tavrin.exe"},
+      {programs + zqsetup::kUninstallLink, folder + "\\zqunsetup.exe"},
+      {desktop + clientLink, folder + "\\Tavrin.exe"},
+  };
+  for (const auto& l : links) {
+    const LinkInfo info = ReadLink(l.path);
+    EXPECT_TRUE(info.ok) << l.path;
+    EXPECT_EQ(info.target, l.target) << l.path;
+    EXPECT_EQ(info.folder, folder) << l.path;
+  }
+  EXPECT_FALSE(FileExists(desktop + zqsetup::kUninstallLink));
+
+  EXPECT_EQ(zqsetup::ReadUninstallValue("DisplayName"), zqsetup::kDisplayName);
+  EXPECT_EQ(zqsetup::ReadUninstallValue("Publisher"), zqsetup::kPublisher);
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), folder + "\\zqunsetup.exe");
+  EXPECT_EQ(zqsetup::ReadUninstallValue("DisplayIcon"), folder + "\\zqunsetup.exe");
+  // DisplayName: "Corvane证券" without a terminating NUL (stored as UTF-16 here).
+  HKEY key = nullptr;
+  ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, zqsetup::kUninstallKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  wchar_t data[64] = {};
+  DWORD type = 0, size = sizeof data;
+  EXPECT_EQ(::RegQueryValueExW(key, L"DisplayName", nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
+            ERROR_SUCCESS);
+  ::RegCloseKey(key);
+  EXPECT_EQ(type, DWORD(REG_SZ));
+  // The value is written without its NUL; the system adds one, as Windows does too.
+  std::wstring stored(data, size / sizeof(wchar_t));
+  if (!stored.empty() && stored.back() == L'\0') stored.pop_back();
+  EXPECT_EQ(stored, std::wstring(L"Corvane\u8BC1\u5238"));
+  // And as reg.exe shows it.
+  const std::string shown = RunCommand(std::string("reg query \"HKCU\\") + zqsetup::kUninstallKey + "\" 2>&1");
+  EXPECT_NE(shown.find(folder + "\\zqunsetup.exe"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Zanquil\xBF\xC6\xBC\xBC"), std::string::npos) << shown;
+}
+
+HWND WaitTopWindow(const Program& p) {
+  HWND frame = nullptr;
+  WaitFor([&] { return (frame = TopWindowOf(p.pi.dwProcessId)) != nullptr; }, 20000);
+  return frame;
+}
+
+HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms = 30000) {
+  HWND page = nullptr;
+  WaitFor([&] { return (page = VisiblePageWith(frame, id, withoutId)) != nullptr; }, ms);
+  if (page) ::Sleep(300);  // let it paint
+  return page;
+}
+
+// The installer's message box (not its frame), or NULL.
+HWND MessageBoxOf(DWORD pid, HWND frame) {
+  struct Find {
+    DWORD pid;
+    HWND frame, found;
+  } f = {pid, frame, nullptr};
+  ::EnumWindows(
+      [](HWND w, LPARAM l) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(l);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner == f->pid && w != f->frame && ::IsWindowVisible(w)) {
+          f->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+TEST(SetupInstall, UpdateModeInstallsIntoItsOwnFolder) {
+  const std::string folder = "C:\\apps\\zq";
+  ::CreateDirectoryA("C:\\apps", nullptr);
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE));
+
+  Program setup;
+  ASSERT_TRUE(setup.Start(folder + "\\zqsetup.exe", "update", folder));
+  HWND frame = WaitTopWindow(setup);
+  ASSERT_NE(frame, nullptr);
+  // One third of the work area each way.
+  RECT work = {}, rc = {};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  ::GetWindowRect(frame, &rc);
+  EXPECT_EQ(rc.right - rc.left, (work.right - work.left) / 3);
+  EXPECT_EQ(rc.bottom - rc.top, (work.bottom - work.top) / 3);
+
+  HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
+  ASSERT_NE(done, nullptr) << "no done page";
+  EXPECT_EQ(VisiblePageWith(frame, IDC_EDIT_FOLDER), nullptr);
+  ExpectPayloadIn(folder);
+  ExpectLinksAndEntry(folder);
+
+  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
+  EXPECT_TRUE(setup.WaitExit(10000));
+}
+
+TEST(SetupInstall, NormalInstallThroughThePages) {
+  // Quick install into the default folder.
+  {
+    Program setup;
+    ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
+    HWND frame = WaitTopWindow(setup);
+    ASSERT_NE(frame, nullptr);
+    HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(Screenshot(frame, L"setup_welcome.png"));
+    // Esc and Enter neither close the installer nor start the install.
+    HWND quick = ::GetDlgItem(welcome, IDC_BTN_PRIMARY);
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+      ::PostMessageA(quick, WM_KEYDOWN, key, 0);
+      ::PostMessageA(quick, WM_KEYUP, key, 0);
+    }
+    ::Sleep(500);
+    EXPECT_FALSE(setup.WaitExit(0));
+    EXPECT_TRUE(::IsWindowVisible(welcome));
+    EXPECT_EQ(VisiblePageWith(frame, IDC_PROGRESS), nullptr);
+    ClickControl(quick);  // 快速安装
+    // The progress page shows only while the payload unpacks: caught at once when it can be.
+    if (WaitFor([&] { return VisiblePageWith(frame, IDC_PROGRESS) != nullptr; }, 10000) &&
+        !VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER))
+      Screenshot(frame, L"setup_progress.png");
+    HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(Screenshot(frame, L"setup_done.png"));
+    ExpectPayloadIn("C:\\vivevir");
+    ExpectLinksAndEntry("C:\\vivevir");
+    ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
+    EXPECT_TRUE(setup.WaitExit(10000));
+  }
+
+  // Then a custom folder, and the client started from the done page.
+  Program setup;
+  ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
+  HWND frame = WaitTopWindow(setup);
+  ASSERT_NE(frame, nullptr);
+  HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
+  ASSERT_NE(welcome, nullptr);
+  // The custom-install link lies centred below the quick-install button.
+  RECT page = {}, button = {};
+  ::GetClientRect(welcome, &page);
+  ::GetWindowRect(::GetDlgItem(welcome, IDC_BTN_PRIMARY), &button);
+  ::MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&button), 2);
+  // A press there also drags the frame, until the button goes up again.
+  PressAndRelease(welcome, page.right / 2 + 15, button.bottom + page.bottom / 20 + 12);
+  HWND custom = WaitPage(frame, IDC_EDIT_FOLDER, 0, 10000);
+  ASSERT_NE(custom, nullptr) << "the link did not lead to the custom page";
+  HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
+  EXPECT_EQ(TextOf(edit), "C:\\vivevir\\");
+  EXPECT_TRUE(std::regex_match(TextOf(::GetDlgItem(custom, IDC_FREE_SPACE)), std::regex("[0-9]+\\.[0-9]{2}G")))
+      << TextOf(::GetDlgItem(custom, IDC_FREE_SPACE));
+  EXPECT_TRUE(Screenshot(frame, L"setup_custom.png"));
+
+  // A drive root is refused with a message, and nothing starts.
+  TypeInto(edit, "C:\\");
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\"; }, 5000));
+  ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(setup.pi.dwProcessId, frame)) != nullptr; }, 10000));
+  ::Sleep(300);
+  Screenshot(box, L"setup_custom_refused.png");
+  ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, 5000));
+  EXPECT_NE(VisiblePageWith(frame, IDC_EDIT_FOLDER), nullptr);
+
+  TypeInto(edit, "C:\\custom\\vivevir\\");
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\custom\\vivevir\\"; }, 5000));
+  ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));  // 安装
+  HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
+  ASSERT_NE(done, nullptr);
+  ExpectPayloadIn("C:\\custom\\vivevir");
+  ExpectLinksAndEntry("C:\\custom\\vivevir");
+
+  ClickControl(::GetDlgItem(done, IDC_BTN_SECOND));  // 立即体验
+  EXPECT_TRUE(setup.WaitExit(10000));
+  if (PayloadHasClient()) {
+    DWORD client = 0;
+    EXPECT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 10000));
+    if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE, FALSE, client)) {
+      ::TerminateProcess(h, 0);
+      ::CloseHandle(h);
+    }
+  }
+}
+
+// Update mode started from a drive root: refused before anything is written,
+// the progress page says so, and no link or entry is made.
+TEST(SetupInstall, UpdateFromADriveRootInstallsNothing) {
+  const std::string setupCopy = "C:\\zqsetup.exe";
+  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), setupCopy.c_str(), FALSE));
+  zqsetup::DeleteUninstallEntry();
+  Program setup;
+  ASSERT_TRUE(setup.Start(setupCopy, "update", "C:\\"));
+  HWND frame = WaitTopWindow(setup);
+  ASSERT_NE(frame, nullptr);
+  HWND progress = WaitPage(frame, IDC_PROGRESS, 0);
+  ASSERT_NE(progress, nullptr);
+  HWND status = ::GetDlgItem(progress, IDC_STATUS);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(status).find("\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC") == 0; }, 10000))
+      << TextOf(status);  // "安装失败..."
+  ::Sleep(300);
+  EXPECT_TRUE(Screenshot(frame, L"setup_progress_refused.png"));
+  EXPECT_FALSE(FileExists("C:\\Tavrin.XML"));
+  EXPECT_FALSE(FileExists("C:\\zqunsetup.exe"));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  EXPECT_EQ(VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);
+  ClickControl(::GetDlgItem(progress, IDC_CLOSE_BTN));
+  EXPECT_TRUE(setup.WaitExit(10000));
+  ::DeleteFileA(setupCopy.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::CoInitialize(nullptr);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  ::CoUninitialize();
+  return rc;
+}

@@ -1,0 +1,170 @@
+// The uninstaller in a Wine prefix of its own: after an install it removes the
+// folder, the entry and the links into the folder, and nothing else; a copy
+// started elsewhere removes nothing; running it again is harmless.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shlguid.h>
+
+#include <string>
+
+#include "SetupTestSupport.h"
+#include "setup/installer/InstallerIds.h"
+#include "setup/shared/SetupTexts.h"
+#include "setup/shared/ShellFolders.h"
+#include "setup/shared/UninstallEntry.h"
+#include "setup/uninstaller/UninstallerIds.h"
+
+using namespace setuptest;
+
+namespace {
+
+const std::string kFolder = "C:\\vivevir";
+const std::string kSibling = "C:\\vivevir2";
+
+bool MakeLink(const std::string& path, const std::string& target) {
+  IShellLinkA* link = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link))))
+    return false;
+  link->SetPath(target.c_str());
+  IPersistFile* file = nullptr;
+  bool saved = false;
+  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    wchar_t wide[MAX_PATH] = {};
+    ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    saved = SUCCEEDED(file->Save(wide, TRUE));
+    file->Release();
+  }
+  link->Release();
+  return saved;
+}
+
+bool IsEmptyFolder(const std::string& folder) {
+  WIN32_FIND_DATAA f;
+  HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &f);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  bool empty = true;
+  do {
+    const std::string name = f.cFileName;
+    if (name != "." && name != "..") empty = false;
+  } while (empty && ::FindNextFileA(h, &f));
+  ::FindClose(h);
+  return empty;
+}
+
+// Installs through the update path, as the client's self-update does.
+void InstallInto(const std::string& folder) {
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE));
+  Program setup;
+  ASSERT_TRUE(setup.Start(folder + "\\zqsetup.exe", "update", folder));
+  HWND frame = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+  HWND done = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
+                      30000));
+  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
+  ASSERT_TRUE(setup.WaitExit(10000));
+  ASSERT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+}
+
+// Starts an uninstaller and returns its window once it has painted.
+HWND StartUninstaller(Program* p, const std::string& exe) {
+  if (!p->Start(exe, "", "C:\\")) return nullptr;
+  HWND wnd = nullptr;
+  WaitFor([&] { return (wnd = TopWindowOf(p->pi.dwProcessId)) != nullptr; }, 20000);
+  ::Sleep(500);
+  return wnd;
+}
+
+TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
+  ASSERT_NO_FATAL_FAILURE(InstallInto(kFolder));
+  ASSERT_TRUE(FileExists(kFolder + "\\zqunsetup.exe"));
+  const std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS) + "\\vivevir";
+  const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY);
+  const std::string clientLink = std::string(zqsetup::kDisplayName) + ".lnk";
+  ASSERT_TRUE(FileExists(programs + "\\" + clientLink));
+
+  // What is not ours: a sibling folder and links elsewhere, one only differing in case.
+  ::CreateDirectoryA(kSibling.c_str(), nullptr);
+  ASSERT_TRUE(WriteWholeFile(kSibling + "\\Tavrin.exe", "not the client"));
+  ASSERT_TRUE(MakeLink(desktop + "\\other.lnk", kSibling + "\\Tavrin.exe"));
+  ASSERT_TRUE(MakeLink(desktop + "\\upper.lnk", "C:\\VIVEVIR\\Tavrin.exe"));
+  ASSERT_TRUE(MakeLink(programs + "\\other.lnk", kSibling + "\\Tavrin.exe"));
+
+  // A copy started from another folder removes nothing, and its button does nothing.
+  ASSERT_TRUE(::CopyFileA((kFolder + "\\zqunsetup.exe").c_str(), (kSibling + "\\zqunsetup.exe").c_str(), FALSE));
+  {
+    Program copy;
+    HWND wnd = StartUninstaller(&copy, kSibling + "\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_UNINSTALL)));
+    EXPECT_TRUE(Screenshot(wnd, L"uninstall_elsewhere.png"));
+    ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));
+    ::Sleep(1500);
+    ClickControl(::GetDlgItem(wnd, IDC_CLOSE_BTN));
+    EXPECT_TRUE(copy.WaitExit(10000));
+  }
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), kFolder + "\\zqunsetup.exe");
+  EXPECT_TRUE(FileExists(programs + "\\" + clientLink));
+  EXPECT_TRUE(FileExists(desktop + "\\" + clientLink));
+  EXPECT_FALSE(FileExists(kSibling + "\\del.bat"));
+
+  // The real one.
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, kFolder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+  EXPECT_TRUE(::IsWindowEnabled(button));
+  EXPECT_EQ(TextOf(button), "\xD0\xB6\xD4\xD8");  // 卸载
+  EXPECT_TRUE(Screenshot(wnd, L"uninstall_before.png"));
+  ClickControl(button);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(button) == "\xCD\xEA\xB3\xC9"; }, 10000));  // 完成
+  ::Sleep(300);
+  EXPECT_TRUE(Screenshot(wnd, L"uninstall_after.png"));
+
+  EXPECT_FALSE(FileExists(programs + "\\" + clientLink));
+  EXPECT_FALSE(FileExists(programs + "\\" + zqsetup::kUninstallLink));
+  EXPECT_FALSE(FileExists(desktop + "\\" + clientLink));
+  EXPECT_TRUE(FileExists(programs + "\\other.lnk"));
+  EXPECT_TRUE(FileExists(desktop + "\\other.lnk"));
+  EXPECT_TRUE(FileExists(desktop + "\\upper.lnk"));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  HKEY key = nullptr;
+  EXPECT_NE(::RegOpenKeyExA(HKEY_CURRENT_USER, zqsetup::kUninstallKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+
+  ClickControl(button);  // 完成: the batch file takes the folder
+  EXPECT_TRUE(uninstall.WaitExit(10000));
+  std::string batch;
+  if (ReadWholeFile(kFolder + "\\del.bat", &batch)) {  // unless it has run already
+    EXPECT_EQ(batch, "ping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\vivevir\"");
+  }
+  // Wine's cmd empties the folder but cannot remove it while it runs the batch
+  // file from it; Windows removes the folder as well.
+  EXPECT_TRUE(WaitFor([&] { return !FolderExists(kFolder) || IsEmptyFolder(kFolder); }, 30000))
+      << "the folder still holds files";
+  EXPECT_TRUE(FileExists(kSibling + "\\Tavrin.exe"));
+  EXPECT_TRUE(FolderExists(programs));  // holds a link that is not ours
+
+  // Again, from the copy: the entry is gone, so it removes nothing.
+  Program again;
+  HWND wnd2 = StartUninstaller(&again, kSibling + "\\zqunsetup.exe");
+  ASSERT_NE(wnd2, nullptr);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd2, IDC_UNINSTALL)));
+  ClickControl(::GetDlgItem(wnd2, IDC_CLOSE_BTN));
+  EXPECT_TRUE(again.WaitExit(10000));
+  EXPECT_TRUE(FileExists(kSibling + "\\Tavrin.exe"));
+  EXPECT_TRUE(FileExists(desktop + "\\other.lnk"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::CoInitialize(nullptr);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  ::CoUninitialize();
+  return rc;
+}

@@ -1,0 +1,256 @@
+#include "setup/uninstaller/UninstallDlg.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "setup/logic/InstallPaths.h"
+#include "setup/logic/Uninstall.h"
+#include "setup/shared/ClientProcess.h"
+#include "setup/shared/SetupTexts.h"
+#include "setup/shared/ShellFolders.h"
+#include "setup/shared/UninstallEntry.h"
+#include "setup/uninstaller/UninstallerIds.h"
+#include "skin/SkinRender.h"
+#include "skin/UiTheme.h"
+
+namespace {
+
+constexpr UINT_PTR kProgressTimer = 10101;
+
+// The AboutBox: a skinned dialog with nothing of its own to draw.
+class CAboutDlg : public CSkinDialog {
+ public:
+  CAboutDlg() : CSkinDialog(IDD_ABOUTBOX) {}
+};
+
+bool FileExists(const std::string& path) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CzqunsetupDlg, CSkinDialog)
+  ON_WM_NCHITTEST()
+  ON_WM_SYSCOMMAND()
+  ON_WM_QUERYDRAGICON()
+  ON_WM_TIMER()
+  ON_MESSAGE(UM_BUTTON_CLICK, &CzqunsetupDlg::OnBtnClick)
+  ON_MESSAGE(UM_START_UNINSTALL, &CzqunsetupDlg::OnStartUninstall)
+END_MESSAGE_MAP()
+
+CzqunsetupDlg::CzqunsetupDlg() : CSkinDialog(IDD_ZQUNSETUP_DIALOG) {
+  m_hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+}
+
+CzqunsetupDlg::~CzqunsetupDlg() { m_reader.Release(); }
+
+void CzqunsetupDlg::DoDataExchange(CDataExchange* pDX) {
+  CSkinDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_CLOSE_BTN, m_btnClose);
+  DDX_Control(pDX, IDC_UNINSTALL_PROGRESS, m_progress);
+  DDX_Control(pDX, IDC_UNINSTALL, m_btnUninstall);
+}
+
+BOOL CzqunsetupDlg::OnInitDialog() {
+  CSkinDialog::OnInitDialog();
+  SetWindowText("Corvane证券-卸载");  // for the task bar; the title band is drawn
+  m_strStatus1 = "点击卸载,开始卸载Corvane证券";
+  m_strStatus2 = "点击卸载...";
+
+  char exe[260] = {};
+  const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
+  if (n > 0 && n < sizeof exe) {
+    if (char* slash = std::strrchr(exe, '\\')) *slash = '\0';
+    std::strcpy(m_szInstallDir, exe);
+  }
+  // Verified before anything is removed: the entry is gone after the removal.
+  const std::string folder = m_szInstallDir;
+  m_bVerified = zqsetup::MayRemoveInstallFolder(folder, FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)),
+                                                zqsetup::ReadUninstallValue("UninstallString"),
+                                                zqsetup::ProtectedFolders());
+
+  char about[128] = {};
+  if (::LoadStringA(::GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof about) > 0) {
+    if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+      ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      ::AppendMenuA(menu, MF_STRING, IDM_ABOUTBOX, about);
+    }
+  }
+  if (m_bVerified) zqsetup::EndRunningClient();
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+
+  m_btnUninstall.SetImages("Res\\button\\done.png", "Res\\button\\done.png", "Res\\button\\done.png",
+                           "Res\\button\\done.png");
+  m_btnUninstall.SetParentDC(GetMemDC());
+  m_btnClose.SetImages("Res\\button\\uninstall_close.png", "Res\\button\\uninstall_close.png",
+                       "Res\\button\\uninstall_close.png", "Res\\button\\uninstall_close.png");
+  m_btnClose.SetDrawStyle(BTN_PUSH);
+  m_btnClose.SetParentDC(GetMemDC());
+  m_progress.SetRange(0, 100);
+  m_progress.SetStep(25);
+  m_progress.SetBackImage("Res\\progress\\progress_bg.png");
+  m_progress.SetPosImage("Res\\progress\\Contrast.png");
+  m_progress.SetAnimImage("Res\\progress\\Sip.png", 30);
+
+  if (!m_bVerified) {
+    m_strStatus1 = "此目录不是Corvane证券的安装目录,无法卸载";
+    m_strStatus2 = "无法卸载";
+    m_btnUninstall.SetEnabled(FALSE);
+  }
+
+  RECT work = {};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  m_nWidth = (work.right - work.left) / 3;
+  m_nHeight = (work.bottom - work.top) / 3;
+  m_nCaptionHeight = m_nHeight / 7;
+  SetWindowPos(nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER);
+  LayoutControls();
+  return TRUE;
+}
+
+void CzqunsetupDlg::LayoutControls() {
+  const int w = m_nWidth, h = m_nHeight;
+  m_btnClose.MoveWindow(w - 47, (m_nCaptionHeight - 27) / 2, 27, 27);
+  m_progress.MoveWindow(w / 8, h / 2, (w / 4) * 3, 20);
+  m_btnUninstall.MoveWindow(w - w / 7 - w / 30, h - h / 10 - w / 30, w / 7, h / 10);
+}
+
+void CzqunsetupDlg::DrawBackground(CDC* pDC, int cx, int cy) {
+  HDC dc = pDC->m_hDC;
+  RECT rc = {0, 0, cx, cy};
+  SkinRender::FillSolidRect(dc, &rc, 0xFBF4EB);
+  RECT title = {0, 0, cx, m_nCaptionHeight};
+  SkinRender::FillSolidRect(dc, &title, 0xF9E6D6);
+  HGDIOBJ oldFont = ::SelectObject(dc, g_theme.m_fontBold.m_hObject);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, 0xCB7200);
+  RECT caption = {20, 0, cx, m_nCaptionHeight};
+  ::DrawTextA(dc, "Corvane证券-卸载", -1, &caption, DT_SINGLELINE | DT_VCENTER);
+
+  const int bandTop = m_nCaptionHeight, bandHeight = static_cast<int>(cy * 0.23);
+  RECT band = {0, bandTop, cx, bandTop + bandHeight};
+  SkinRender::FillSolidRect(dc, &band, 0xFFFFFF);
+  ::SetTextColor(dc, 0x000000);
+  RECT label = {20, bandTop, cx, bandTop + bandHeight / 2 - 5};
+  ::DrawTextA(dc, "卸载状态", -1, &label, DT_SINGLELINE | DT_BOTTOM);
+  ::SelectObject(dc, g_theme.m_fontSmall.m_hObject);
+  RECT line1 = {40, bandTop + bandHeight / 2 + 5, cx, bandTop + bandHeight};
+  ::DrawTextA(dc, m_strStatus1, -1, &line1, DT_SINGLELINE | DT_TOP);
+  ::SelectObject(dc, g_theme.m_fontBold.m_hObject);
+  CRect bar;
+  if (m_progress.m_hWnd) {
+    m_progress.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+  }
+  RECT line2 = {0, 0, cx, bar.top - 10};
+  ::DrawTextA(dc, m_strStatus2, -1, &line2, DT_SINGLELINE | DT_BOTTOM | DT_CENTER);
+  ::SelectObject(dc, oldFont);
+}
+
+LRESULT CzqunsetupDlg::OnNcHitTest(CPoint point) {
+  CPoint client = point;
+  ScreenToClient(&client);
+  if (client.y < m_nCaptionHeight) return HTCAPTION;
+  return CSkinDialog::OnNcHitTest(point);
+}
+
+void CzqunsetupDlg::OnSysCommand(UINT id, LPARAM lParam) {
+  if (id >= 16 && id <= 31) {
+    CAboutDlg about;
+    about.DoModal();
+  } else {
+    CSkinDialog::OnSysCommand(id, lParam);
+  }
+}
+
+HCURSOR CzqunsetupDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
+
+LRESULT CzqunsetupDlg::OnBtnClick(WPARAM id, LPARAM) {
+  if (id == IDC_CLOSE_BTN) {
+    OnOK();
+  } else if (id == IDC_UNINSTALL && m_bVerified) {
+    CString text;
+    m_btnUninstall.GetWindowText(text);
+    if (std::strcmp(text, "卸载") == 0) {
+      m_bDone = FALSE;
+      m_btnUninstall.SetEnabled(FALSE);
+      PostMessage(UM_START_UNINSTALL);
+    } else {
+      WriteDeleteBatch();
+      OnOK();
+    }
+  }
+  return 0;
+}
+
+LRESULT CzqunsetupDlg::OnStartUninstall(WPARAM, LPARAM) {
+  SetTimer(kProgressTimer, 1000);
+  m_strStatus1 = "正在卸载 Corvane证券,请稍候...";
+  m_strStatus2 = "正在卸载,请稍等...";
+  Invalidate();
+  DeleteShortcuts();
+  zqsetup::DeleteUninstallEntry();
+  m_bDone = TRUE;
+  return 0;
+}
+
+void CzqunsetupDlg::OnTimer(UINT_PTR id) {
+  m_progress.StepIt();
+  if (m_bDone && m_progress.GetPos() >= 100) {
+    m_btnUninstall.SetEnabled(TRUE);
+    KillTimer(kProgressTimer);
+    m_btnUninstall.SetWindowText("完成");
+    m_strStatus1 = "Corvane证券卸载已完成!";
+    m_strStatus2 = "卸载完毕";
+    Invalidate();
+  }
+  CSkinDialog::OnTimer(id);
+}
+
+void CzqunsetupDlg::DeleteShortcuts() {
+  DeleteShortcutsInFolder(zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY).c_str(), FALSE);
+  std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS);
+  while (!programs.empty() && (programs.back() == '\\' || programs.back() == '/')) programs.pop_back();
+  if (!programs.empty()) DeleteShortcutsInFolder((programs + "\\" + zqsetup::kProductFolder).c_str(), TRUE);
+}
+
+void CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder) {
+  if (folder.GetLength() == 0) return;
+  const std::string base = static_cast<const char*>(folder);
+  WIN32_FIND_DATAA found;
+  HANDLE find = ::FindFirstFileA((base + "\\*.*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      const char* dot = std::strrchr(found.cFileName, '.');
+      if (!dot || _stricmp(dot, ".lnk") != 0) continue;
+      const std::string link = base + "\\" + found.cFileName;
+      if (!m_reader.Load(link.c_str())) continue;
+      if (zqsetup::PointsIntoFolder(static_cast<const char*>(m_reader.GetPath()), m_szInstallDir))
+        ::DeleteFileA(link.c_str());
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+  }
+  if (removeFolder) ::RemoveDirectoryA(base.c_str());
+}
+
+BOOL CzqunsetupDlg::WriteDeleteBatch() {
+  if (!m_bVerified) return FALSE;
+  const std::string text = zqsetup::DeleteBatchText(m_szInstallDir);
+  if (text.empty()) return FALSE;
+  char name[512];
+  std::snprintf(name, sizeof name, "%s\\del.bat", m_szInstallDir);
+  // A fresh file: only the two lines below ever run, whatever the folder held.
+  FILE* file = std::fopen(name, "wb");
+  if (!file) return FALSE;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) return FALSE;
+  ::ShellExecuteA(nullptr, "open", name, nullptr, "c:\\", SW_HIDE);
+  return TRUE;
+}

@@ -1,0 +1,49 @@
+// The uninstaller's application object: GDI+ and COM around its one window,
+// run from its own folder so that the images under Res are found.
+#include <windows.h>
+#include <objbase.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cstring>
+
+#include "mfc/mfc.h"
+#include "setup/logic/InstallPaths.h"
+#include "setup/uninstaller/UninstallDlg.h"
+
+class CzqunsetupApp : public CWinApp {
+ public:
+  BOOL InitInstance() override {
+    INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
+    ::InitCommonControlsEx(&icc);
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    CWinApp::InitInstance();
+    ::CoInitialize(nullptr);
+
+    char exe[260] = {};
+    const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
+    if (n > 0 && n < sizeof exe) {
+      if (char* at = std::strstr(exe, zqsetup::kUninstallerExe)) {
+        *at = '\0';
+        ::SetCurrentDirectoryA(exe);
+      }
+    }
+    AfxEnableControlContainer();
+    CShellManager* shellManager = new CShellManager;
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    {
+      CzqunsetupDlg dlg;
+      m_pMainWnd = &dlg;
+      dlg.DoModal();
+      m_pMainWnd = nullptr;
+    }
+    delete shellManager;
+    ::CoUninitialize();
+    Gdiplus::GdiplusShutdown(token);
+    return FALSE;
+  }
+};
+
+CzqunsetupApp theApp;
