@@ -585,14 +585,15 @@ TEST_F(LinkScenario, HostileFramesCloseOrAreSkippedAndTheLinkRecovers) {
     if (hostile.expected == FrameStatus::CloseLink) {
       ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) > closesBefore; }, 2000));
       ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) > upsBefore; }, 2000));
-    } else {
-      std::this_thread::sleep_for(milliseconds(100));
-      EXPECT_EQ(recorder.StateCount(LinkState::kClosed), closesBefore);
     }
-    // Either way the next request is answered.
+    // Either way the next request is answered; a skipped frame, read before that reply,
+    // closed nothing.
     const std::size_t answered = CallsOf(kAssetQueryAsk).size();
     Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);
     ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == answered + 1; }, 2000));
+    if (hostile.expected != FrameStatus::CloseLink) {
+      EXPECT_EQ(recorder.StateCount(LinkState::kClosed), closesBefore);
+    }
   }
 }
 
