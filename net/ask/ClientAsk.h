@@ -26,7 +26,7 @@
 
 struct ClientAskOptions {
   std::size_t threads = 5;
-  std::string stockNameFile = "stockname.data";  // loaded at start, rewritten after each full list
+  std::string stockNameFile = "stockname.data";  // rewritten after each full list, never read
   bool readMachineIdentity = true;
   LinkTimers timers;
 };
@@ -94,7 +94,6 @@ class CClientAsk : private CIoServicePool {
 
  private:
   void Send(AskCallback callback, const AskRequest& request);
-  void LoadStockNameFile();
 
   ZQ_CClientNClass channel_;
   std::string stockNameFile_;
