@@ -80,7 +80,8 @@ TEST(ChangePlanTest, EachCodeTakesOnlyItsFieldsFromThePageOverTheSelectedRecord)
     EXPECT_EQ(plan.userId, 30001);
     EXPECT_EQ(plan.record.m_UserID, 30001);
     EXPECT_EQ(plan.record.m_CtrlID, 20001);
-    EXPECT_EQ(plan.record.m_UserPurView.bits, c.mask) << c.code;
+    const std::int64_t mask = plan.record.m_UserPurView.bits;  // packed field: read by value
+    EXPECT_EQ(mask, c.mask) << c.code;
     EXPECT_DOUBLE_EQ(plan.record.m_Fee, c.fee) << c.code;
     EXPECT_DOUBLE_EQ(plan.record.m_FeeLimit, c.feeLimit) << c.code;
     EXPECT_DOUBLE_EQ(plan.record.m_AlertRatio, c.alert) << c.code;

@@ -45,9 +45,10 @@ KLineBar BarFromQuote(const QuoteSnapshot& q, std::int64_t time, std::int64_t vo
 }
 
 void Fold(KLineBar* bar, const QuoteSnapshot& q, std::int64_t increment) {
-  bar->high = std::max(bar->high, q.lastPrice);
-  bar->low = std::min(bar->low, q.lastPrice);
-  bar->close = q.lastPrice;
+  const double last = q.lastPrice;  // packed record: std::max would bind a reference to it
+  bar->high = std::max(bar->high, last);
+  bar->low = std::min(bar->low, last);
+  bar->close = last;
   bar->volume += increment;
   bar->time = q.time;
 }
@@ -217,7 +218,9 @@ bool ChartModel::ApplyQuote(const QuoteSnapshot& q) {
   std::int64_t increment = 0;
   const std::int64_t cumulative = q.volume;
   if (!m_vecBars.empty()) {
-    if (IsSameDay(&m_vecBars.back().time, &q.time)) {
+    // The quote record is packed: its time is copied out before its address is taken.
+    const std::int64_t lastBarTime = m_vecBars.back().time, quoteTime = q.time;
+    if (IsSameDay(&lastBarTime, &quoteTime)) {
       if (m_nLastCumVolume <= 0) {
         m_nLastCumVolume = cumulative;
         return changed;
