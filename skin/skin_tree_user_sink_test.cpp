@@ -31,7 +31,7 @@ void Add(ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES* reply, std::int64_t id, st
   item->set_m_username(utf8Name);
 }
 
-// The signed-in group holds a desk group and two users whose ids differ only above
+// The signed-in group holds a desk group and two users, one of them with an id above
 // 32 bits; the desk holds a team, and the team holds the signed-in group again.
 void LoadStore(CUserStore* store) {
   ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES login;
@@ -41,7 +41,7 @@ void LoadStore(CUserStore* store) {
   ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES reply;
   Add(&reply, 0x300000004LL, kTeam, kUser, "\xe5\xbc\xa0");  // "张" in UTF-8
   Add(&reply, kTeam, kDesk, kGroup, "team");
-  Add(&reply, 0x200000005LL, kBoss, kUser, "high");
+  Add(&reply, 0x200000006LL, kBoss, kUser, "high");
   Add(&reply, kDesk, kBoss, kGroup, "desk");
   Add(&reply, 5, kBoss, kUser, "low");
   Add(&reply, kBoss, kTeam, kGroup, "self");
@@ -91,12 +91,12 @@ TEST(SkinTreeUserSink, FillsTheTreeWithNestedGroupsFullIdsAndTheRootIcon) {
     Walk(tree, tree.GetRootItem(), "", &lines);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "boss:4294967297",
-                         "boss:4294967297/low:5",
                          "boss:4294967297/desk:4294967298",
                          "boss:4294967297/desk:4294967298/team:8589934595",
                          "boss:4294967297/desk:4294967298/team:8589934595/self:4294967297",
                          "boss:4294967297/desk:4294967298/team:8589934595/\xd5\xc5:12884901892",
-                         "boss:4294967297/high:8589934597",
+                         "boss:4294967297/low:5",
+                         "boss:4294967297/high:8589934598",
                      }));
 
     const HTREEITEM root = tree.GetRootItem();

@@ -50,7 +50,9 @@ ZQ_CClientNet::~ZQ_CClientNet() {
 
 void ZQ_CClientNet::startconnect() {
   std::printf("startconnect IP:%s:%d\r\n", ip_.c_str(), port_);
-  asio::dispatch(strand_, [self = shared_from_this()] {
+  // Posted, never run inline: an address that does not parse closes the link at once, and
+  // its close callback must not run inside the caller (the channel holds its lock).
+  asio::post(strand_, [self = shared_from_this()] {
     {
       std::lock_guard<std::mutex> lock(self->mutex_);
       if (self->closed_) return;

@@ -62,6 +62,9 @@ void ZQ_CClientNClass::SetOnceOnlyAskTypes(std::set<int> askTypes) {
 }
 
 void ZQ_CClientNClass::AddServerEntry(std::string ip, std::uint16_t port, std::string tag) {
+  // Server lists are passed on as read: blanks around an address are not part of it.
+  const auto first = ip.find_first_not_of(" \t\r\n");
+  ip = first == std::string::npos ? std::string() : ip.substr(first, ip.find_last_not_of(" \t\r\n") - first + 1);
   WriteGuard guard(&lock_);
   servers_.push_back(ServerEntry{std::move(ip), port, std::move(tag)});
   if (servers_.size() != 1) return;
@@ -166,6 +169,7 @@ void ZQ_CClientNClass::OnConnectState(int generation, bool connected) {
     WriteGuard guard(&lock_);
     if (generation != generation_ || !link_) return;
     linkReady_ = true;
+    StartHeartbeat(timers_.heartbeatFirst);  // after every connect: the restart cancelled it
     for (const AskPtr& kept : persistent_) queued_.push_back(std::make_unique<PendingAsk>(*kept));
     if (login_) {
       // The re-login goes first, under a new sequence; the queue waits for its write.

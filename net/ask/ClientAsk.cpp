@@ -6,6 +6,7 @@
 
 #include "HostPort.h"
 #include "LocalTime.h"
+#include "NQR_ASK_ALL_STOCKNAME.pb.h"
 #include "SecureClear.h"
 #include "StockNameFile.h"
 #ifdef _WIN32
@@ -38,24 +39,13 @@ CClientAsk::CClientAsk(const ClientAskOptions& options)
     : CIoServicePool(options.threads), channel_(io(), options.timers), stockNameFile_(options.stockNameFile) {
   Start();
   if (options.readMachineIdentity) identity_ = ReadMachineIdentity();
-  LoadStockNameFile();
+  // The table stays empty until the first good reply: the file is written, never read.
   ReqAllStockName(AskCallback::Member(this, &CClientAsk::OnAllStockName));
 }
 
 CClientAsk::~CClientAsk() {
   // No completion may run once the channel starts going away.
   Stop();
-}
-
-void CClientAsk::LoadStockNameFile() {
-  if (stockNameFile_.empty()) return;
-  std::uint32_t date = 0;
-  StockNameTable::Map table;
-  std::string error;
-  if (::LoadStockNameFile(stockNameFile_, &date, &table, &error))
-    stockNames_.Reset(std::move(table));
-  else
-    std::printf("stock names not loaded: %s\r\n", error.c_str());
 }
 
 void CClientAsk::AddServer(std::string address) {
@@ -75,9 +65,10 @@ void CClientAsk::GetAllStockNames(std::list<StockNameRecord>& out) const { stock
 
 bool CClientAsk::OnAllStockName(const MsgBody&, const std::string& payload, const std::int64_t& askType,
                                 const std::int64_t& result) {
-  if (askType != Ask::kAllStockName || result != kAskReplied) return true;
+  ZQ::ZQ_NQR_ASK_ALL_STOCKNAME_RES reply;
+  if (askType != Ask::kAllStockName || !ReadReply(payload, result, &reply)) return true;
   const std::string path = stockNameFile_;
-  stockNames_.ApplyReply(payload, [&path](const StockNameTable::Map& table) {
+  stockNames_.ApplyReply(reply, [&path](const StockNameTable::Map& table) {
     if (!path.empty() && !WriteStockNameFile(path, Today(), table))
       std::printf("stock names not saved to %s\r\n", path.c_str());
   });
@@ -199,6 +190,20 @@ void CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t user
   const AskRequest request = BuildUpdateUserAccountInf(userId, passwordDigest);
   SecureClear(&passwordDigest);
   Send(std::move(callback), request);
+}
+
+void CClientAsk::ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId,
+                                int endDate) {
+  ReqNewTradUser(std::move(callback), std::string(name ? name : ""), std::string(password ? password : ""), ctrlId,
+                 endDate);
+}
+
+void CClientAsk::ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate) {
+  ReqNewCtrlUser(std::move(callback), std::string(name ? name : ""), std::string(password ? password : ""), endDate);
+}
+
+void CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest) {
+  ReqUpdateUserAccountInf(std::move(callback), userId, std::string(passwordDigest ? passwordDigest : ""));
 }
 
 void CClientAsk::ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record) {

@@ -14,6 +14,13 @@
 #include "UserTreeSink.h"
 #include "WindowNotice.h"
 
+#ifdef _WIN32
+// windows.h renames GetUserName; every user of the store sees the same name through it.
+// Winsock first, as the link's headers need.
+#include <winsock2.h>
+#include <windows.h>
+#endif
+
 namespace ZQ {
 class ZQ_NQR_ASK_USATRA_LOGIN_RES;
 class ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES;
@@ -32,7 +39,8 @@ class CUserStore {
   // Copies the fee, credit and risk figures into the known users; unknown ids are skipped.
   void UpdateUserAssets(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES& reply);
 
-  // Ids are compared at the full width the server sends them.
+  // Users are looked up by the low 32 bits of an id, so the 32-bit ids of records
+  // (m_UserID, m_CtrlID) find them; the server's full ids are kept for the tree's item data.
   bool FindUser(std::int64_t id, UserRecord* out) const;
   std::string GetUserName(std::int64_t id) const;  // GBK; empty when unknown
   // The signed-in user's mask for its own id, else the listed user's; 0 when unknown.
@@ -45,18 +53,23 @@ class CUserStore {
   // Overwrites the listed user with the record's id; an unknown id adds nothing.
   void ReplaceUser(const UserRecord& record);
   void RegisterWnd(WindowNoticePtr window);
+#ifdef _WIN32
+  // The window receives UM_USER_CHANGED (0, 0) when a user changes group.
+  void RegisterWnd(HWND window);
+#endif
 
   // The signed-in user as the root, its groups' members below it, groups filled in turn.
   // A group met a second time (a cycle in the server's data) is listed but not opened.
   void FillTree(UserTreeSink* tree) const;
 
  private:
+  // Keys are the low 32 bits of ids, as the records hold them; `id` is the server's.
   struct Member {
     std::int64_t id;
     UserRecord record;
   };
   struct User {
-    std::int64_t ctrlId;
+    std::int64_t id;
     UserRecord record;
   };
   struct Group {
@@ -64,11 +77,11 @@ class CUserStore {
     std::vector<Member> members;  // ascending id after a load
   };
 
-  bool ReplaceUserLocked(std::int64_t id, const UserRecord& record);
+  bool ReplaceUserLocked(const UserRecord& record);
 
   mutable std::shared_mutex mutex_;
-  std::map<std::int64_t, User> users_;
-  std::map<std::int64_t, Group> groups_;
+  std::map<std::int32_t, User> users_;
+  std::map<std::int32_t, Group> groups_;
   UserRecord loginUser_;
   std::int64_t loginUserId_ = 0;
   std::vector<WindowNoticePtr> windows_;

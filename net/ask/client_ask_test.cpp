@@ -6,15 +6,23 @@
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "ClientAsk.h"
+#include "NQR_ASK_ALL_STOCKNAME.pb.h"
+#include "NQR_AKS_USATRA_CANCELLATION.pb.h"
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
+#include "NQR_ASK_USATRA_ENTRUST.pb.h"
 #include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_NEW_CTRL_USER.pb.h"
+#include "NQR_ASK_USATRA_NEW_TRAD_USER.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
 #include "StockNameFile.h"
 #include "TestServer.h"
@@ -125,23 +133,63 @@ TEST_F(ClientAskTest, TheQueuedStockNameRequestGoesFirstAndFillsTableAndFile) {
   EXPECT_EQ(found.Name(), all.back().Name());
 }
 
-TEST_F(ClientAskTest, AFailedStockNameReplyKeepsWhatTheFileHeld) {
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file is for the installer: the client writes it and never reads it, so the table is
+// empty until a good reply, and a failed reply leaves both the table and the file alone.
+TEST_F(ClientAskTest, TheStockNameFileIsWrittenButNeverRead) {
   StockNameTable::Map saved;
   saved[StockCode("USOLD")] = MakeStockNameRecord("USOLD", "kept");
   ASSERT_TRUE(WriteStockNameFile(options_.stockNameFile, 20160101, saved));
+  const std::string before = ReadFile(options_.stockNameFile);
   Reaction failure;
   failure.kind = Reaction::Error;
   failure.info = "busy";
   server_->SetReaction(Ask::kAllStockName, failure);
 
   ask_.reset(new CClientAsk(options_));
+  StockNameRecord record;
+  EXPECT_FALSE(ask_->FindStockName(&record, StockCode("usold"))) << "the file was read at start";
+  EXPECT_EQ(NameCount(), 0u);
   ask_->AddServer(Address());
   ASSERT_TRUE(ServerGot(Ask::kAllStockName));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(NameCount(), 1u);
-  StockNameRecord record;
-  EXPECT_TRUE(ask_->FindStockName(&record, StockCode("usold")));
-  EXPECT_EQ(fs::file_size(options_.stockNameFile), 8 + 96u);
+  // A second request, answered after the layer's own: by then the first reply was handled.
+  ask_->ReqAllStockName(replyLog_.Callback());
+  ASSERT_TRUE(replyLog_.WaitFor(Ask::kAllStockName));
+  EXPECT_EQ(NameCount(), 0u);
+  EXPECT_EQ(ReadFile(options_.stockNameFile), before);
+}
+
+// The layer's own handler reads its reply through ReadReply: only a delivered reply that
+// parses changes the table.
+TEST_F(ClientAskTest, TheStockNameHandlerTakesOnlyDeliveredRepliesThatParse) {
+  ZQ::ZQ_NQR_ASK_ALL_STOCKNAME_RES reply;
+  auto* item = reply.add_m_stocknameary();
+  item->set_m_stockid("USNEW");
+  item->set_m_stockname("new");
+  const std::string good = reply.SerializeAsString();
+  const std::string cut = good.substr(0, good.size() - 2);
+  ask_.reset(new CClientAsk(options_));
+  const struct {
+    const char* name;
+    const std::string& payload;
+    std::int64_t result;
+    std::size_t names;
+  } cases[] = {
+      {"outcome unknown", good, kAskOutcomeUnknown, 0},
+      {"marked malformed", good, kAskMalformedReply, 0},
+      {"cut payload", cut, kAskReplied, 0},
+      {"a result no one defined", good, 7, 0},
+      {"delivered", good, kAskReplied, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ask_->OnAllStockName(MsgBody(), c.payload, Ask::kAllStockName, c.result);
+    EXPECT_EQ(NameCount(), c.names);
+  }
 }
 
 TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
@@ -205,6 +253,141 @@ TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
   EXPECT_GT(totals.m_pack_size(), 0);
   // A null record sends nothing.
   ask_->ReqUpdateUserInf(replyLog_.Callback(), 30001, nullptr);
+}
+
+// What a window shows for an order or cancel reply: success only for a delivered reply
+// that parses with error code 0.
+template <class Reply>
+bool ShowsSuccess(const std::string& payload, std::int64_t result) {
+  Reply reply;
+  return ReadReply(payload, result, &reply) && reply.m_errcode() == 0;
+}
+
+TEST(ReadReplyTest, OnlyADeliveredReplyThatParsesIsRead) {
+  ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES refused;
+  refused.set_m_errcode(3);
+  const std::string good = refused.SerializeAsString();
+  const struct {
+    const char* name;
+    std::string payload;
+    std::int64_t result;
+    bool read;
+  } cases[] = {
+      {"delivered", good, kAskReplied, true},
+      {"delivered, empty (all fields default)", "", kAskReplied, true},
+      {"delivered, bytes that do not parse", "\xff\xff\xff", kAskReplied, false},
+      {"marked malformed", good, kAskMalformedReply, false},
+      {"outcome unknown, empty", "", kAskOutcomeUnknown, false},
+      {"outcome unknown, with bytes", good, kAskOutcomeUnknown, false},
+      {"a result no one defined", good, 9, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES reply;
+    EXPECT_EQ(ReadReply(c.payload, c.result, &reply), c.read);
+    if (c.read) EXPECT_EQ(reply.m_errcode(), c.payload.empty() ? 0 : 3);
+  }
+  EXPECT_FALSE(ShowsSuccess<ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES>("", kAskOutcomeUnknown))
+      << "a lost order must not read as error code 0";
+}
+
+// Orders and cancels written when the link drops reach their callbacks with an unknown
+// outcome, are never written again, and never read as a success.
+TEST_F(ClientAskTest, AnOrderOrCancelInFlightAtADropNeverReadsAsSuccess) {
+  ask_.reset(new CClientAsk(options_));
+  ask_->AddServer(Address());
+  ASSERT_TRUE(ServerGot(Ask::kAllStockName));
+  Reaction never;
+  never.kind = Reaction::Never;
+  server_->SetReaction(Ask::kEntrust, never);
+  server_->SetReaction(Ask::kCancellation, never);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::pair<std::int64_t, bool>> outcomes;  // result, shown as success
+  auto callback = [&](const char* name) {
+    return AskCallback(
+        [&](const MsgBody&, const std::string& payload, const std::int64_t& askType, const std::int64_t& result) {
+          const bool success = askType == Ask::kEntrust
+                                   ? ShowsSuccess<ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES>(payload, result)
+                                   : ShowsSuccess<ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_RES>(payload, result);
+          std::lock_guard<std::mutex> guard(mutex);
+          outcomes.emplace_back(result, success);
+          changed.notify_all();
+          return true;
+        },
+        &outcomes, name);
+  };
+  ask_->ReqEntrust(callback("OnOrder"), 30001, "USA", 100, 10.5, 1, 1);
+  ask_->ReqCancellation(callback("OnCancel"), 30001, "order-1");
+  ASSERT_TRUE(ServerGot(Ask::kEntrust));
+  ASSERT_TRUE(ServerGot(Ask::kCancellation));
+  server_->KillConnections();
+  {
+    std::unique_lock<std::mutex> guard(mutex);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return outcomes.size() == 2; }));
+    for (const auto& outcome : outcomes) {
+      EXPECT_EQ(outcome.first, kAskOutcomeUnknown);
+      EXPECT_FALSE(outcome.second);
+    }
+  }
+  // After the reconnect a later request is answered; the order and cancel were not re-sent.
+  server_->ClearReactions();
+  ask_->ReqQueryAssets(replyLog_.Callback(), 30001);
+  ASSERT_TRUE(replyLog_.WaitFor(Ask::kQueryAssets));
+  EXPECT_TRUE(ServerGot(Ask::kEntrust, 1));
+  EXPECT_FALSE(server_->WaitFor(
+      [](const std::vector<ReceivedFrame>& frames) {
+        std::size_t n = 0;
+        for (const ReceivedFrame& f : frames) n += f.askType == static_cast<std::uint64_t>(Ask::kEntrust);
+        return n > 1;
+      },
+      0));
+}
+
+// Stands in for the window layer's CString: a text class that only converts to const char*.
+class WindowText {
+ public:
+  explicit WindowText(const char* text) : text_(text) {}
+  operator const char*() const { return text_.c_str(); }  // NOLINT: as CString does
+
+ private:
+  std::string text_;
+};
+
+TEST_F(ClientAskTest, AccountRequestsTakeTheWindowsTextsAsTyped) {
+  ask_.reset(new CClientAsk(options_));
+  ask_->AddServer(Address());
+  const WindowText name("\xd5\xc5 t"), password("p w"), digest("0123456789abcdef0123456789abcdef");
+  ask_->ReqNewTradUser(replyLog_.Callback(), name, password, -20001, 20991231);
+  ask_->ReqNewCtrlUser(replyLog_.Callback(), name, WindowText(""), 20991231);
+  ask_->ReqUpdateUserAccountInf(replyLog_.Callback(), 0x100000001LL, digest);
+  ask_->ReqNewCtrlUser(replyLog_.Callback(), static_cast<const char*>(nullptr), nullptr, 1);
+  ASSERT_TRUE(ServerGot(Ask::kNewTradUser));
+  ASSERT_TRUE(ServerGot(Ask::kNewCtrlUser, 2));
+  ASSERT_TRUE(ServerGot(Ask::kUpdateUserAccountInf));
+  std::vector<std::string> groupNames, groupPasswords;
+  for (const ReceivedFrame& frame : server_->Frames()) {
+    if (frame.askType == static_cast<std::uint64_t>(Ask::kNewTradUser)) {
+      ZQ::ZQ_NQR_ASK_USATRA_NEW_TRAD_USER_REQ request;
+      ASSERT_TRUE(request.ParseFromString(frame.payload));
+      EXPECT_EQ(request.m_username(), "\xd5\xc5 t");
+      EXPECT_EQ(request.m_userpassword(), "p w") << "as typed, not hashed";
+      EXPECT_EQ(request.m_ctrlid(), -20001) << "sign-extended";
+      EXPECT_EQ(request.m_enddate(), 20991231);
+    } else if (frame.askType == static_cast<std::uint64_t>(Ask::kNewCtrlUser)) {
+      ZQ::ZQ_NQR_ASK_USATRA_NEW_CTRL_USER_REQ request;
+      ASSERT_TRUE(request.ParseFromString(frame.payload));
+      groupNames.push_back(request.m_username());
+      groupPasswords.push_back(request.m_userpasswd());
+    } else if (frame.askType == static_cast<std::uint64_t>(Ask::kUpdateUserAccountInf)) {
+      ZQ::ZQ_NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF_REQ request;
+      ASSERT_TRUE(request.ParseFromString(frame.payload));
+      EXPECT_EQ(request.m_userid(), 0x100000001LL);
+      EXPECT_EQ(request.m_userpasswd(), "0123456789abcdef0123456789abcdef");
+    }
+  }
+  EXPECT_EQ(groupNames, (std::vector<std::string>{"\xd5\xc5 t", ""}));
+  EXPECT_EQ(groupPasswords, (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(ClientAskTest, OneSubscriptionAtATimeAndPushesReachItsCallback) {

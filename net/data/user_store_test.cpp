@@ -126,16 +126,74 @@ TEST(UserStoreTest, ADeepChainOfGroupsFillsWithoutRecursion) {
   EXPECT_EQ(counting.items, depth);
 }
 
-TEST(UserStoreTest, IdsKeepTheirFullWidth) {
+// Records carry 32-bit ids (m_UserID, m_CtrlID); the server's may be wider. Every lookup
+// must find a user given either, while the tree keeps the server's full ids.
+TEST(UserStoreTest, RecordIdsFindUsersWhoseIdsNeedMoreThan31Bits) {
+  const std::int64_t self = 0x80000001LL;          // >= 2^31: negative as a record holds it
+  const std::int64_t group = 0x100000010LL;        // >= 2^32: 0x10 in a record
+  const std::int64_t trader = 0x90000002LL;        // >= 2^31
+  const std::int64_t wideTrader = 0x200000003LL;   // >= 2^32
+  CUserStore store;
+  Login(&store, self, 0x5);
+  ListReply reply;
+  Add(&reply, self, 0, kGroup, "self", 0x99);
+  Add(&reply, group, self, kGroup, "grp");
+  Add(&reply, trader, group, kUser, "t2", 0x40);
+  Add(&reply, wideTrader, self, kUser, "t3", 0x80);
+  store.LoadUserList(reply);
+
+  const struct {
+    std::int64_t id;
+    const char* name;
+    std::int64_t purview;
+  } users[] = {{self, "self", 0x5}, {group, "grp", 0}, {trader, "t2", 0x40}, {wideTrader, "t3", 0x80}};
+  for (const auto& u : users) {
+    const std::int32_t recordId = static_cast<std::int32_t>(u.id & 0xFFFFFFFF);
+    for (const std::int64_t asked : {u.id, static_cast<std::int64_t>(recordId)}) {
+      SCOPED_TRACE(asked);
+      UserRecord found;
+      ASSERT_TRUE(store.FindUser(asked, &found));
+      EXPECT_EQ(found.m_UserID, recordId);
+      EXPECT_EQ(store.GetUserName(asked), u.name);
+      EXPECT_EQ(store.GetPurview(asked), u.purview);
+    }
+  }
+  const std::int32_t selfRecord = static_cast<std::int32_t>(self & 0xFFFFFFFF);
+  const std::int32_t groupRecord = static_cast<std::int32_t>(group & 0xFFFFFFFF);
+  const std::int32_t traderRecord = static_cast<std::int32_t>(trader & 0xFFFFFFFF);
+  EXPECT_EQ(MemberIds(store.GetGroupMap(), groupRecord), std::vector<std::int32_t>{traderRecord});
+
+  RecordingTree tree;
+  store.FillTree(&tree);
+  EXPECT_EQ(tree.paths, (std::vector<std::string>{"boss:2147483649", "boss:2147483649/t3:8589934595",
+                                                  "boss:2147483649/grp:4294967312",
+                                                  "boss:2147483649/grp:4294967312/t2:2415919106"}))
+      << "item data keeps the server's ids";
+
+  // The account pages move users with the records they hold.
+  UserRecord before;
+  ASSERT_TRUE(store.FindUser(traderRecord, &before));
+  UserRecord after = before;
+  after.m_CtrlID = selfRecord;
+  store.MoveUserToGroup(before, after);
+  EXPECT_TRUE(MemberIds(store.GetGroupMap(), groupRecord).empty());
+  EXPECT_EQ(MemberIds(store.GetGroupMap(), selfRecord),
+            (std::vector<std::int32_t>{3, groupRecord, traderRecord}))
+      << "members in id order as the records hold them; the moved one appended";
+  UserRecord moved;
+  ASSERT_TRUE(store.FindUser(trader, &moved));
+  EXPECT_EQ(moved.m_CtrlID, selfRecord);
+}
+
+TEST(UserStoreTest, ALaterUserWithTheSameLow32BitsReplacesTheEarlier) {
   CUserStore store;
   ListReply reply;
   Add(&reply, 5, 0, kUser, "low");
   Add(&reply, 0x100000005LL, 0, kUser, "high");
   store.LoadUserList(reply);
-  EXPECT_EQ(store.GetUserName(5), "low");
+  EXPECT_EQ(store.GetUserName(5), "high");
   EXPECT_EQ(store.GetUserName(0x100000005LL), "high");
-  UserRecord record;
-  EXPECT_FALSE(store.FindUser(0x200000005LL, &record));
+  EXPECT_EQ(store.GetUserName(6), "");
 }
 
 TEST(UserStoreTest, MovingUsersBetweenGroups) {

@@ -57,13 +57,6 @@ StockNameTable::ApplyResult StockNameTable::ApplyReply(const ZQ::ZQ_NQR_ASK_ALL_
   return ApplyResult::kApplied;  // the previous table is freed here, outside the readers' lock
 }
 
-void StockNameTable::Reset(Map table) {
-  std::shared_ptr<const Map> fresh = std::make_shared<const Map>(std::move(table));
-  std::lock_guard<std::mutex> update(updateMutex_);
-  WriteGuard guard(&lock_);
-  table_.swap(fresh);
-}
-
 bool StockNameTable::Find(StockNameRecord* out, const StockCode& code) const {
   std::memset(static_cast<void*>(out), 0, sizeof *out);
   ReadGuard guard(&lock_);

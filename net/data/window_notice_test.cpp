@@ -7,6 +7,7 @@
 #include "ClientAsk.h"
 #include "PostedText.h"
 #include "UmMessages.h"
+#include "UserStore.h"
 #include "WindowNoticeWin.h"
 
 namespace {
@@ -56,6 +57,29 @@ TEST(WindowNoticeTest, RegisteredWindowsGetQuoteUpdatedAndReadTheSnapshot) {
   book.GetQuote(&got);
   EXPECT_EQ(got.code.Text(), "USSPY");
   EXPECT_EQ(got.lastPrice, 501.25);
+  DestroyWindow(shown);
+  DestroyWindow(hidden);
+}
+
+TEST(WindowNoticeTest, AUserMovedToAnotherGroupTellsTheVisibleRegisteredWindows) {
+  HWND shown = MakeWindow(true);
+  HWND hidden = MakeWindow(false);
+  CUserStore store;
+  store.RegisterWnd(shown);
+  store.RegisterWnd(hidden);
+  UserRecord before, after;
+  before.m_UserID = after.m_UserID = 11;
+  before.m_CtrlID = 10;
+  after.m_CtrlID = 20;
+  store.MoveUserToGroup(before, after);
+  store.MoveUserToGroup(after, before);  // a later notice, after which nothing more may come
+  MSG msg;
+  ASSERT_TRUE(WaitFor(shown, UM_USER_CHANGED, &msg));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 11));
+  EXPECT_EQ(msg.wParam, 0u);
+  EXPECT_EQ(msg.lParam, 0);
+  ASSERT_TRUE(WaitFor(shown, UM_USER_CHANGED, &msg));
+  EXPECT_FALSE(PeekMessageA(&msg, hidden, UM_USER_CHANGED, UM_USER_CHANGED, PM_REMOVE)) << "hidden: not told";
   DestroyWindow(shown);
   DestroyWindow(hidden);
 }

@@ -49,6 +49,8 @@ class AskCallback {
                                               const std::int64_t&)) {
     AskCallback callback = Member(object, method);
     std::shared_ptr<AskOwner::State> token = owner.Token();
+    // A window made later at the same address has another owner, so another handler.
+    callback.owner_ = token.get();
     Fn inner = std::move(callback.fn_);
     callback.fn_ = [token, inner](const MsgBody& h, const std::string& p, const std::int64_t& a,
                                   const std::int64_t& r) {
@@ -69,12 +71,13 @@ class AskCallback {
   }
   // Empty callbacks count as one handler.
   bool SameHandler(const AskCallback& other) const {
-    return object_ == other.object_ && handler_ == other.handler_;
+    return object_ == other.object_ && owner_ == other.owner_ && handler_ == other.handler_;
   }
 
  private:
   Fn fn_;
   const void* object_ = nullptr;
+  const void* owner_ = nullptr;  // the owner's state, alive while this callback is
   std::string handler_;
 };
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
+#include <new>
 
 #include "HostileFrames.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
@@ -30,6 +34,37 @@ std::vector<ReceivedFrame> OnPort(const std::vector<ReceivedFrame>& frames, std:
     if (f.port == port) out.push_back(f);
   }
   return out;
+}
+
+std::vector<ReceivedFrame> OnConnection(const std::vector<ReceivedFrame>& frames, int connection) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : frames) {
+    if (f.connection == connection) out.push_back(f);
+  }
+  return out;
+}
+
+// The server's accept event of the given connection number.
+ServerEvent AcceptOf(const std::vector<ServerEvent>& events, int connection) {
+  for (const ServerEvent& e : events) {
+    if (e.what == "accept" && e.connection == connection) return e;
+  }
+  return ServerEvent();
+}
+
+// Runs `call` on a thread of its own. A call that does not return within the time is a
+// hung channel: nothing can be cleaned up after it, so the test program ends here.
+void MustReturn(const char* what, const std::function<void()>& call, int timeoutMs = 10000) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> returned = done->get_future();
+  std::thread([call, done] {
+    call();
+    done->set_value();
+  }).detach();
+  if (returned.wait_for(milliseconds(timeoutMs)) == std::future_status::ready) return;
+  std::fprintf(stderr, "FAILED: %s did not return within %d ms: the channel hangs\n", what, timeoutMs);
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 class LinkScenario : public ::testing::Test {
@@ -307,6 +342,136 @@ TEST_F(LinkScenario, HeartbeatAtRealTime) {
   const ServerEvent accept = server->Events().at(0);
   EXPECT_NEAR(beats[0].time - accept.time, 1.0, 0.3);
   EXPECT_NEAR(beats[1].time - beats[0].time, 8.0, 0.3);
+}
+
+// After a reconnect the heartbeat starts again: 1 s (scaled) after the connect, then at
+// the long interval, and a server that pushes nothing keeps the link across several idle
+// deadlines.
+TEST_F(LinkScenario, HeartbeatResumesAfterAReconnectAndHoldsAQuietLinkOpen) {
+  LinkTimers t = ScaledTimers(20);  // first 50 ms, every 400 ms, idle 900 ms
+  t.reconnect = milliseconds(100);
+  StartConnected(t);
+  ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 1));
+  server->KillConnections();
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, 3000));
+  // Eight beats span 50 + 7 x 400 ms, more than three idle deadlines of 900 ms.
+  const int second = 2;
+  ASSERT_TRUE(server->WaitFor(
+      [&](const std::vector<ReceivedFrame>& f) {
+        return Only(OnConnection(f, second), AskType::kHeartbeat).size() >= 8;
+      },
+      6000))
+      << "no heartbeat on the new connection";
+  const auto beats = Only(OnConnection(server->Frames(), second), AskType::kHeartbeat);
+  EXPECT_LT(beats[0].time - AcceptOf(server->Events(), second).time, 0.05 + 0.25);
+  for (std::size_t i = 1; i < beats.size(); ++i) {
+    EXPECT_NEAR(beats[i].time - beats[i - 1].time, 0.4, 0.15) << i;
+  }
+  EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 1) << "only the kill closed the link";
+  EXPECT_EQ(AcceptOf(server->Events(), 3).what, "") << "no third connection";
+}
+
+// The same at the production deadlines: 2 s to the reconnect, the first heartbeat 1 s
+// after it, the next 8 s later.
+TEST_F(LinkScenario, HeartbeatAfterAReconnectAtRealTime) {
+  StartConnected(LinkTimers{});
+  server->KillConnections();
+  const int second = 2;
+  ASSERT_TRUE(server->WaitFor(
+      [&](const std::vector<ReceivedFrame>& f) {
+        return Only(OnConnection(f, second), AskType::kHeartbeat).size() >= 2;
+      },
+      16000));
+  const auto beats = Only(OnConnection(server->Frames(), second), AskType::kHeartbeat);
+  EXPECT_NEAR(beats[0].time - AcceptOf(server->Events(), second).time, 1.0, 0.3);
+  EXPECT_NEAR(beats[1].time - beats[0].time, 8.0, 0.3);
+  EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 1);
+}
+
+// Entries the system cannot connect to: a host name, a word, blanks around an address.
+// Each that does not parse is a failed connect and the rotation goes on; no call hangs.
+TEST_F(LinkScenario, AddressesThatDoNotParseAreFailedConnectsAndNoCallHangs) {
+  LinkTimers t = ScaledTimers(20);
+  t.reconnect = milliseconds(100);
+  Start(t);
+  const std::uint16_t port = server->Listen();
+  // Tried in the order localhost, bad, then the blank-padded address.
+  MustReturn("AddServerEntry", [&] {
+    channel->AddServerEntry("localhost", port, "nst");
+    channel->AddServerEntry(" 127.0.0.1 ", port, "nst");
+    channel->AddServerEntry("bad", port, "nst");
+  });
+  std::this_thread::sleep_for(milliseconds(50));  // the first attempt runs meanwhile
+  MustReturn("SendAsk", [&] { Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false); });
+  MustReturn("SentCount", [&] { channel->SentCount(); });
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, 5000));
+  EXPECT_EQ(CallsOf(kAssetQueryAsk)[0].result, kAskReplied);
+  EXPECT_EQ(AcceptOf(server->Events(), 2).what, "") << "one connection, on the padded address";
+  const auto states = recorder.States();
+  ASSERT_GE(states.size(), 5u);
+  const std::vector<int> firstFive{states[0].first, states[1].first, states[2].first, states[3].first,
+                                   states[4].first};
+  EXPECT_EQ(firstFive, (std::vector<int>{LinkState::kClosed, LinkState::kReconnecting, LinkState::kClosed,
+                                         LinkState::kReconnecting, LinkState::kUp}));
+  EXPECT_GE(Seconds(states[1].second - states[0].second), 0.1) << "the usual wait before the next server";
+}
+
+// A window that asked and was closed before the reply: its callback is withdrawn with it.
+class AskingWindow {
+ public:
+  explicit AskingWindow(std::atomic<int>* replies) : replies_(replies) {}
+  ~AskingWindow() { m_askOwner.Revoke(); }
+  AskCallback Callback() { return AskCallback::Member(m_askOwner, this, &AskingWindow::OnReply); }
+  bool OnReply(const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t&) {
+    lastPayload_ = payload;  // touches the window: freed memory once it is gone
+    ++*replies_;
+    return true;
+  }
+
+ private:
+  AskOwner m_askOwner;
+  std::string lastPayload_;
+  std::atomic<int>* replies_;
+};
+
+TEST_F(LinkScenario, AReplyAfterItsWindowIsGoneTouchesNothing) {
+  StartConnected();
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 300;
+  server->SetReaction(kAssetQueryAsk, slow);
+  std::atomic<int> replies{0};
+  auto window = std::make_unique<AskingWindow>(&replies);
+  const std::string payload = UserPayload(kDemoTrader);
+  ASSERT_TRUE(channel->SendAsk(window->Callback(), &payload, &kAssetQueryAsk, MsgType::kRequest, false));
+  ASSERT_TRUE(WaitFrames(kAssetQueryAsk, 1));
+  window.reset();
+  // A later request answered after the delayed one.
+  ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader + 1), false));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, 3000));
+  EXPECT_EQ(replies.load(), 0);
+  EXPECT_EQ(channel->SentCount(), 0u) << "the withdrawn reply was still matched and dropped";
+}
+
+// A new window in the memory of a closed one asks the same read while the closed
+// one's is still in flight: it is another handler and its request goes out.
+TEST_F(LinkScenario, ANewWindowAtAClosedOnesAddressIsNotItsRepeat) {
+  StartConnected();
+  Reaction never;
+  never.kind = Reaction::Never;
+  server->SetReaction(kOrderQueryAsk, never);
+  std::atomic<int> replies{0};
+  alignas(AskingWindow) unsigned char storage[sizeof(AskingWindow)];
+  const std::string payload = UserPayload(kDemoTrader);
+  auto* first = new (storage) AskingWindow(&replies);
+  ASSERT_TRUE(channel->SendAsk(first->Callback(), &payload, &kOrderQueryAsk, MsgType::kRequest, true));
+  EXPECT_FALSE(channel->SendAsk(first->Callback(), &payload, &kOrderQueryAsk, MsgType::kRequest, true))
+      << "a true repeat of the same window";
+  first->~AskingWindow();
+  auto* second = new (storage) AskingWindow(&replies);
+  EXPECT_TRUE(channel->SendAsk(second->Callback(), &payload, &kOrderQueryAsk, MsgType::kRequest, true));
+  EXPECT_TRUE(WaitFrames(kOrderQueryAsk, 2));
+  second->~AskingWindow();
 }
 
 TEST_F(LinkScenario, SilentServerIsLeftAfterTheIdleDeadlineAndHeartbeatsHoldTheLinkOpen) {

@@ -7,6 +7,10 @@
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
 #include "TextCodec.h"
+#ifdef _WIN32
+#include "UmMessages.h"
+#include "WindowNoticeWin.h"
+#endif
 
 CUserStore g_UserStore;
 
@@ -31,8 +35,8 @@ UserRecord CUserStore::GetLoginUser() const {
 }
 
 void CUserStore::LoadUserList(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES& reply) {
-  std::map<std::int64_t, User> users;
-  std::map<std::int64_t, Group> groups;
+  std::map<std::int32_t, User> users;
+  std::map<std::int32_t, Group> groups;
   for (const auto& item : reply.m_pack()) {
     UserRecord record;
     record.m_UserID = Low32(item.m_userid());
@@ -41,15 +45,15 @@ void CUserStore::LoadUserList(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES&
     record.m_UserPurView = item.m_userpurview();
     record.m_EndDate = Low32(item.m_enddate());
     CopyGbkText(record.m_UserName, Utf8ToGbk(item.m_username()));
-    users[item.m_userid()] = User{item.m_ctrlid(), record};
+    users[record.m_UserID] = User{item.m_userid(), record};
     if (record.IsGroup()) {
-      auto inserted = groups.emplace(item.m_userid(), Group{record, {}});
+      auto inserted = groups.emplace(record.m_UserID, Group{record, {}});
       if (!inserted.second) inserted.first->second.members.clear();
     }
   }
   for (const auto& user : users) {
-    auto group = groups.find(user.second.ctrlId);
-    if (group != groups.end()) group->second.members.push_back(Member{user.first, user.second.record});
+    auto group = groups.find(user.second.record.m_CtrlID);
+    if (group != groups.end()) group->second.members.push_back(Member{user.second.id, user.second.record});
   }
 
   std::unique_lock<std::shared_mutex> guard(mutex_);
@@ -60,7 +64,7 @@ void CUserStore::LoadUserList(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES&
 void CUserStore::UpdateUserAssets(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES& reply) {
   std::unique_lock<std::shared_mutex> guard(mutex_);
   for (const auto& item : reply.m_pack()) {
-    auto found = users_.find(item.m_userid());
+    auto found = users_.find(Low32(item.m_userid()));
     if (found == users_.end()) continue;
     UserRecord& r = found->second.record;
     r.m_Fee = item.m_fee();
@@ -83,7 +87,7 @@ void CUserStore::UpdateUserAssets(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_
 
 bool CUserStore::FindUser(std::int64_t id, UserRecord* out) const {
   std::shared_lock<std::shared_mutex> guard(mutex_);
-  auto found = users_.find(id);
+  auto found = users_.find(Low32(id));
   if (found == users_.end()) return false;
   *out = found->second.record;
   return true;
@@ -91,14 +95,14 @@ bool CUserStore::FindUser(std::int64_t id, UserRecord* out) const {
 
 std::string CUserStore::GetUserName(std::int64_t id) const {
   std::shared_lock<std::shared_mutex> guard(mutex_);
-  auto found = users_.find(id);
+  auto found = users_.find(Low32(id));
   return found == users_.end() ? std::string() : found->second.record.UserName();
 }
 
 std::int64_t CUserStore::GetPurview(std::int64_t id) const {
   std::shared_lock<std::shared_mutex> guard(mutex_);
-  if (id == loginUserId_) return loginUser_.m_UserPurView.bits;
-  auto found = users_.find(id);
+  if (Low32(id) == loginUser_.m_UserID) return loginUser_.m_UserPurView.bits;
+  auto found = users_.find(Low32(id));
   return found == users_.end() ? 0 : found->second.record.m_UserPurView.bits;
 }
 
@@ -121,7 +125,7 @@ void CUserStore::MoveUserToGroup(const UserRecord& before, const UserRecord& aft
     if (from != groups_.end()) {
       auto& members = from->second.members;
       for (auto it = members.begin(); it != members.end(); ++it) {
-        if (it->id == before.m_UserID) {
+        if (it->record.m_UserID == before.m_UserID) {
           members.erase(it);
           break;
         }
@@ -131,10 +135,11 @@ void CUserStore::MoveUserToGroup(const UserRecord& before, const UserRecord& aft
     if (to != groups_.end()) {
       auto& members = to->second.members;
       bool present = false;
-      for (const Member& member : members) present = present || member.id == after.m_UserID;
+      for (const Member& member : members) present = present || member.record.m_UserID == after.m_UserID;
       if (!present) {
-        members.push_back(Member{after.m_UserID, after});
-        ReplaceUserLocked(after.m_UserID, after);
+        auto known = users_.find(after.m_UserID);
+        members.push_back(Member{known != users_.end() ? known->second.id : after.m_UserID, after});
+        ReplaceUserLocked(after);
       }
     }
     windows = windows_;
@@ -145,13 +150,13 @@ void CUserStore::MoveUserToGroup(const UserRecord& before, const UserRecord& aft
 
 void CUserStore::ReplaceUser(const UserRecord& record) {
   std::unique_lock<std::shared_mutex> guard(mutex_);
-  ReplaceUserLocked(record.m_UserID, record);
+  ReplaceUserLocked(record);
 }
 
-bool CUserStore::ReplaceUserLocked(std::int64_t id, const UserRecord& record) {
-  auto found = users_.find(id);
+bool CUserStore::ReplaceUserLocked(const UserRecord& record) {
+  auto found = users_.find(record.m_UserID);
   if (found == users_.end()) return false;
-  found->second = User{record.m_CtrlID, record};
+  found->second.record = record;
   return true;
 }
 
@@ -161,10 +166,14 @@ void CUserStore::RegisterWnd(WindowNoticePtr window) {
   windows_.push_back(std::move(window));
 }
 
+#ifdef _WIN32
+void CUserStore::RegisterWnd(HWND window) { RegisterWnd(MakeWindowNotice(window, UM_USER_CHANGED)); }
+#endif
+
 void CUserStore::FillTree(UserTreeSink* tree) const {
   UserRecord login;
   std::int64_t loginId;
-  std::map<std::int64_t, std::vector<Member>> members;
+  std::map<std::int32_t, std::vector<Member>> members;
   {
     std::shared_lock<std::shared_mutex> guard(mutex_);
     login = loginUser_;
@@ -182,14 +191,14 @@ void CUserStore::FillTree(UserTreeSink* tree) const {
     const std::vector<Member>* list;
     std::size_t next;
   };
-  std::set<std::int64_t> opened;
+  std::set<std::int32_t> opened;
   std::vector<Frame> stack;
-  auto open = [&](UserTreeSink::Item parent, std::int64_t groupId) {
+  auto open = [&](UserTreeSink::Item parent, std::int32_t groupId) {
     auto group = members.find(groupId);
     if (group == members.end() || !opened.insert(groupId).second) return;
     stack.push_back(Frame{parent, &group->second, 0});
   };
-  open(root, loginId);
+  open(root, login.m_UserID);
   while (!stack.empty()) {
     Frame& frame = stack.back();
     if (frame.next == frame.list->size()) {
@@ -198,7 +207,7 @@ void CUserStore::FillTree(UserTreeSink* tree) const {
     }
     const Member& member = (*frame.list)[frame.next++];
     const UserTreeSink::Item item = tree->InsertItem(frame.parent, member.record.UserName(), member.id);
-    if (member.record.IsGroup()) open(item, member.id);  // may grow the stack: `frame` is not used after
+    if (member.record.IsGroup()) open(item, member.record.m_UserID);  // may grow the stack: `frame` is not used after
   }
   tree->Expand(root);
 }

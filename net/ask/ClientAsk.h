@@ -26,7 +26,7 @@
 
 struct ClientAskOptions {
   std::size_t threads = 5;
-  std::string stockNameFile = "stockname.data";  // loaded at start, rewritten after each full list
+  std::string stockNameFile = "stockname.data";  // rewritten after each full list, never read
   bool readMachineIdentity = true;
   LinkTimers timers;
 };
@@ -82,6 +82,11 @@ class CClientAsk : private CIoServicePool {
   void ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate);
   // `passwordDigest`: the hex MD5 of the new password.
   void ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest);
+  // The same three for texts the windows hold (CString converts to const char*);
+  // a null text is an empty one.
+  void ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId, int endDate);
+  void ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate);
+  void ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest);
   // A null record sends nothing.
   void ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record);
   void ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,
@@ -89,7 +94,6 @@ class CClientAsk : private CIoServicePool {
 
  private:
   void Send(AskCallback callback, const AskRequest& request);
-  void LoadStockNameFile();
 
   ZQ_CClientNClass channel_;
   std::string stockNameFile_;

@@ -33,9 +33,6 @@ class StockNameTable {
   ApplyResult ApplyReply(const std::string& payload, const Persist& persist = Persist());
   ApplyResult ApplyReply(const ZQ::ZQ_NQR_ASK_ALL_STOCKNAME_RES& reply, const Persist& persist = Persist());
 
-  // Replaces the whole table (the file loaded at start).
-  void Reset(Map table);
-
   // False and an all-zero record when the code is unknown.
   bool Find(StockNameRecord* out, const StockCode& code) const;
   // Appends every record in code order; the list is not emptied first.
