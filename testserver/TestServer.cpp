@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DemoAnswers.h"
+#include "IndexAnswers.h"
 #include "FrameReader.h"
 #include "HostileFrames.h"
 #include "Md5.h"
@@ -61,6 +62,7 @@ struct TestServer::Impl {
   explicit Impl(const TestServerOptions& options)
       : options(options), data(options.seed, options.stockCount), pushTimer(io), work(io.get_executor()) {
     RegisterDemoAnswers(&answers, &data);
+    RegisterIndexAnswers(&answers);
     thread = std::thread([this] { io.run(); });
   }
   ~Impl() {

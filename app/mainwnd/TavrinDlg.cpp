@@ -337,9 +337,11 @@ void CTavrinDlg::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
     return;
   }
   if (::IsZoomed(m_hWnd)) {
-    // The frame of a maximised window lies beyond the screen's edges.
+    // The frame of a maximised window lies beyond the screen's edges; only the system
+    // caption is taken back into the client area.
     m_nBorder = 0;
     Default();
+    if (GetStyle() & WS_CAPTION) params->rgrc[0].top -= ::GetSystemMetrics(SM_CYCAPTION);
     return;
   }
   m_nBorder = 2;
@@ -428,7 +430,7 @@ void CTavrinDlg::DrawBackground(CDC* pDC, int cx, int cy) {
     image->Draw(pDC, x, st.top + (t - image->GetHeight()) / 2);
   };
   HFONT normal = Font(g_theme.m_fontNormal);
-  const LinkStateView link = LinkStateLook(m_nLinkState);
+  const LinkStateView link = LinkStateLook(m_nLinkState.load());
   SkinImage* linkImage = link.image == LinkImage::Connected    ? m_pConnectedImage
                          : link.image == LinkImage::Connecting ? m_pConnectingImage
                                                                : m_pDisconnectImage;

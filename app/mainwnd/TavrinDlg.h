@@ -2,6 +2,7 @@
 // The client's main window: a borderless, maximised skinned dialog with its own title bar
 // (logo, title with the signed-in user, four caption buttons), a status strip (link
 // state, New York clock, SPY/QQQ ticker), the vertical tab bar and the pages it owns.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -66,7 +67,7 @@ class CTavrinDlg : public CSkinDialog {
   SkinImage* m_pDisconnectImage = nullptr;
   SkinImage* m_pUpImage = nullptr;
   SkinImage* m_pDownImage = nullptr;
-  volatile int m_nLinkState = 1;
+  std::atomic<int> m_nLinkState{1};  // written by a pool thread
   int m_nTickerOffset = 0;
 
  protected:
