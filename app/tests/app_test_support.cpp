@@ -59,9 +59,18 @@ void PostClick(HWND control) {
 
 void TypeText(HWND edit, const std::string& text) {
   ::PostMessageA(::GetParent(edit), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
-  for (unsigned char c : text) ::PostMessageA(edit, WM_CHAR, c, 1);
-  // Let the dialog's thread take the characters before the caller goes on.
-  ::SendMessageTimeoutA(edit, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+  // ASCII as the keyboard types it, one character at a time; other text as an input
+  // method commits it, as a whole.
+  bool ascii = true;
+  for (unsigned char c : text) ascii = ascii && c < 0x80;
+  if (ascii) {
+    for (unsigned char c : text) ::PostMessageA(edit, WM_CHAR, c, 1);
+  } else {
+    ::SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  // Posted messages come after sent ones: wait until the edit has taken them all (or as
+  // many as it accepts).
+  WaitUntil([&] { return WindowText(edit).size() >= text.size(); }, 1000);
 }
 
 std::string WindowText(HWND window) {

@@ -1,0 +1,375 @@
+// The login dialog against the in-process test server, driven from a second thread as a
+// user would: typing into the edits, clicking the buttons and the captcha, pressing Enter.
+// The request layer brings in Winsock, which must come before windows.h.
+#include "ClientAsk.h"
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "Md5.h"
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "TestServer.h"
+#include "TextCodec.h"
+#include "UserStore.h"
+#include "app/LoginDlg.h"
+#include "app/LoginResultDlg.h"
+#include "app/RememberedUser.h"
+#include "app_test_support.h"
+#include "gdiplus_session.h"
+
+namespace {
+
+constexpr std::uint64_t kAskLogin = 1050006, kAskUserList = 1050009;
+
+GdiplusSession g_gdiplus;
+
+TestServer& Server() {
+  static TestServer* server = [] {
+    TestServerOptions options;
+    options.stockCount = 50;
+    auto* s = new TestServer(options);
+    const std::uint16_t port = s->Listen();
+    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(port));
+    return s;
+  }();
+  return *server;
+}
+
+std::string Md5Hex(const std::string& text) {
+  Md5 md5;
+  md5.Digest(text.data(), static_cast<int>(text.size()));
+  return md5.ToHexString();
+}
+
+int CountFrames(std::uint64_t askType) {
+  int n = 0;
+  for (const ReceivedFrame& f : Server().Frames()) n += f.askType == askType;
+  return n;
+}
+
+std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : Server().Frames())
+    if (f.askType == askType) out.push_back(f);
+  return out;
+}
+
+// The user's hands: the dialog's controls seen from the driver thread.
+struct LoginHands {
+  CLoginDlg* dlg;
+  HWND wnd;
+  HWND Item(int id) const { return ::GetDlgItem(wnd, id); }
+  std::string Captcha() const { return CaptchaText(dlg->m_nCaptchaCode); }
+  void Fill(const std::string& user, const std::string& password, const std::string& captcha) const {
+    ::SendMessageA(Item(IDC_LOGIN_USER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    ::SendMessageA(Item(IDC_LOGIN_PASSWORD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    ::SendMessageA(Item(IDC_LOGIN_CAPTCHA), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    TypeText(Item(IDC_LOGIN_USER), user);
+    TypeText(Item(IDC_LOGIN_PASSWORD), password);
+    TypeText(Item(IDC_LOGIN_CAPTCHA), captcha);
+  }
+  void ClickLogin() const { PostClick(Item(IDC_LOGIN_LOGIN)); }
+  // The message box the dialog opened (on its own thread), or null.
+  CLoginResultDlg* WaitForBox(DWORD timeoutMs = 10000) const {
+    HWND box = WaitForWindow(::GetWindowThreadProcessId(wnd, nullptr), [this](HWND w) { return w != wnd; },
+                             timeoutMs);
+    return box ? dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box)) : nullptr;
+  }
+  void CloseBox(CLoginResultDlg* box) const {
+    HWND h = box->m_hWnd;
+    PostClick(::GetDlgItem(h, 3));
+    WaitForGone(h);
+  }
+};
+
+// Runs a login dialog modally on this thread while `drive` acts on it; returns DoModal's result.
+INT_PTR RunLogin(const std::function<void(const LoginHands&)>& drive, CLoginDlg* dlg = nullptr) {
+  CLoginDlg own;
+  CLoginDlg& d = dlg ? *dlg : own;
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND wnd = WaitForDialog(self);
+    if (!wnd) return;
+    ::Sleep(200);
+    drive(LoginHands{&d, wnd});
+  });
+  const INT_PTR result = d.DoModal();
+  driver.join();
+  return result;
+}
+
+void RemoveRemembered() {
+  ::DeleteFileA(kUserDatFile);
+  ::DeleteFileA(kUserKeyFile);
+}
+
+class Login : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Server().ClearReactions();
+    Server().SetPassword("demo");
+    RemoveRemembered();
+  }
+};
+
+TEST_F(Login, SignsInAsTypedAsksForTheUserListAndEndsWithOk) {
+  const int before = CountFrames(kAskLogin);
+  const INT_PTR result = RunLogin([](const LoginHands& h) {
+    h.Fill("demo", "demo", h.Captcha());
+    SaveScreenshot(h.wnd, L"app_login_dialog.png");
+    h.ClickLogin();
+  });
+  EXPECT_EQ(result, IDOK);
+  const std::vector<ReceivedFrame> logins = FramesOf(kAskLogin);
+  ASSERT_EQ(static_cast<int>(logins.size()), before + 1);
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_REQ request;
+  ASSERT_TRUE(request.ParseFromString(logins.back().payload));
+  EXPECT_EQ(request.m_username(), "demo");
+  EXPECT_EQ(request.m_password(), Md5Hex("demo"));
+  EXPECT_EQ(request.m_mac(), g_ClientAsk.Identity().mac);
+  EXPECT_EQ(request.m_clienttype(), 2);
+  EXPECT_GE(CountFrames(kAskUserList), 1);
+  EXPECT_NE(g_UserStore.GetLoginUser().m_UserID, 0);
+  EXPECT_FALSE(g_UserStore.GetGroupMap().empty());
+}
+
+TEST_F(Login, SendsTheNameInUtf8AndALongPasswordCutTo62AndShowsTheQrBoxForError8) {
+  const std::string name = "管理员";  // GBK in the program
+  const std::string longPassword(70, 'x');
+  int mode = 0;
+  std::string text;
+  const INT_PTR result = RunLogin([&](const LoginHands& h) {
+    h.Fill(name, longPassword, h.Captcha());
+    h.ClickLogin();
+    if (CLoginResultDlg* box = h.WaitForBox()) {
+      mode = box->m_nMode;
+      text = box->m_strText.GetString();
+      h.CloseBox(box);
+    }
+    PostClick(h.Item(IDC_LOGIN_EXIT));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(mode, CLoginResultDlg::MODE_QRCODE);
+  EXPECT_EQ(text, Utf8ToGbk(u8"用户不存在"));
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_REQ request;
+  ASSERT_TRUE(request.ParseFromString(FramesOf(kAskLogin).back().payload));
+  EXPECT_EQ(request.m_username(), GbkToUtf8(name));
+  EXPECT_EQ(request.m_password(), Md5Hex(std::string(62, 'x')));
+}
+
+TEST_F(Login, ARefusalShowsTheServersTextAndTheDialogStaysUsable) {
+  Reaction refuse;
+  refuse.kind = Reaction::Error;
+  refuse.errCode = 3;
+  refuse.info = u8"账户已冻结";
+  Server().SetReaction(kAskLogin, refuse);
+  int mode = 0;
+  std::string text;
+  const INT_PTR result = RunLogin([&](const LoginHands& h) {
+    h.Fill("demo", "demo", h.Captcha());
+    h.ClickLogin();
+    if (CLoginResultDlg* box = h.WaitForBox()) {
+      mode = box->m_nMode;
+      text = box->m_strText.GetString();
+      h.CloseBox(box);
+    }
+    Server().ClearReactions();
+    WaitUntil([&] { return !h.dlg->IsLoginPending(); });
+    h.Fill("demo", "demo", h.Captcha());
+    PostKey(h.Item(IDC_LOGIN_CAPTCHA), VK_RETURN);  // Enter signs in too
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(mode, CLoginResultDlg::MODE_NOTICE);
+  EXPECT_EQ(text, Utf8ToGbk(u8"账户已冻结"));
+}
+
+TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
+  const int before = CountFrames(kAskLogin);
+  std::string boxText, shownBefore, shownAfter, clickedBefore, clickedAfter;
+  const INT_PTR result = RunLogin([&](const LoginHands& h) {
+    shownBefore = h.Captcha();
+    std::string wrong = shownBefore;
+    wrong[0] = wrong[0] == 'z' ? 'y' : 'z';
+    h.Fill("demo", "demo", wrong);
+    h.ClickLogin();
+    if (CLoginResultDlg* box = h.WaitForBox()) {
+      boxText = box->m_strText.GetString();
+      h.CloseBox(box);
+    }
+    ::Sleep(50);  // a new captcha takes a new tick count
+    shownAfter = h.Captcha();
+    // A click on the glyphs draws another one.
+    clickedBefore = h.Captcha();
+    ::Sleep(50);
+    const RECT rc = h.dlg->m_rcCaptcha;
+    ::PostMessageA(h.wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 3, rc.top + 3));
+    ::PostMessageA(h.wnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 3, rc.top + 3));
+    ::SendMessageTimeoutA(h.wnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    clickedAfter = h.Captcha();
+    std::string upper = clickedAfter;
+    for (char& c : upper) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+    h.Fill("demo", "demo", upper);
+    h.ClickLogin();
+  });
+  EXPECT_EQ(boxText, "验证码不正确");
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(CountFrames(kAskLogin), before + 1);  // only the good captcha's login went out
+  // A new captcha can repeat the old one by chance (1 in 36^4); both must not.
+  EXPECT_TRUE(shownAfter != shownBefore || clickedAfter != clickedBefore);
+}
+
+TEST_F(Login, EmptyEntriesAskForNameAndPassword) {
+  const int before = CountFrames(kAskLogin);
+  std::string boxText;
+  RunLogin([&](const LoginHands& h) {
+    h.Fill("demo", "", h.Captcha());
+    h.ClickLogin();
+    if (CLoginResultDlg* box = h.WaitForBox()) {
+      boxText = box->m_strText.GetString();
+      h.CloseBox(box);
+    }
+    PostClick(h.Item(IDC_LOGIN_EXIT));
+  });
+  EXPECT_EQ(boxText, "请输入用户名或者密码");
+  EXPECT_EQ(CountFrames(kAskLogin), before);
+}
+
+TEST_F(Login, ASecondClickWhilePendingSendsNothing) {
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 1500;
+  Server().SetReaction(kAskLogin, slow);
+  const int before = CountFrames(kAskLogin);
+  const INT_PTR result = RunLogin([&](const LoginHands& h) {
+    h.Fill("demo", "demo", h.Captcha());
+    h.ClickLogin();
+    ::Sleep(200);
+    h.ClickLogin();
+    PostKey(h.Item(IDC_LOGIN_PASSWORD), VK_RETURN);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(CountFrames(kAskLogin), before + 1);
+}
+
+TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 800;
+  Server().SetReaction(kAskLogin, slow);
+  const int lists = CountFrames(kAskUserList);
+  const int logins = CountFrames(kAskLogin);
+  {
+    CLoginDlg dlg;
+    const INT_PTR result = RunLogin(
+        [&](const LoginHands& h) {
+          h.Fill("demo", "demo", h.Captcha());
+          h.ClickLogin();
+          WaitUntil([&] { return CountFrames(kAskLogin) > logins; }, 5000);
+          PostClick(h.Item(IDC_LOGIN_EXIT));
+        },
+        &dlg);
+    EXPECT_EQ(result, IDCANCEL);
+    ::Sleep(1500);  // the reply arrives while the object still lives, its window gone
+  }
+  EXPECT_EQ(CountFrames(kAskUserList), lists);  // the late reply asked for nothing
+}
+
+std::string ReadFile(const char* path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+bool AnyFileHolds(const std::string& needle) {
+  WIN32_FIND_DATAA found;
+  HANDLE find = ::FindFirstFileA("*", &found);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool hit = false;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        ReadFile(found.cFileName).find(needle) != std::string::npos)
+      hit = true;
+  } while (!hit && ::FindNextFileA(find, &found));
+  ::FindClose(find);
+  return hit;
+}
+
+TEST_F(Login, ARememberedLoginKeepsNoPasswordInTheClearAndTheNextStartFillsBothEdits) {
+  const std::string password = "Pw-7Kq!mZ";
+  Server().SetPassword(password);
+  ASSERT_EQ(RunLogin([&](const LoginHands& h) {
+              h.Fill("demo", password, h.Captcha());
+              h.ClickLogin();
+            }),
+            IDOK);
+  const std::string record = ReadFile(kUserDatFile);
+  ASSERT_EQ(record.size(), 128u);
+  EXPECT_EQ(record.substr(0, 5), std::string("demo\0", 5));
+  EXPECT_EQ(record.substr(64), std::string(64, '\0'));
+  EXPECT_FALSE(AnyFileHolds(password));
+  EXPECT_FALSE(AnyFileHolds(Md5Hex(password)));
+
+  std::string user, typed;
+  bool cueShown = true;
+  RunLogin([&](const LoginHands& h) {
+    user = WindowText(h.Item(IDC_LOGIN_USER));
+    typed = WindowText(h.Item(IDC_LOGIN_PASSWORD));
+    cueShown = h.dlg->m_editUser.IsCueShown();
+    PostClick(h.Item(IDC_LOGIN_EXIT));
+  });
+  EXPECT_EQ(user, "demo");
+  EXPECT_EQ(typed, password);
+  EXPECT_FALSE(cueShown);
+}
+
+TEST_F(Login, WithTheBoxClearedTheOlderRememberedUserStays) {
+  ASSERT_TRUE(SaveRememberedUser("older", "older-pw"));
+  const std::string before = ReadFile(kUserDatFile) + ReadFile(kUserKeyFile);
+  ASSERT_EQ(RunLogin([&](const LoginHands& h) {
+              PostClick(h.Item(IDC_LOGIN_REMEMBER));
+              h.Fill("demo", "demo", h.Captcha());
+              h.ClickLogin();
+            }),
+            IDOK);
+  EXPECT_EQ(ReadFile(kUserDatFile) + ReadFile(kUserKeyFile), before);
+}
+
+TEST_F(Login, TheRememberedUserRoundTripsAndTheKeyIsNoPasswordInTheClear) {
+  ASSERT_TRUE(SaveRememberedUser("demo", "s3cret"));
+  const RememberedUser got = LoadRememberedUser();
+  EXPECT_EQ(got.name, "demo");
+  EXPECT_EQ(got.password, "s3cret");
+  EXPECT_EQ(ReadFile(kUserKeyFile).find("s3cret"), std::string::npos);
+  RemoveRemembered();
+}
+
+TEST_F(Login, DamagedOrForeignFilesAreIgnored) {
+  const struct {
+    const char* name;
+    std::string dat, key;
+    const char* user, *password;
+  } cases[] = {
+      {"short record", std::string("demo\0", 5), "", "", ""},
+      {"no NUL in the name", std::string(128, 'A'), "", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", ""},
+      {"garbage key", EncodeUserRecord("demo"), std::string(200, '\x5a'), "demo", ""},
+      {"key of another name", EncodeUserRecord("demo"), ProtectPassword(std::string("other\0secret", 12)), "demo",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveRemembered();
+    { std::ofstream(kUserDatFile, std::ios::binary) << c.dat; }
+    if (!c.key.empty()) std::ofstream(kUserKeyFile, std::ios::binary) << c.key;
+    const RememberedUser got = LoadRememberedUser();
+    EXPECT_EQ(got.name, c.user);
+    EXPECT_EQ(got.password, c.password);
+  }
+  RemoveRemembered();
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the update test against two local HTTPS services: one whose certificate is trusted
+# in the build's own Wine prefix while the test runs (a root entry of the prefix's current
+# user, taken out again afterwards), one whose certificate nothing trusts. Certificates
+# are made fresh for every run; the program under test turns no check off.
+#   run_update_test.sh <wine-run.sh> <test.exe> <stub installer.exe> <https_stub.py> <run dir>
+set -euo pipefail
+wine_run=$1 test_exe=$2 installer=$3 stub=$4 dir=$5
+mkdir -p "$dir"
+cd "$dir"
+rm -f port_trusted port_untrusted requests.log reply.json zqsetup.exe zqsetup.exe.part installer_ran.txt
+for name in trusted untrusted; do
+  openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=localhost" \
+    -addext "subjectAltName=DNS:localhost" -keyout $name.key -out $name.pem >/dev/null 2>&1
+done
+openssl x509 -in trusted.pem -outform der -out trusted.der
+cp "$installer" payload.bin
+root_key='HKEY_CURRENT_USER\Software\Microsoft\SystemCertificates\Root\Certificates'
+thumb=$(python3 - <<'PY'
+import hashlib, struct
+der = open("trusted.der", "rb").read()
+blob = struct.pack("<III", 0x20, 1, len(der)) + der
+with open("trust.reg", "w") as f:
+    f.write("REGEDIT4\n\n[%s\\%s]\n" % (r"HKEY_CURRENT_USER\Software\Microsoft\SystemCertificates\Root\Certificates",
+                                         hashlib.sha1(der).hexdigest().upper()))
+    f.write('"Blob"=hex:' + ",".join("%02x" % b for b in blob) + "\n")
+print(hashlib.sha1(der).hexdigest().upper())
+PY
+)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  "$wine_run" reg delete "$root_key\\$thumb" /f >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+"$wine_run" reg import trust.reg >/dev/null 2>&1
+for name in trusted untrusted; do
+  python3 "$stub" --root "$dir" --cert $name.pem --key $name.key --port-file port_$name &
+  pids+=($!)
+done
+for _ in $(seq 100); do [ -s port_trusted ] && [ -s port_untrusted ] && break; sleep 0.05; done
+ZQ_HTTPS_PORT=$(cat port_trusted) ZQ_HTTPS_UNTRUSTED_PORT=$(cat port_untrusted) "$wine_run" "$test_exe"
