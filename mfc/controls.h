@@ -177,6 +177,9 @@ class CListCtrl : public CWnd {
   CHeaderCtrl* GetHeaderCtrl() const;
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+  // Scrolling by pixels (report view: cy is rounded to whole rows by the control).
+  BOOL Scroll(CSize size) { return static_cast<BOOL>(SendMessage(LVM_SCROLL, size.cx, size.cy)); }
 };
 
 class CImageList;
@@ -222,6 +225,10 @@ class CTreeCtrl : public CWnd {
   HTREEITEM HitTest(CPoint pt, UINT* flags = nullptr) const;
   CImageList* GetImageList(int kind) const;
   HIMAGELIST SetImageList(CImageList* list, int kind);
+
+  // Row height in pixels; the previous height is returned.
+  SHORT SetItemHeight(SHORT height) { return static_cast<SHORT>(SendMessage(TVM_SETITEMHEIGHT, height)); }
+  SHORT GetItemHeight() const { return static_cast<SHORT>(SendMessage(TVM_GETITEMHEIGHT)); }
 };
 
 class CTabCtrl : public CWnd {

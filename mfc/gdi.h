@@ -228,6 +228,11 @@ class CDC : public zq::mfc::TempObject {
 
  private:
   bool m_borrowed = false;
+
+ public:
+  // Mapping mode (the chart draws in MM_TEXT, one unit per pixel).
+  int SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
+  int GetMapMode() const { return ::GetMapMode(m_hDC); }
 };
 
 class CWnd;

@@ -218,6 +218,14 @@ class CWnd : public zq::mfc::TempObject {
   const zq::mfc::MsgEntry* FindEntry(UINT message, UINT code, UINT id) const;
   LRESULT Invoke(const zq::mfc::MsgEntry* entry, UINT message, WPARAM wParam, LPARAM lParam);
   bool m_borrowed = false;
+
+  // Caret and dialog buttons (the finding-a-stock windows).
+ public:
+  BOOL ShowCaret() { return ::ShowCaret(m_hWnd); }
+  BOOL HideCaret() { return ::HideCaret(m_hWnd); }
+  void CheckRadioButton(int firstId, int lastId, int checkId) { ::CheckRadioButton(m_hWnd, firstId, lastId, checkId); }
+  UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
+  void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
 };
 
 LRESULT CALLBACK ZqWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

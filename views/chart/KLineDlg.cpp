@@ -1,0 +1,348 @@
+// ClientAsk.h first: it brings Winsock in before windows.h.
+#include "ClientAsk.h"
+#include "views/chart/KLineDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "NQR_ASK_STOCK_CJMX.pb.h"
+#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
+#include "views/chart/ViewMessages.h"
+#include "JpjlDlg.h"
+#include "PriceColor.h"
+#include "skin/SkinRender.h"
+#include "skin/UiTheme.h"
+#include "views/chart/ChartScale.h"
+#include "views/chart/QuoteHeader.h"
+#include "views/chart/TaggedAsk.h"
+
+IMPLEMENT_DYNAMIC(CKLineDlg, CSkinDialog)
+
+BEGIN_MESSAGE_MAP(CKLineDlg, CSkinDialog)
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_DESTROY()
+  ON_NOTIFY(TCN_SELCHANGE, IDC_KLINE_PERIOD_TABS, &CKLineDlg::OnTabChange)
+  ON_MESSAGE(um::UM_DATA_ARRIVED, &CKLineDlg::OnDataArrived)
+  ON_MESSAGE(UM_BUTTON_CLICK, &CKLineDlg::OnBtnClick)
+  ON_MESSAGE(um::UM_QUOTE_UPDATED, &CKLineDlg::OnQuoteUpdated)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kAskStockCjmx = 1010006;
+constexpr int kAskUpdateSelfStock = 1060029;
+constexpr COLORREF kLineColor = 0x373737;
+const char* const kPeriodTabs[7] = {"分时", "1分钟", "5分钟", "30分钟", "日K", "周K", "月K"};
+
+bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
+
+void Text(CDC* dc, const char* text, CRect rc, UINT format) {
+  dc->DrawText(text, -1, &rc, format | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+int TextWidth(CDC* dc, const char* text) { return dc->GetTextExtent(text, static_cast<int>(std::strlen(text))).cx; }
+
+// Keeps a float field of a trade finite, so that a corrupt record cannot reach the list as inf.
+float Finite(double v) { return (v > -3e38 && v < 3e38) ? static_cast<float>(v) : 0.0f; }
+
+}  // namespace
+
+CKLineDlg::CKLineDlg(CWnd* pParent) : CSkinDialog(IDD, pParent), m_chart(this) {}
+
+CKLineDlg::~CKLineDlg() {
+  m_askOwner.Revoke();
+  SkinRender::Instance()->ReleaseImage(m_pUpImage);
+  SkinRender::Instance()->ReleaseImage(m_pDownImage);
+}
+
+void CKLineDlg::OnDestroy() {
+  m_askOwner.Revoke();
+  CSkinDialog::OnDestroy();
+}
+
+void CKLineDlg::DoDataExchange(CDataExchange* pDX) {
+  CSkinDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_KLINE_TICK_LIST, m_listTicks);
+  DDX_Control(pDX, IDC_KLINE_PERIOD_TABS, m_tabPeriod);
+  DDX_Control(pDX, IDC_KLINE_WATCH, m_btnWatch);
+  DDX_Control(pDX, IDC_KLINE_TRADE, m_btnTrade);
+}
+
+BOOL CKLineDlg::OnInitDialog() {
+  CSkinDialog::OnInitDialog();
+  SkinRender* render = SkinRender::Instance();
+  m_pUpImage = render->GetImage("res\\trade\\up.png");
+  m_pDownImage = render->GetImage("res\\trade\\down.png");
+  m_chart.Create(CDayLineDlg::IDD, this);
+  m_chart.ShowWindow(SW_SHOW);
+
+  RECT work{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  m_nHeaderHeight = m_nTabHeight = quote_header::BarHeight(work.bottom - work.top);
+
+  for (CSkinButton* button : {&m_btnWatch, &m_btnTrade}) {
+    const char* image = "Res\\Button\\switch_normal.png";
+    button->SetImages(image, image, image, image);
+    button->SetDrawStyle(BTN_PUSH);
+    button->SetParentDC(m_hMemDC);
+    button->SetFont(static_cast<HFONT>(g_theme.m_fontNormal.m_hObject));
+  }
+  m_btnTrade.ShowWindow(SW_HIDE);
+
+  m_listTicks.InsertColumn(0, "时间", LVCFMT_LEFT, 60);
+  m_listTicks.InsertColumn(1, "价格", LVCFMT_CENTER, 60);
+  m_listTicks.InsertColumn(2, "股数", LVCFMT_CENTER, 70);
+  m_listTicks.SetItemHeight(30);
+  m_listTicks.SetFont(static_cast<HFONT>(g_theme.m_fontSmall.m_hObject));
+  m_listTicks.SetGridColor(kLineColor);
+  m_listTicks.SetAnimImages("res\\aminate_up.png", "res\\aminate_down.png", 100);
+
+  for (int i = 0; i < 7; ++i) m_tabPeriod.InsertItem(i, kPeriodTabs[i]);
+  m_tabPeriod.SetItemSize(CSize(80, m_nTabHeight));
+  m_tabPeriod.SetBackColors(0x000000, 0x373534);
+  m_tabPeriod.SetTabColors(0x000000, 0x3191E4);
+  m_tabPeriod.SetTextColors(0xFFFFFF, 0x000000);
+
+  g_ClientAsk.RegisterQuoteWnd(m_hWnd);
+  CRect client;
+  GetClientRect(&client);
+  OnSize(SIZE_RESTORED, client.Width(), client.Height());
+  return TRUE;
+}
+
+void CKLineDlg::OnSize(UINT type, int cx, int cy) {
+  CSkinDialog::OnSize(type, cx, cy);
+  if (!m_chart.m_hWnd || !m_listTicks.m_hWnd) return;
+  const quote_header::Layout l = quote_header::LayoutFor(cx, cy, m_nHeaderHeight, m_nTabHeight);
+  const auto place = [](CWnd& wnd, const ChartRect& r) {
+    ::MoveWindow(wnd.m_hWnd, r.left, r.top, r.Width(), r.Height(), TRUE);
+  };
+  place(m_btnTrade, l.tradeButton);
+  place(m_btnWatch, l.watchButton);
+  place(m_tabPeriod, l.tabs);
+  place(m_listTicks, l.list);
+  place(m_chart, l.chart);
+  Invalidate(FALSE);
+}
+
+void CKLineDlg::SetStock(StockCode code) {
+  m_quote = QuoteSnapshot();
+  {
+    WriteGuard guard(&m_lock);
+    m_stockCode = code;
+  }
+  g_ClientAsk.ReqStockCjmx(BindTagged(m_askOwner, this, &CKLineDlg::OnTickDetailResponse, ReplyTag{code}), code);
+  m_chart.SetStock(code);
+  UpdateWatchButton();
+  char line[128];
+  std::snprintf(line, sizeof line, "现有股票%s  请求成交明细****************\n", code.Ticker().c_str());
+  ::OutputDebugStringA(line);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CKLineDlg::SetWatchList(StockQuoteMap watchList) {
+  m_watchList = std::move(watchList);
+  UpdateWatchButton();
+}
+
+void CKLineDlg::UpdateWatchButton() {
+  if (!m_btnWatch.m_hWnd) return;
+  m_btnWatch.SetWindowText(m_watchList.count(m_stockCode) ? "删自选" : "加自选");
+  m_btnWatch.Invalidate();
+}
+
+void CKLineDlg::ShowTradeButton(int hide) {
+  if (m_btnTrade.m_hWnd) m_btnTrade.ShowWindow(hide ? SW_HIDE : SW_SHOW);
+}
+
+bool CKLineDlg::OnTickDetailResponse(const ReplyTag& tag, const MsgBody&, const std::string& payload,
+                                     const std::int64_t& askType, const std::int64_t& result) {
+  if (askType == kAskStockCjmx) {
+    ZQ::ZQ_NQR_ASK_STOCK_CJMX_RES reply;
+    if (!ReadReply(payload, result, &reply) || reply.m_errcode() != 0) return true;
+    std::vector<TradeTick> ticks;
+    ticks.reserve(static_cast<std::size_t>(reply.m_stockdetailay_size()));
+    for (const auto& r : reply.m_stockdetailay()) {
+      ticks.push_back(TradeTick{r.m_time(), Finite(r.m_newprice()), Finite(r.m_volume()), Finite(r.m_buyprice1()),
+                                Finite(r.m_sellprice1())});
+    }
+    WriteGuard guard(&m_lock);
+    // The trades of a stock no longer shown never reach the list.
+    if (!SameCode(tag.code, m_stockCode)) return true;
+    m_ticks.Replace(ticks);
+    char line[128];
+    std::snprintf(line, sizeof line, "现有股票%s  返回成交明细****************\n", tag.code.Ticker().c_str());
+    ::OutputDebugStringA(line);
+    PostMessage(um::UM_DATA_ARRIVED, kAskStockCjmx);
+  } else if (askType == kAskUpdateSelfStock) {
+    ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_RES reply;
+    if (ReadReply(payload, result, &reply) && reply.m_errcode() == 0) {
+      if (HWND parent = ::GetParent(m_hWnd)) ::PostMessageA(parent, um::UM_DATA_ARRIVED, kAskUpdateSelfStock, 0);
+    }
+  }
+  return true;
+}
+
+LRESULT CKLineDlg::OnDataArrived(WPARAM wParam, LPARAM) {
+  if (wParam != kAskStockCjmx) return 0;
+  ReadGuard guard(&m_lock);
+  m_listTicks.DeleteAllRows();
+  FillTickList();
+  return 0;
+}
+
+void CKLineDlg::FillTickList() {
+  m_listTicks.SetRedraw(FALSE);
+  const std::deque<TradeTick>& ticks = m_ticks.Ticks();
+  const int rows = m_listTicks.GetItemCount();
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const TradeTick& tick = ticks[i];
+    const COLORREF color = IsDownTick(tick) ? g_theme.m_clrDown : g_theme.m_clrUp;
+    const int row = static_cast<int>(i);
+    const std::string time = TickTimeText(tick.time);
+    if (row < rows)
+      m_listTicks.SetCellText(row, 0, time.c_str(), color);
+    else
+      m_listTicks.InsertRow(row, time.c_str(), color);
+    m_listTicks.SetCellText(row, 1, TickPriceText(tick).c_str(), color);
+    m_listTicks.SetCellText(row, 2, TickVolumeText(tick).c_str(), color);
+  }
+  m_listTicks.SetRedraw(TRUE);
+  m_listTicks.Invalidate(FALSE);
+}
+
+LRESULT CKLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
+  DropQueuedQuoteNotices(m_hWnd);
+  WriteGuard guard(&m_lock);
+  QuoteSnapshot quote;
+  g_ClientAsk.GetQuote(&quote);
+  // Only the shown stock's quotes reach the header and the list.
+  if (!SameCode(quote.code, m_stockCode)) return 0;
+  const std::int64_t previous = m_quote.volume;
+  m_quote = quote;
+  if (m_ticks.AddFromQuote(previous, m_quote)) {
+    FillTickList();
+    if (m_listTicks.GetItemCount() > 0) {
+      m_listTicks.ShiftAnimations(0);
+      m_listTicks.StartRowAnimation(0, IsDownTick(m_ticks.Ticks().front()) ? 2 : 1);
+    }
+  }
+  CRect client;
+  GetClientRect(&client);
+  const int cx = client.Width(), h = m_nHeaderHeight, t = m_nTabHeight;
+  CRect header(0, 0, cx - m_nListWidth, h), strip(cx - m_nListWidth, h, cx, h + t);
+  InvalidateRect(&header, FALSE);
+  InvalidateRect(&strip, FALSE);
+  return 0;
+}
+
+LRESULT CKLineDlg::OnBtnClick(WPARAM wParam, LPARAM) {
+  if (wParam == IDC_KLINE_WATCH) {
+    char text[32] = {};
+    m_btnWatch.GetWindowText(text, sizeof text);
+    const int operation = std::string(text) == "加自选" ? 1 : 2;
+    StockCode code;
+    {
+      ReadGuard guard(&m_lock);
+      code = m_stockCode;
+    }
+    g_ClientAsk.ReqUpdateSelfStockId(BindTagged(m_askOwner, this, &CKLineDlg::OnTickDetailResponse, ReplyTag{code}),
+                                     m_nUserId, operation, std::vector<StockCode>{code});
+  } else if (wParam == IDC_KLINE_TRADE) {
+    if (HWND parent = ::GetParent(m_hWnd)) ::PostMessageA(parent, um::UM_TOGGLE_PANEL, 1, 0);
+  }
+  return 0;
+}
+
+void CKLineDlg::OnTabChange(NMHDR*, LRESULT* result) {
+  const int selected = m_tabPeriod.GetCurSel();
+  if (selected >= 0 && selected < 7) m_chart.SetPeriod(kTabPeriods[selected]);
+  if (result) *result = 0;
+}
+
+BOOL CKLineDlg::PreTranslateMessage(MSG* msg) {
+  // Left to the trade page, which opens the keyboard wizard or moves the focus.
+  if (msg->message == WM_KEYDOWN &&
+      (msg->wParam == VK_SPACE || CJpjlDlg::IsTriggerKey(static_cast<UINT>(msg->wParam))))
+    return FALSE;
+  if (msg->message == WM_IME_COMPOSITION) return FALSE;
+  return CSkinDialog::PreTranslateMessage(msg);
+}
+
+void CKLineDlg::DrawBackground(CDC* dc, int cx, int cy) {
+  const int H = m_nHeaderHeight, T = m_nTabHeight, L = m_nListWidth;
+  dc->FillSolidRect(0, 0, cx, cy, 0x000000);
+  dc->SetBkMode(TRANSPARENT);
+  const int s = quote_header::Spacing(cx);
+  CRect r(5, 0, cx, H);
+  CFont* oldFont = dc->SelectObject(&g_theme.m_fontMedium);
+  dc->SetTextColor(0xFFFFFF);
+  const std::string ticker = m_quote.code.Ticker();
+  Text(dc, ticker.c_str(), r, DT_LEFT | DT_VCENTER);
+  r.left += TextWidth(dc, ticker.c_str()) + s;
+
+  const quote_header::Change change = quote_header::ChangeOf(m_quote);
+  dc->SetTextColor(ChangeColor(change.change, 0));
+  const std::string last = chart::PriceText(m_quote.lastPrice);
+  Text(dc, last.c_str(), r, DT_LEFT | DT_VCENTER);
+  r.left += TextWidth(dc, last.c_str());
+  SkinImage* arrow = change.change > 0 ? m_pUpImage : change.change < 0 ? m_pDownImage : nullptr;
+  if (IsUsable(arrow)) arrow->Draw(dc, r.left + 4, (H - arrow->GetHeight()) / 2);
+  r.left += s;
+  const std::string diff = chart::ChangeText(change.change);
+  Text(dc, diff.c_str(), r, DT_LEFT | DT_VCENTER);
+  r.left += TextWidth(dc, diff.c_str()) + s;
+  const std::string ratio = chart::RatioText(change.ratio * 100);
+  Text(dc, ratio.c_str(), r, DT_LEFT | DT_VCENTER);
+  r.left += TextWidth(dc, ratio.c_str()) + s;
+
+  dc->SelectObject(&g_theme.m_fontNormal);
+  dc->SetTextColor(0x3191E4);
+  char upper[64], lower[64];
+  const struct {
+    const char* top;
+    double topValue;
+    const char* bottom;
+    double bottomValue;
+  } groups[] = {{"最高:%.3f", m_quote.high, "最低:%.3f", m_quote.low},
+                {"开盘:%.3f", m_quote.open, "昨收:%.3f", m_quote.prevClose}};
+  for (const auto& g : groups) {
+    std::snprintf(upper, sizeof upper, g.top, g.topValue);
+    std::snprintf(lower, sizeof lower, g.bottom, g.bottomValue);
+    Text(dc, upper, CRect(r.left, 0, cx, H / 2), DT_LEFT | DT_VCENTER);
+    Text(dc, lower, CRect(r.left, H / 2, cx, H), DT_LEFT | DT_VCENTER);
+    r.left += TextWidth(dc, lower) + s;
+  }
+  std::snprintf(upper, sizeof upper, "成交量:%lld", static_cast<long long>(m_quote.volume));
+  if (r.left + TextWidth(dc, upper) < cx - L) Text(dc, upper, CRect(r.left, 0, cx, H / 2), DT_LEFT | DT_VCENTER);
+
+  dc->SelectObject(&g_theme.m_fontBold);
+  dc->SetTextColor(0xFFFFFF);
+  const CRect bid(cx - L, H, cx - 100, H + T), ask(cx - 98, H, cx - 1, H + T);
+  dc->FillSolidRect(&bid, 0x00AB00);
+  dc->FillSolidRect(&ask, 0x0000FF);
+  const struct {
+    CRect box;
+    const PriceLevel& level;
+    const char* label;
+  } sides[] = {{bid, m_quote.bid[0], "买一 %d"}, {ask, m_quote.ask[0], "卖一 %d"}};
+  for (const auto& side : sides) {
+    const int mid = side.box.top + side.box.Height() / 2;
+    Text(dc, chart::PriceText(side.level.price).c_str(), CRect(side.box.left, side.box.top, side.box.right, mid),
+         DT_CENTER | DT_VCENTER);
+    std::snprintf(upper, sizeof upper, side.label, side.level.volume);
+    Text(dc, upper, CRect(side.box.left, mid, side.box.right, side.box.bottom), DT_CENTER | DT_VCENTER);
+  }
+
+  dc->SelectObject(&g_theme.m_fontNormal);
+  dc->SetTextColor(0xFFFFFF);
+  Text(dc, "交易明细", CRect(cx - L, H + T, cx, H + T + 20), DT_CENTER | DT_VCENTER);
+  CPen line(PS_SOLID, 1, kLineColor);
+  CPen* oldPen = dc->SelectObject(&line);
+  dc->MoveTo(0, 0);
+  dc->LineTo(0, H);
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldFont);
+}

@@ -1,0 +1,75 @@
+// The stock detail view: quote header with the watch-list and trade buttons, period
+// tabs over the chart, best bid and ask, and the "交易明细" list of the latest trades.
+#pragma once
+#include <string>
+
+#include "AskCallback.h"
+#include "AskOwner.h"
+#include "SpinRwLock.h"
+#include "StockRecords.h"
+#include "TradeTickList.h"
+#include "mfc/mfc.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinDialog.h"
+#include "skin/StockListCtrl.h"
+#include "views/chart/DayLineDlg.h"
+#include "views/chart/TradeTabCtrl.h"
+#include "views/chart/chart_ids.h"
+
+class CKLineDlg : public CSkinDialog {
+  DECLARE_DYNAMIC(CKLineDlg)
+
+ public:
+  enum { IDD = IDD_KLINE_VIEW };
+  // What a trade-detail request was for.
+  struct ReplyTag {
+    StockCode code;
+  };
+
+  explicit CKLineDlg(CWnd* pParent = nullptr);
+  ~CKLineDlg() override;
+
+  void SetStock(StockCode code);
+  void SetUserId(int userId) { m_nUserId = userId; }
+  void SetWatchList(StockQuoteMap watchList);
+  void UpdateWatchButton();
+  void ShowTradeButton(int hide);
+  CDayLineDlg* GetDayLineView() { return &m_chart; }
+  bool OnTickDetailResponse(const ReplyTag& tag, const MsgBody& header, const std::string& payload,
+                            const std::int64_t& askType, const std::int64_t& result);
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void DrawBackground(CDC* pDC, int cx, int cy) override;
+
+  CStockListCtrl m_listTicks;
+  CTradeTabCtrl m_tabPeriod;
+  CSkinButton m_btnWatch;
+  CSkinButton m_btnTrade;
+  int m_nHeaderHeight = 20;
+  int m_nTabHeight = 20;
+  int m_nListWidth = 200;
+
+ protected:
+  void FillTickList();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnTabChange(NMHDR* nmhdr, LRESULT* result);
+  afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnQuoteUpdated(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+  mutable SpinRwLock m_lock;
+  TradeTickList m_ticks;  // under m_lock
+  CDayLineDlg m_chart;
+  SkinImage* m_pUpImage = nullptr;
+  SkinImage* m_pDownImage = nullptr;
+  StockCode m_stockCode;   // under m_lock: the pool thread compares replies with it
+  QuoteSnapshot m_quote;   // UI thread only
+  int m_nUserId = 0;
+  StockQuoteMap m_watchList;
+  AskOwner m_askOwner;
+};

@@ -1,0 +1,281 @@
+// Figures for the chart and the detail view under Wine (no pass/fail):
+//   paint   one chart paint (memory DC plus the copy to the screen) with 250, 2,000 and
+//           10,000 visible bars, moving averages, volume and the crosshair's info box;
+//   push    quote pushes for the shown code at 10, 100 and 1,000 a second: from the push's
+//           arrival at the client to the end of the detail view's repaint that shows it
+//           (p50, p99), and how long a mouse move waits for the UI thread meanwhile; the
+//           handlers' own cost when idle, and per call during the flood.
+// Run from the top of the Windows build tree (the skin images): wine-run.sh chart_bench.exe
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "NQR_STOCK_PANKOU.pb.h"
+#include "chart_window_harness.h"
+
+using namespace chart_test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+class BenchChart : public CDayLineDlg {
+ public:
+  using CDayLineDlg::CDayLineDlg;
+  void Load(int count, int clientWidth) {
+    WriteGuard guard(&m_lock);
+    m_model.m_nPeriod = kPeriodDay;
+    m_model.m_vecBars.clear();
+    double price = 50;
+    for (int i = 0; i < count; ++i) {
+      KLineBar bar;
+      bar.time = 1000000000LL + static_cast<std::int64_t>(i) * 86400;
+      bar.open = price;
+      price = std::max(1.0, price * (0.98 + 0.04 * ((i * 7919) % 101) / 100.0));
+      bar.close = price;
+      bar.high = std::max(bar.open, bar.close) * 1.01;
+      bar.low = std::min(bar.open, bar.close) * 0.99;
+      bar.volume = 100000 + (i * 104729) % 900000;
+      m_model.m_vecBars.push_back(bar);
+    }
+    m_model.RecalcMovingAverages();
+    const double step = static_cast<double>(clientWidth - ChartModel::kLeftMargin - ChartModel::kRightMargin) / count;
+    m_model.m_dBarWidth = step * 0.8;
+    m_model.m_dBarGap = step * 0.2;
+    m_model.RecalcVisibleBars(clientWidth);
+    m_model.m_nFirstVisible = 0;
+    m_model.m_tmCross = m_model.m_vecBars[static_cast<std::size_t>(count / 2)].time;
+    m_model.m_ptCross = ChartPoint{clientWidth / 2, 200};
+  }
+  int Visible() {
+    ReadGuard guard(&m_lock);
+    return std::min(m_model.m_nVisibleBars, static_cast<int>(m_model.m_vecBars.size()));
+  }
+};
+
+void PaintBench(Harness& h) {
+  const int width = 1500, height = 800;
+  BenchChart chart(&h.host);
+  chart.Create(CDayLineDlg::IDD, &h.host);
+  ::SetWindowPos(h.host.m_hWnd, HWND_TOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
+  ::SetWindowPos(chart.m_hWnd, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
+  Pump(200);
+  for (int count : {250, 2000, 10000}) {
+    chart.Load(count, width);
+    std::vector<double> times;
+    for (int i = 0; i < 60; ++i) {
+      chart.Invalidate(FALSE);
+      const Clock::time_point start = Clock::now();
+      chart.UpdateWindow();
+      ::GdiFlush();
+      times.push_back(Ms(Clock::now() - start));
+    }
+    std::printf("paint %5d visible bars (of %d): p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", chart.Visible(), count,
+                Percentile(times, 0.5), Percentile(times, 0.95), Percentile(times, 1.0));
+  }
+  chart.DestroyWindow();
+}
+
+// The detail view that stamps the end of each repaint with the quote it shows.
+class TimedView : public ProbeView {
+ public:
+  using ProbeView::ProbeView;
+  std::map<std::int64_t, Clock::time_point>* arrivals = nullptr;
+  std::vector<double> latencies;
+  std::int64_t painted = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CSkinDialog::OnPaint();
+    const Clock::time_point now = Clock::now();
+    const std::int64_t shown = Quote().time;
+    for (auto it = arrivals->begin(); it != arrivals->end() && it->first <= shown;) {
+      if (it->first > painted) latencies.push_back(Ms(now - it->second));
+      it = arrivals->erase(it);
+    }
+    painted = std::max(painted, shown);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TimedView, ProbeView)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+struct PushQueue {
+  std::mutex mutex;
+  std::deque<QuoteSnapshot> quotes;
+  std::map<std::int64_t, Clock::time_point> arrivals;  // by the quote's time, which every push advances
+};
+
+void PushBench(Harness& h) {
+  const int cx = 1100, cy = 620;
+  ::SetWindowPos(h.host.m_hWnd, HWND_TOPMOST, 0, 0, cx, cy, SWP_SHOWWINDOW);
+  TimedView view(&h.host);
+  view.Create(CKLineDlg::IDD, &h.host);
+  ::MoveWindow(view.m_hWnd, 0, 0, cx, cy, TRUE);
+  view.ShowWindow(SW_SHOW);
+  const std::string code = h.Code(11);
+  view.SetStock(StockCode(code));
+  PumpUntil([&] { return view.GetDayLineView()->Snapshot().m_vecTicks.size() > 300; }, 5000);
+
+  // The trading panel's part: the push callback queues the quote and posts; the UI thread
+  // hands it to SetQuote, which notifies the views.
+  PushQueue queue;
+  constexpr UINT kQuote = WM_APP + 17;
+  const HWND host = h.host.m_hWnd;
+  g_ClientAsk.Subscribe(
+      AskCallback(
+          [&queue, host](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t&) {
+            ZQ::ZQ_NQR_STOCK_PANKOU push;
+            if (!push.ParseFromString(payload)) return true;
+            QuoteSnapshot q;
+            q.code.Assign(push.m_stockid());
+            q.time = push.m_time();
+            q.lastPrice = push.m_close();
+            q.prevClose = push.m_lastclose();
+            q.open = push.m_open();
+            q.high = push.m_high();
+            q.low = push.m_low();
+            q.volume = static_cast<std::int64_t>(push.m_volume());
+            q.bid[0].price = push.m_buyprice1();
+            q.ask[0].price = push.m_sellprice1();
+            {
+              std::lock_guard<std::mutex> lock(queue.mutex);
+              queue.quotes.push_back(q);
+              queue.arrivals.emplace(q.time, Clock::now());
+            }
+            ::PostMessageA(host, kQuote, 0, 0);
+            return true;
+          },
+          nullptr, "bench push"),
+      StockCode(code));
+  Pump(300);
+  {
+    // The handlers' own cost, with nothing else running.
+    QuoteSnapshot q;
+    q.code.Assign(code);
+    q.time = demo::DemoData::DemoNow();
+    q.lastPrice = 10;
+    q.volume = 1000;
+    g_ClientAsk.SetQuote(q);
+    Pump(100);
+    const HWND chartWnd = view.GetDayLineView()->m_hWnd;
+    Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < 1000; ++i) ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
+    Clock::time_point t1 = Clock::now();
+    for (int i = 0; i < 1000; ++i) ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
+    Clock::time_point t2 = Clock::now();
+    for (int i = 0; i < 1000; ++i) g_ClientAsk.SetQuote(q);
+    Clock::time_point t3 = Clock::now();
+    Pump(300);
+    // 1,000 of each: the total in ms is the mean in us.
+    std::printf("idle: view notice %.0f us, chart notice %.0f us, SetQuote %.0f us (means of 1,000)\n", Ms(t1 - t0),
+                Ms(t2 - t1), Ms(t3 - t2));
+  }
+
+  for (double rate : {10.0, 100.0, 1000.0}) {
+    view.latencies.clear();
+    view.arrivals = &queue.arrivals;
+    std::vector<double> inputWaits, viewPaints, chartPaints;
+    double setQuoteMs = 0, viewNoticeMs = 0, chartNoticeMs = 0;
+    std::size_t setQuotes = 0, viewNotices = 0, chartNotices = 0;
+    std::atomic<bool> running{true};
+    std::atomic<std::int64_t> moveSent{0};
+    // A mouse move every 50 ms through the system's input queue; its wait ends when the
+    // UI thread takes it.
+    std::thread mover([&] {
+      int k = 0;
+      while (running) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = (200 + (k++ % 50) * 4) * 65535 / ::GetSystemMetrics(SM_CXSCREEN);
+        in.mi.dy = 300 * 65535 / ::GetSystemMetrics(SM_CYSCREEN);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        moveSent = Clock::now().time_since_epoch().count();
+        ::SendInput(1, &in, sizeof in);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    });
+    h.server.StartPushes(rate);
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(4);
+    while (Clock::now() < end) {
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_MOUSEMOVE && moveSent) {
+          const Clock::time_point sent{Clock::duration(moveSent.exchange(0))};
+          inputWaits.push_back(Ms(Clock::now() - sent));
+        }
+        if (msg.message == kQuote && msg.hwnd == host) {
+          std::deque<QuoteSnapshot> quotes;
+          {
+            std::lock_guard<std::mutex> lock(queue.mutex);
+            quotes.swap(queue.quotes);
+          }
+          const Clock::time_point handed = Clock::now();
+          for (const QuoteSnapshot& q : quotes) g_ClientAsk.SetQuote(q);
+          setQuoteMs += Ms(Clock::now() - handed);
+          setQuotes += quotes.size();
+          continue;
+        }
+        ::TranslateMessage(&msg);
+        // Arrivals are read by the paint handler on this thread; the callback adds under the lock.
+        std::unique_lock<std::mutex> lock(queue.mutex, std::defer_lock);
+        if (msg.message == WM_PAINT) lock.lock();
+        const Clock::time_point dispatched = Clock::now();
+        ::DispatchMessageA(&msg);
+        if (msg.message == WM_PAINT)
+          (msg.hwnd == view.m_hWnd ? viewPaints : chartPaints).push_back(Ms(Clock::now() - dispatched));
+        if (msg.message == WM_USER + 5) {
+          (msg.hwnd == view.m_hWnd ? viewNoticeMs : chartNoticeMs) += Ms(Clock::now() - dispatched);
+          ++(msg.hwnd == view.m_hWnd ? viewNotices : chartNotices);
+        }
+      }
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+    }
+    h.server.StopPushes();
+    running = false;
+    mover.join();
+    Pump(300);
+    std::printf("push %4.0f/s: %zu repaints measured, tick to pixel p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; "
+                "mouse move waited p50 %.2f ms, max %.2f ms (%zu moves)\n",
+                rate, view.latencies.size(), Percentile(view.latencies, 0.5), Percentile(view.latencies, 0.9),
+                Percentile(view.latencies, 0.99),
+                Percentile(view.latencies, 1.0), Percentile(inputWaits, 0.5), Percentile(inputWaits, 1.0),
+                inputWaits.size());
+    std::printf("           repaints: detail view %zu (p50 %.2f ms), chart %zu (p50 %.2f ms)\n", viewPaints.size(),
+                Percentile(viewPaints, 0.5), chartPaints.size(), Percentile(chartPaints, 0.5));
+    std::printf("           UI thread: SetQuote %zu x %.0f us, view notices %zu x %.0f us, chart notices %zu x %.0f us\n",
+                setQuotes, setQuotes ? setQuoteMs * 1000 / setQuotes : 0.0, viewNotices,
+                viewNotices ? viewNoticeMs * 1000 / viewNotices : 0.0, chartNotices,
+                chartNotices ? chartNoticeMs * 1000 / chartNotices : 0.0);
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.arrivals.clear();
+  }
+  g_ClientAsk.Subscribe(AskCallback(), StockCode(code));
+  view.DestroyWindow();
+}
+
+}  // namespace
+
+int main() {
+  Harness h;
+  if (!h.host.Create(kHostTemplate, nullptr)) return 1;
+  PaintBench(h);
+  PushBench(h);
+  h.host.DestroyWindow();
+  return 0;
+}

@@ -1,0 +1,260 @@
+// The chart's data model: paging, merging, averages, intraday points, live bars, keys.
+// Runs with TZ=EST5EDT so that local clock readings are the exchange's.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "ChartModel.h"
+
+namespace {
+
+std::int64_t At(int y, int mo, int d, int h, int mi, int s = 0) {
+  std::tm t{};
+  t.tm_year = y - 1900;
+  t.tm_mon = mo - 1;
+  t.tm_mday = d;
+  t.tm_hour = h;
+  t.tm_min = mi;
+  t.tm_sec = s;
+  t.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&t));
+}
+
+KLineBar Bar(std::int64_t time, double close, std::int64_t volume = 100) {
+  KLineBar b;
+  b.time = time;
+  b.open = b.high = b.low = b.close = close;
+  b.volume = volume;
+  return b;
+}
+
+// `count` day bars ending the day before `end`, one per day.
+std::vector<KLineBar> DayBars(int count, std::int64_t firstTime) {
+  std::vector<KLineBar> bars;
+  for (int i = 0; i < count; ++i) bars.push_back(Bar(firstTime + static_cast<std::int64_t>(i) * 86400, 10 + i));
+  return bars;
+}
+
+QuoteSnapshot Quote(std::int64_t time, double last, std::int64_t volume, const char* code = "USAAPL") {
+  QuoteSnapshot q;
+  q.code = StockCode(code);
+  q.time = time;
+  q.lastPrice = last;
+  q.volume = volume;
+  q.open = last - 1;
+  q.high = last + 2;
+  q.low = last - 2;
+  q.prevClose = last - 0.5;
+  return q;
+}
+
+ChartModel Model(KLinePeriod period) {
+  ChartModel m;
+  m.StartStock(StockCode("USAAPL"), 800);
+  m.StartPeriod(period, 800);
+  return m;
+}
+
+}  // namespace
+
+TEST(ChartModel, EachPeriodAsksForItsKindAndTypeAndPagesCountBackFromTheBarsHeld) {
+  struct Case {
+    KLinePeriod period;
+    ChartRequest::Kind kind;
+    int type;
+  } cases[] = {{kPeriodIntraday, ChartRequest::kTick, 0}, {kPeriodMin1, ChartRequest::kKLineMin, 1},
+               {kPeriodMin5, ChartRequest::kKLineMin, 2},  {kPeriodMin30, ChartRequest::kKLineMin, 4},
+               {kPeriodDay, ChartRequest::kKLineDay, 1},   {kPeriodWeek, ChartRequest::kKLineDay, 2},
+               {kPeriodMonth, ChartRequest::kKLineDay, 3}, {9, ChartRequest::kNone, 0}};
+  for (const Case& c : cases) {
+    ChartModel m = Model(c.period);
+    const ChartRequest r = m.NextRequest();
+    EXPECT_EQ(r.kind, c.kind) << c.period;
+    EXPECT_EQ(r.klineType, c.type) << c.period;
+    EXPECT_EQ(r.pageSize, 250);
+    EXPECT_EQ(r.page, -1);
+  }
+  ChartModel m = Model(kPeriodDay);
+  const int counts[][2] = {{249, -1}, {250, -2}, {499, -2}, {600, -3}};
+  for (const auto& c : counts) {
+    m.m_vecBars = DayBars(c[0], At(2020, 1, 1, 9, 30));
+    EXPECT_EQ(m.NextRequest().page, c[1]) << c[0];
+  }
+}
+
+TEST(ChartModel, AFullOlderPageLeavesMoreToLoadAShortOneEndsIt) {
+  const std::int64_t start = At(2020, 1, 1, 9, 30);
+  for (int older : {250, 120}) {
+    ChartModel m = Model(kPeriodDay);
+    m.ApplyBars(DayBars(600, start + 1000LL * 86400));
+    ASSERT_EQ(m.m_vecBars.size(), 600u);
+    m.ApplyBars(DayBars(older, start + (1000LL - older) * 86400));
+    EXPECT_EQ(m.m_vecBars.size(), 600u + older);
+    EXPECT_EQ(m.m_bAllLoaded, older != 250) << older;
+    EXPECT_EQ(m.m_vecMA5.size(), m.m_vecBars.size());
+  }
+}
+
+TEST(ChartModel, AReplyAllAtOrAfterTheOldestBarAddsNothing) {
+  ChartModel m = Model(kPeriodDay);
+  const std::int64_t start = At(2020, 1, 1, 9, 30);
+  m.ApplyBars(DayBars(300, start));
+  m.m_nFirstVisible = 40;
+  m.ApplyBars(DayBars(250, start));  // the same bars again: none older
+  EXPECT_EQ(m.m_vecBars.size(), 300u);
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  EXPECT_TRUE(m.m_bAllLoaded);
+}
+
+TEST(ChartModel, OfTwoBarsWithOneTimeTheLaterInTheVectorSurvives) {
+  ChartModel m = Model(kPeriodDay);
+  const std::int64_t t = At(2020, 1, 2, 9, 30);
+  m.m_vecBars = {Bar(t + 86400, 3), Bar(t, 1), Bar(t, 2)};
+  m.MergeBars(true);
+  ASSERT_EQ(m.m_vecBars.size(), 2u);
+  EXPECT_EQ(m.m_vecBars[0].time, t);
+  EXPECT_EQ(m.m_vecBars[0].close, 2);
+  EXPECT_EQ(m.m_vecBars[1].close, 3);
+}
+
+TEST(ChartModel, MovingAveragesStartOnceEnoughBarsEndAtTheIndex) {
+  ChartModel m = Model(kPeriodDay);
+  m.ApplyBars(DayBars(70, At(2020, 1, 1, 9, 30)));  // closes 10, 11, 12, ...
+  EXPECT_EQ(m.MovingAverage(3, 5), 0);
+  EXPECT_DOUBLE_EQ(m.MovingAverage(4, 5), 12.0);
+  EXPECT_EQ(m.m_vecMA5[3], 0);
+  EXPECT_DOUBLE_EQ(m.m_vecMA5[4], 12.0);
+  EXPECT_EQ(m.m_vecMA60[58], 0);
+  EXPECT_DOUBLE_EQ(m.m_vecMA60[59], 10 + 29.5);
+  EXPECT_EQ(m.MovingAverage(70, 5), 0);
+  EXPECT_EQ(m.MovingAverage(-1, 5), 0);
+  EXPECT_DOUBLE_EQ(m.m_dMA10, m.m_vecMA10.back());
+}
+
+TEST(ChartModel, IntradayReplyDropsPointsAfterFourAndTurnsCumulativeVolumesIntoOwnOnes) {
+  ChartModel m = Model(kPeriodIntraday);
+  m.ApplyTicks({{10.2, At(2023, 11, 17, 16, 0), 150}, {10.1, At(2023, 11, 17, 15, 59), 100},
+                {10.3, At(2023, 11, 17, 16, 1), 999}, {10.4, At(2023, 11, 17, 16, 0, 30), 180}},
+               9.5);
+  ASSERT_EQ(m.m_vecTicks.size(), 3u);
+  EXPECT_EQ(m.m_vecTicks[0].volume, 100);
+  EXPECT_EQ(m.m_vecTicks[1].volume, 50);
+  EXPECT_EQ(m.m_vecTicks[2].volume, 30);
+  EXPECT_EQ(m.m_dRefPrice, 9.5);
+}
+
+TEST(ChartModel, FiveMinuteBarClosesAtItsBucketEndWhenTheNextBucketOpens) {
+  ChartModel m = Model(kPeriodMin5);
+  m.m_vecBars = {Bar(At(2023, 11, 17, 10, 2, 10), 10)};
+  m.m_nLastCumVolume = 1000;
+  EXPECT_TRUE(m.ApplyQuote(Quote(At(2023, 11, 17, 10, 6, 0), 11, 1300)));
+  ASSERT_EQ(m.m_vecBars.size(), 2u);
+  EXPECT_EQ(m.m_vecBars[0].time, At(2023, 11, 17, 10, 5, 10));
+  EXPECT_EQ(m.m_vecBars[1].time, At(2023, 11, 17, 10, 6, 0));
+  EXPECT_EQ(m.m_vecBars[1].volume, 300);
+  // Within the bucket the quote folds in.
+  m.ApplyQuote(Quote(At(2023, 11, 17, 10, 8, 0), 12.5, 1400));
+  ASSERT_EQ(m.m_vecBars.size(), 2u);
+  EXPECT_EQ(m.m_vecBars[1].high, 12.5);
+  EXPECT_EQ(m.m_vecBars[1].volume, 400);
+}
+
+TEST(ChartModel, AQuoteAnHourLaterAtTheSameMinuteOpensANewBarOrPoint) {
+  ChartModel m = Model(kPeriodMin1);
+  m.m_vecBars = {Bar(At(2023, 11, 17, 10, 5), 10)};
+  m.m_nLastCumVolume = 1000;
+  m.ApplyQuote(Quote(At(2023, 11, 17, 11, 5), 11, 1100));
+  EXPECT_EQ(m.m_vecBars.size(), 2u);
+
+  ChartModel d = Model(kPeriodIntraday);
+  d.ApplyTicks({{10, At(2023, 11, 17, 10, 5), 500}}, 9.9);
+  d.ApplyQuote(Quote(At(2023, 11, 17, 11, 5), 10.5, 800));
+  ASSERT_EQ(d.m_vecTicks.size(), 2u);
+  EXPECT_EQ(d.m_vecTicks[1].volume, 300);
+  EXPECT_EQ(d.m_bBlink, 1);
+}
+
+TEST(ChartModel, DayChartOpensANewBarOnANewDateAndIgnoresQuotesOutsideNineToSixPm) {
+  ChartModel m = Model(kPeriodDay);
+  m.m_vecBars = {Bar(At(2023, 11, 16, 9, 30), 10)};
+  m.m_nLastCumVolume = 5000;
+  EXPECT_FALSE(m.ApplyQuote(Quote(At(2023, 11, 17, 8, 59), 11, 100)));
+  EXPECT_FALSE(m.ApplyQuote(Quote(At(2023, 11, 17, 18, 0), 11, 100)));
+  EXPECT_EQ(m.m_vecBars.size(), 1u);
+  EXPECT_TRUE(m.ApplyQuote(Quote(At(2023, 11, 17, 17, 59), 11, 100)));
+  ASSERT_EQ(m.m_vecBars.size(), 2u);
+  EXPECT_EQ(m.m_vecBars[1].close, 11);
+  EXPECT_EQ(m.m_vecBars[1].volume, 100);
+  EXPECT_EQ(m.m_vecMA5.size(), 2u);
+}
+
+TEST(ChartModel, FirstQuoteAfterAStockChangeOnlySeedsTheVolumeExceptTheDayBarIsOverwritten) {
+  for (KLinePeriod period : {kPeriodMin1, kPeriodMin5}) {
+    ChartModel m = Model(period);
+    m.m_vecBars = {Bar(At(2023, 11, 17, 10, 0), 10, 77)};
+    EXPECT_FALSE(m.ApplyQuote(Quote(At(2023, 11, 17, 10, 20), 12, 4000)));
+    EXPECT_EQ(m.m_nLastCumVolume, 4000);
+    ASSERT_EQ(m.m_vecBars.size(), 1u);
+    EXPECT_EQ(m.m_vecBars[0].close, 10);
+    EXPECT_EQ(m.m_vecBars[0].volume, 77);
+  }
+  ChartModel d = Model(kPeriodDay);
+  d.m_vecBars = {Bar(At(2023, 11, 17, 9, 30), 10, 77)};
+  EXPECT_TRUE(d.ApplyQuote(Quote(At(2023, 11, 17, 10, 20), 12, 4000)));
+  ASSERT_EQ(d.m_vecBars.size(), 1u);
+  EXPECT_EQ(d.m_vecBars[0].close, 12);
+  EXPECT_EQ(d.m_vecBars[0].volume, 4000);
+  EXPECT_EQ(d.m_nLastCumVolume, 4000);
+}
+
+TEST(ChartModel, AQuoteOfAnotherCodeIsNotFoldedIntoTheChart) {
+  ChartModel m = Model(kPeriodMin1);
+  m.m_vecBars = {Bar(At(2023, 11, 17, 10, 0), 10)};
+  m.m_nLastCumVolume = 1000;
+  EXPECT_FALSE(m.ApplyQuote(Quote(At(2023, 11, 17, 10, 1), 99, 2000, "USMSFT")));
+  EXPECT_TRUE(m.ApplyQuote(Quote(At(2023, 11, 17, 10, 1), 11, 2000, "usaapl")));
+  EXPECT_EQ(m.m_vecBars.size(), 2u);
+}
+
+TEST(ChartModel, LeftPastTheOldestBarAsksForOlderBarsAndLandsOnTheBarBeforeTheOldFirst) {
+  ChartModel m = Model(kPeriodDay);
+  const std::int64_t start = At(2020, 1, 1, 9, 30);
+  m.ApplyBars(DayBars(250, start + 250LL * 86400));
+  m.m_rcPrice = ChartRect{70, 25, 740, 300};
+  m.m_nFirstVisible = 0;
+  m.m_ptCross = ChartPoint{73, 100};
+  const std::int64_t oldFirst = m.m_vecBars.front().time;
+  EXPECT_EQ(m.KeyLeft(), ChartAction::kRequestOlder);
+  EXPECT_EQ(m.m_tmAnchor, oldFirst);
+  EXPECT_EQ(m.NextRequest().page, -2);
+  m.ApplyBars(DayBars(250, start));
+  EXPECT_EQ(m.m_tmAnchor, 0);
+  ASSERT_EQ(m.m_vecBars.size(), 500u);
+  EXPECT_EQ(m.m_nFirstVisible, 249);
+  EXPECT_EQ(m.m_tmCross, oldFirst - 86400);
+  EXPECT_EQ(m.m_vecBars[249].time, m.m_tmCross);
+}
+
+TEST(ChartModel, ZoomAndResizeKeepTheVisibleWindowValid) {
+  ChartModel m = Model(kPeriodDay);
+  m.ApplyBars(DayBars(100, At(2020, 1, 1, 9, 30)));
+  for (int i = 0; i < 80; ++i) m.ZoomIn(800);
+  EXPECT_EQ(m.m_dBarWidth, 100.0);
+  EXPECT_EQ(m.m_dBarGap, 100.0);
+  EXPECT_EQ(m.ZoomIn(800), ChartAction::kConsumed);  // nothing more leaves the view
+  for (int width : {0, 50, 130, 131, 2000, 800}) {
+    m.RecalcVisibleBars(width);
+    EXPECT_GE(m.m_nVisibleBars, 0) << width;
+    EXPECT_GE(m.m_nFirstVisible, 0);
+    EXPECT_LT(m.m_nFirstVisible, 100);
+    EXPECT_LE(m.EndIndex(), 100);
+  }
+  for (int i = 0; i < 100; ++i) {
+    const ChartAction a = m.ZoomOut(800);
+    EXPECT_GE(m.m_nFirstVisible, 0);
+    EXPECT_LT(m.m_nFirstVisible, 100);
+    if (a == ChartAction::kConsumed) break;
+  }
+  EXPECT_EQ(ChartModel().ZoomOut(800), ChartAction::kNone);
+  EXPECT_EQ(ChartModel().KeyLeft(), ChartAction::kNone);
+}

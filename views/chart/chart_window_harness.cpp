@@ -1,0 +1,76 @@
+#include "chart_window_harness.h"
+
+#include "mfc/temp_objects.h"
+
+namespace chart_test {
+
+BEGIN_MESSAGE_MAP(Host, CSkinDialog)
+END_MESSAGE_MAP()
+
+Harness::Harness() {
+  const std::uint16_t port = server.Listen();
+  g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(port));
+  server.WaitFor([](const std::vector<ReceivedFrame>&) { return true; }, 100);
+}
+
+Harness::~Harness() {
+  if (view && view->m_hWnd) view->DestroyWindow();
+  if (host.m_hWnd) host.DestroyWindow();
+}
+
+bool Harness::Open(int cx, int cy) {
+  if (!host.Create(kHostTemplate, nullptr)) return false;
+  ::SetWindowPos(host.m_hWnd, HWND_TOPMOST, 0, 0, cx, cy, SWP_SHOWWINDOW);
+  view = std::make_unique<ProbeView>(&host);
+  if (!view->Create(CKLineDlg::IDD, &host)) return false;
+  ::MoveWindow(view->m_hWnd, 0, 0, cx, cy, TRUE);
+  view->ShowWindow(SW_SHOW);
+  Pump(100);
+  return true;
+}
+
+void Pump(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+bool PumpUntil(const std::function<bool()>& ready, int ms) {
+  const DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
+  for (;;) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      zq::mfc::DispatchScope scope;
+      bool handled = false;
+      for (HWND hwnd = msg.hwnd; hwnd && !handled; hwnd = ::GetParent(hwnd)) {
+        CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+        handled = wnd && wnd->PreTranslateMessage(&msg);
+      }
+      if (!handled) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+      }
+    }
+    if (ready()) return true;
+    if (static_cast<int>(end - ::GetTickCount()) <= 0) return false;
+    ::Sleep(5);
+  }
+}
+
+void ClickAt(HWND window, int x, int y) {
+  ::PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ::PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Pump(50);
+}
+
+void MoveMouse(HWND window, int x, int y) {
+  ::PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  Pump(50);
+}
+
+void PressKey(HWND window, UINT key) {
+  ::SetFocus(window);
+  ::PostMessageA(window, WM_KEYDOWN, key, 1);
+  ::PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+  Pump(20);
+}
+
+}  // namespace chart_test

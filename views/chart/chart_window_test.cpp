@@ -1,0 +1,352 @@
+// The detail view and its chart against the in-process test server, driven as a user
+// would: tab clicks, keys, the mouse; asserting on what the server logged and what the
+// view holds and shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "NQR_ASK_KLINE_DAYLINE.pb.h"
+#include "NQR_ASK_KLINE_MIN.pb.h"
+#include "NQR_ASK_STOCK_CJMX.pb.h"
+#include "NQR_ASK_TICK.pb.h"
+#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
+#include "NQR_STOCK_PANKOU.pb.h"
+#include "chart_window_harness.h"
+#include "JpjlDlg.h"
+#include "skin/UiTheme.h"
+#include "window_capture.h"
+
+using namespace chart_test;
+
+namespace {
+
+constexpr int kWidth = 1100, kHeight = 620;
+Harness* g_harness = nullptr;
+
+std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : g_harness->server.Frames())
+    if (f.askType == askType) out.push_back(f);
+  return out;
+}
+
+// Waits for the n-th frame of an ask type (counted from 1).
+bool WaitForFrame(std::uint64_t askType, std::size_t n) {
+  return PumpUntil([&] { return FramesOf(askType).size() >= n; }, 5000);
+}
+
+CRect TabRect(int index) {
+  CRect rc;
+  g_harness->view->m_tabPeriod.GetItemRect(index, &rc);
+  return rc;
+}
+
+void ClickTab(int index) {
+  const CRect rc = TabRect(index);
+  ClickAt(g_harness->view->m_tabPeriod.m_hWnd, rc.CenterPoint().x, rc.CenterPoint().y);
+}
+
+ChartModel Chart() { return g_harness->view->GetDayLineView()->Snapshot(); }
+
+bool WaitForBars(std::size_t n) {
+  return PumpUntil([&] { return Chart().m_vecBars.size() == n; }, 5000);
+}
+
+void SaveShot(const wchar_t* name) {
+  Pump(300);
+  Capture shot = CaptureWindow(g_harness->host.m_hWnd);
+  ASSERT_GT(shot.width, 0);
+  EXPECT_TRUE(shot.SavePng(ScreenshotPath(name)));
+}
+
+class DetailView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    g_harness = new Harness;
+    ASSERT_TRUE(g_harness->Open(kWidth, kHeight));
+  }
+  static void TearDownTestSuite() {
+    delete g_harness;
+    g_harness = nullptr;
+  }
+  void TearDown() override { g_harness->server.ClearReactions(); }
+  ProbeView& view() { return *g_harness->view; }
+};
+
+}  // namespace
+
+TEST_F(DetailView, EachPeriodTabAsksForItsBarsWithTheWholeCode) {
+  const std::string code = g_harness->Code(1);
+  view().SetStock(StockCode(code));
+  ASSERT_TRUE(WaitForFrame(1010006, 1));
+  ASSERT_TRUE(WaitForFrame(1010011, 1));
+  ZQ::ZQ_NQR_ASK_TICK_REQ tick;
+  ASSERT_TRUE(tick.ParseFromString(FramesOf(1010011).back().payload));
+  EXPECT_EQ(tick.m_stockid().size(), 32u);
+  EXPECT_EQ(tick.m_stockid().substr(0, code.size()), code);
+  ZQ::ZQ_NQR_ASK_STOCK_CJMX_REQ cjmx;
+  ASSERT_TRUE(cjmx.ParseFromString(FramesOf(1010006).back().payload));
+  EXPECT_EQ(cjmx.m_stockid().size(), 32u);
+
+  const struct {
+    int tab;
+    std::uint64_t askType;
+    int klineType;
+  } tabs[] = {{1, 1010005, 1}, {2, 1010005, 2}, {3, 1010005, 4}, {4, 1010003, 1}, {5, 1010003, 2}, {6, 1010003, 3}};
+  for (const auto& t : tabs) {
+    const std::size_t before = FramesOf(t.askType).size();
+    ClickTab(t.tab);
+    ASSERT_TRUE(WaitForFrame(t.askType, before + 1)) << t.tab;
+    EXPECT_EQ(view().m_tabPeriod.GetCurSel(), t.tab);
+    const std::string payload = FramesOf(t.askType).back().payload;
+    ZQ::ZQ_NQR_ASK_KLINE_MIN_REQ q;  // the day request has the same fields and numbers
+    ASSERT_TRUE(q.ParseFromString(payload));
+    EXPECT_EQ(q.m_klinetype(), t.klineType) << t.tab;
+    EXPECT_EQ(q.m_singlesize(), 250);
+    EXPECT_EQ(q.m_page(), -1);
+    EXPECT_EQ(q.m_stockid().size(), 32u);
+    EXPECT_EQ(q.m_stockid().substr(0, code.size()), code);
+    EXPECT_EQ(q.m_stockid()[code.size()], '\0');
+  }
+  const std::size_t ticks = FramesOf(1010011).size();
+  ClickTab(0);
+  ASSERT_TRUE(WaitForFrame(1010011, ticks + 1));
+  EXPECT_TRUE(PumpUntil([] { return Chart().m_vecTicks.size() == 361; }, 5000));
+  SaveShot(L"chart_intraday.png");
+}
+
+TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBeforeTheOldFirst) {
+  view().SetStock(StockCode(g_harness->Code(2)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  CDayLineDlg* chart = view().GetDayLineView();
+  const ChartModel start = Chart();
+  MoveMouse(chart->m_hWnd, start.m_rcPrice.left + 3, start.m_rcPrice.top + 60);
+  ASSERT_GT(Chart().m_tmCross, 0);
+  for (int i = 0; i < 400 && Chart().m_nFirstVisible > 0; ++i) PressKey(chart->m_hWnd, VK_LEFT);
+  ASSERT_EQ(Chart().m_nFirstVisible, 0);
+  const std::int64_t oldFirst = Chart().m_vecBars.front().time;
+  const std::size_t pages = FramesOf(1010003).size();
+  Reaction late;
+  late.kind = Reaction::Delay;
+  late.delayMs = 400;
+  g_harness->server.SetReaction(1010003, late);
+  PressKey(chart->m_hWnd, VK_LEFT);
+  ASSERT_TRUE(WaitForFrame(1010003, pages + 1));
+  PressKey(chart->m_hWnd, VK_LEFT);  // again while the page is on its way: not asked twice
+  Pump(100);
+  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
+  ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
+  ASSERT_TRUE(q.ParseFromString(FramesOf(1010003).back().payload));
+  EXPECT_EQ(q.m_page(), -2);
+  ASSERT_TRUE(WaitForBars(500));
+  const ChartModel after = Chart();
+  EXPECT_EQ(after.m_nFirstVisible, 249);
+  EXPECT_EQ(after.m_vecBars[249].time, after.m_tmCross);
+  EXPECT_LT(after.m_tmCross, oldFirst);
+  EXPECT_EQ(after.m_vecBars[250].time, oldFirst);
+  SaveShot(L"chart_day_crosshair.png");
+}
+
+TEST_F(DetailView, AReplyDelayedPastATabOrStockSwitchChangesNothing) {
+  view().SetStock(StockCode(g_harness->Code(3)));
+  Pump(300);
+  Reaction delay;
+  delay.kind = Reaction::Delay;
+  delay.delayMs = 700;
+  g_harness->server.SetReaction(1010003, delay);
+  ClickTab(4);  // day bars, answered late
+  ClickTab(1);  // one-minute bars, answered at once
+  ASSERT_TRUE(WaitForBars(250));
+  Pump(1200);
+  ChartModel m = Chart();
+  ASSERT_EQ(m.m_nPeriod, kPeriodMin1);
+  ASSERT_EQ(m.m_vecBars.size(), 250u);
+  EXPECT_EQ(m.m_vecBars[1].time - m.m_vecBars[0].time, 60);
+
+  // A stock switch: the first stock's late bars and trades never show.
+  g_harness->server.SetReaction(1010005, delay);
+  g_harness->server.SetReaction(1010006, delay);
+  const std::size_t barAsks = FramesOf(1010005).size(), tradeAsks = FramesOf(1010006).size();
+  view().SetStock(StockCode(g_harness->Code(4)));
+  ASSERT_TRUE(WaitForFrame(1010005, barAsks + 1));
+  ASSERT_TRUE(WaitForFrame(1010006, tradeAsks + 1));
+  g_harness->server.ClearReactions();
+  const std::string second = g_harness->Code(5);
+  view().SetStock(StockCode(second));
+  Pump(1500);
+  m = Chart();
+  ASSERT_EQ(m.m_vecBars.size(), 250u);
+  // The demo's bars end at the stock's previous close.
+  const double secondClose = g_harness->demo.FindStock(second)->lastClose;
+  ASSERT_NE(g_harness->demo.FindStock(g_harness->Code(4))->lastClose, secondClose);
+  EXPECT_DOUBLE_EQ(m.m_vecBars.back().close, secondClose);
+  const std::vector<demo::Tick> trades = g_harness->demo.Ticks(second, 50);
+  ASSERT_EQ(view().Ticks().Ticks().size(), 50u);
+  EXPECT_FLOAT_EQ(view().Ticks().Ticks().front().price, static_cast<float>(trades.back().price));
+  EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
+}
+
+TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
+  const std::string code = g_harness->Code(6);
+  view().SetStock(StockCode(code));
+  ClickTab(1);
+  ASSERT_TRUE(WaitForBars(250));
+  // The trading panel's part: its push callback hands each quote of its code to SetQuote.
+  std::atomic<double> lastPrice{0};
+  std::atomic<int> pushes{0};
+  g_ClientAsk.Subscribe(AskCallback(
+                            [&](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t&) {
+                              ZQ::ZQ_NQR_STOCK_PANKOU push;
+                              if (!push.ParseFromString(payload)) return true;
+                              QuoteSnapshot q;
+                              q.code.Assign(push.m_stockid());
+                              q.time = push.m_time();
+                              q.lastPrice = push.m_close();
+                              q.prevClose = push.m_lastclose();
+                              q.open = push.m_open();
+                              q.high = push.m_high();
+                              q.low = push.m_low();
+                              q.volume = static_cast<std::int64_t>(push.m_volume());
+                              q.bid[0].price = push.m_buyprice1();
+                              q.bid[0].volume = push.m_buyvolume1();
+                              q.ask[0].price = push.m_sellprice1();
+                              q.ask[0].volume = push.m_sellvolume1();
+                              lastPrice = q.lastPrice;
+                              ++pushes;
+                              g_ClientAsk.SetQuote(q);
+                              return true;
+                            },
+                            nullptr, "push"),
+                        StockCode(code));
+  g_harness->server.StartPushes(20);
+  ASSERT_TRUE(PumpUntil([&] { return pushes >= 10; }, 5000));
+  g_harness->server.StopPushes();
+  Pump(300);
+  g_ClientAsk.Subscribe(AskCallback(), StockCode(code));  // the callback above goes out of scope
+  const ChartModel m = Chart();
+  ASSERT_EQ(m.m_vecBars.size(), 250u);
+  EXPECT_EQ(m.m_vecBars.back().close, lastPrice.load());
+  EXPECT_EQ(view().Quote().lastPrice, lastPrice.load());
+}
+
+TEST_F(DetailView, QuotesWithGrowingVolumeFillTheTradeListNewestFirst) {
+  const std::string code = g_harness->Code(7);
+  view().SetStock(StockCode(code));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, 3000));
+  const demo::Quote base = g_harness->demo.QuoteOf(code, demo::DemoData::DemoNow());
+  QuoteSnapshot q;
+  q.code.Assign(code);
+  q.prevClose = base.lastClose;
+  q.open = base.open;
+  q.high = base.high;
+  q.low = base.low;
+  for (int i = 0; i < 12; ++i) {
+    q.time = demo::DemoData::DemoNow() + 60 + i * 7;
+    q.volume = 100000 + i * 250;
+    q.lastPrice = base.price + (i % 3 - 1) * 0.01;
+    q.bid[0].price = i % 2 ? q.lastPrice : q.lastPrice - 0.01;
+    q.bid[0].volume = 300 + i;
+    q.ask[0].price = q.lastPrice + 0.01;
+    q.ask[0].volume = 500 - i;
+    g_ClientAsk.SetQuote(q);
+    Pump(120);
+  }
+  // The first quote after the stock change only seeds the volume.
+  EXPECT_EQ(view().m_listTicks.GetItemCount(), 50 + 11);
+  const TradeTick& newest = view().Ticks().Ticks().front();
+  EXPECT_EQ(newest.volume, 250);
+  EXPECT_EQ(view().m_listTicks.GetItemText(0, 2), CString("250"));
+  EXPECT_EQ(view().m_listTicks.m_cellColors[StockCellKey(0, 1)], g_theme.m_clrDown);  // at the best bid
+  EXPECT_EQ(view().m_listTicks.m_cellColors[StockCellKey(1, 1)], g_theme.m_clrUp);
+  SaveShot(L"chart_ticks_filling.png");
+}
+
+TEST_F(DetailView, HotKeysZoomTheChartAndLetterKeysAreLeftForThePage) {
+  view().SetStock(StockCode(g_harness->Code(8)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  CDayLineDlg* chart = view().GetDayLineView();
+  const ChartModel before = Chart();
+  PressKey(chart->m_hWnd, VK_UP);  // zoom in (default hot key)
+  const ChartModel in = Chart();
+  EXPECT_DOUBLE_EQ(in.m_dBarWidth, before.m_dBarWidth * 1.1);
+  EXPECT_LT(in.m_nVisibleBars, before.m_nVisibleBars);
+  PressKey(chart->m_hWnd, VK_DOWN);  // zoom out
+  EXPECT_NEAR(Chart().m_dBarWidth, before.m_dBarWidth * 1.1 * 0.9, 1e-9);
+  PressKey(chart->m_hWnd, VK_ESCAPE);
+  EXPECT_TRUE(::IsWindow(chart->m_hWnd));
+  EXPECT_TRUE(::IsWindowVisible(chart->m_hWnd));
+
+  // A letter opens the keyboard wizard in the page: neither view handles it.
+  MSG msg{chart->m_hWnd, WM_KEYDOWN, 'Q', 1, 0, {0, 0}};
+  EXPECT_FALSE(chart->PreTranslateMessage(&msg));
+  EXPECT_EQ(g_strWizardText, CString("Q"));
+  msg.hwnd = view().m_hWnd;
+  msg.wParam = VK_SPACE;
+  EXPECT_FALSE(view().PreTranslateMessage(&msg));
+}
+
+TEST_F(DetailView, TheWatchButtonAddsOrRemovesTheStockByItsText) {
+  const std::string code = g_harness->Code(9);
+  view().SetUserId(30001);
+  view().SetStock(StockCode(code));
+  StockQuoteMap watched;
+  view().SetWatchList(watched);
+  CString text;
+  view().m_btnWatch.GetWindowText(text);
+  EXPECT_EQ(text, CString("加自选"));
+  watched[StockCode(code)] = QuoteSnapshot();
+  view().SetWatchList(watched);
+  view().m_btnWatch.GetWindowText(text);
+  EXPECT_EQ(text, CString("删自选"));
+
+  const int expected[] = {2, 1};
+  for (int operation : expected) {
+    const std::size_t before = FramesOf(1060029).size();
+    CRect rc;
+    view().m_btnWatch.GetClientRect(&rc);
+    ClickAt(view().m_btnWatch.m_hWnd, rc.CenterPoint().x, rc.CenterPoint().y);
+    ASSERT_TRUE(WaitForFrame(1060029, before + 1));
+    ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_REQ q;
+    ASSERT_TRUE(q.ParseFromString(FramesOf(1060029).back().payload));
+    EXPECT_EQ(q.m_operattype(), static_cast<unsigned>(operation));
+    EXPECT_EQ(q.m_userid(), 30001u);
+    ASSERT_EQ(q.m_pack_size(), 1);
+    EXPECT_EQ(q.m_pack(0).m_stockid(), code);
+    view().SetWatchList(StockQuoteMap());
+  }
+}
+
+TEST_F(DetailView, TheTabStripPaintsItsColoursAndAnEmptyStripOnlyBackAndFrame) {
+  CTradeTabCtrl& tabs = view().m_tabPeriod;
+  const auto pixel = [](HWND hwnd, int x, int y) {
+    Pump(150);
+    Capture shot = CaptureWindow(hwnd);
+    const std::uint32_t px = shot.at(x, y);
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+  };
+  ClickTab(2);
+  const CRect normal = TabRect(1), selected = TabRect(2);
+  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(tabs.m_hWnd, selected.left + 3, selected.top + 3), RGB(0xE4, 0x91, 0x31));
+  tabs.SetTabColors(RGB(200, 0, 0), RGB(0, 0, 200));
+  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(0, 0, 0));  // not before the next paint
+  tabs.Invalidate();
+  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(200, 0, 0));
+  EXPECT_EQ(pixel(tabs.m_hWnd, selected.left + 3, selected.top + 3), RGB(0, 0, 200));
+  tabs.SetTabColors(0x000000, 0x3191E4);
+  tabs.Invalidate();
+
+  CTradeTabCtrl empty;
+  ASSERT_TRUE(empty.Create(WS_VISIBLE, CRect(300, 300, 500, 340), &g_harness->host, 2001));
+  ::SetWindowPos(empty.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(pixel(empty.m_hWnd, 100, 20), RGB(0xAB, 0xAB, 0xAB));
+  EXPECT_EQ(pixel(empty.m_hWnd, 0, 20), RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(pixel(empty.m_hWnd, 100, 0), RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(pixel(empty.m_hWnd, 100, 39), RGB(0x80, 0x80, 0x80));
+  empty.DestroyWindow();
+}

@@ -1,0 +1,535 @@
+// The finding-a-stock windows driven as a user drives them: keys typed into the
+// keyboard wizard and the suggestion list, the watch list against the in-process test
+// server, the date-range strip's buttons. Screenshots of what a person looks at.
+#include "ClientAsk.h"
+#include "LookupMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "InputStockDlg.h"
+#include "JpjlDlg.h"
+#include "LookupIds.h"
+#include "NQR_ASK_ALL_STOCKNAME.pb.h"
+#include "OwnerStockDlg.h"
+#include "SearchDlg.h"
+#include "TestServer.h"
+#include "TextCodec.h"
+#include "gdiplus_session.h"
+#include "lookup_test_names.h"
+#include "window_capture.h"
+
+namespace {
+
+std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
+
+const std::string kLongTicker = "ABCDEFGHIJKLMNOPQRSTUVWXYZABC";  // 29 characters
+
+// The client's stock-name table as a full reply from the server would set it: a few
+// stocks the tests name, then 10,000 generated ones.
+void LoadNames() {
+  ZQ::ZQ_NQR_ASK_ALL_STOCKNAME_RES reply;
+  auto add = [&reply](const std::string& code, const char* utf8Name) {
+    auto* record = reply.add_m_stocknameary();
+    record->set_m_stockid(code);
+    record->set_m_stockname(utf8Name);
+  };
+  add("USAAPL", u8"苹果公司");
+  add("USBOC", u8"中国银行");
+  add("USPGX", u8"普光演示");
+  add("US" + kLongTicker, u8"长代码演示");
+  for (const StockNameRecord& record : LookupTestNames(10000))
+    add(record.code.Text(), GbkToUtf8(record.Name()).c_str());
+  MsgBody header;
+  g_ClientAsk.OnAllStockName(header, reply.SerializeAsString(), 1010002, kAskReplied);
+}
+
+class LookupWindows : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    session_ = new GdiplusSession;
+    LoadNames();
+  }
+  // The client rewrites its stock-name file after a full list; the next run must start
+  // from the names the tests give, not from that file.
+  void TearDown() override {
+    delete session_;
+    std::remove("stockname.data");
+  }
+
+ private:
+  GdiplusSession* session_ = nullptr;
+};
+::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LookupWindows);
+
+// A top-level window that records what its children send it.
+class HostWnd : public CWnd {
+ public:
+  struct Note {
+    UINT message;
+    std::string code;
+    LPARAM lParam;
+  };
+  std::vector<Note> notes;
+
+  bool Open(int x, int y, int cx, int cy) {
+    return CreateEx(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(x, y, x + cx, y + cy),
+                    nullptr, 0);
+  }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == um::UM_SHOW_STOCK || message == um::UM_PICK_STOCK || message == um::UM_REMOVE_WATCH) {
+      // The receiver copies the code before the message returns.
+      notes.push_back({message, reinterpret_cast<const StockCode*>(wParam)->Text(), lParam});
+      *result = 0;
+      return TRUE;
+    }
+    if (message == um::UM_HISTORY_QUERY) {
+      notes.push_back({message, "", lParam});
+      *result = 0;
+      return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+  int Count(UINT message) const {
+    int n = 0;
+    for (const Note& note : notes) n += note.message == message;
+    return n;
+  }
+};
+
+// Steps run one after another on the UI thread while a modal loop runs, each after
+// the messages the previous one posted have been handled.
+class Script {
+ public:
+  explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end()) {
+    current_ = this;
+    timer_ = ::SetTimer(nullptr, 0, 60, &Script::Tick);
+  }
+  ~Script() {
+    ::KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  bool Done() const { return steps_.empty(); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (!current_ || current_->steps_.empty()) return;
+    std::function<void()> step = std::move(current_->steps_.front());
+    current_->steps_.pop_front();
+    step();
+  }
+  static inline Script* current_ = nullptr;
+  std::deque<std::function<void()>> steps_;
+  UINT_PTR timer_ = 0;
+};
+
+void PostKey(HWND hwnd, UINT vk) { ::PostMessageA(hwnd, WM_KEYDOWN, vk, 1); }
+void PostChars(HWND hwnd, const std::string& text) {
+  for (char c : text) ::PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+std::string EditText(CJpjlDlg& dlg) {
+  CString text;
+  dlg.m_editKey.GetWindowText(text);
+  return text.GetString();
+}
+
+TEST(KeyboardWizard, KeypadFiveOpensWithFiveAndEnterOnAnEmptyListSendsNothing) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(0, 0, 40, 40));
+  ASSERT_TRUE(CJpjlDlg::IsTriggerKey(VK_NUMPAD5));
+  EXPECT_STREQ(g_strWizardText, "5");
+  CJpjlDlg dlg(&host);
+  dlg.SetOwner(&host);
+  std::string opened;
+  int rowsAtOpen = -1;
+  bool stillOpen = false;
+  Script script({
+      [&] {
+        opened = EditText(dlg);
+        rowsAtOpen = dlg.m_listStocks.GetItemCount();
+        PostKey(dlg.m_editKey.m_hWnd, VK_RETURN);  // no row: nothing happens
+        PostKey(dlg.m_editKey.m_hWnd, VK_ESCAPE);  // Esc does nothing either
+      },
+      [&] {
+        stillOpen = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
+        // The close button closes without sending.
+        CRect rc;
+        dlg.m_btnClose.GetClientRect(&rc);
+        dlg.m_btnClose.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        dlg.m_btnClose.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      },
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(opened, "5");
+  EXPECT_EQ(rowsAtOpen, 0);  // no demo code or name holds a 5
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(host.Count(um::UM_SHOW_STOCK), 0);
+}
+
+TEST(KeyboardWizard, PinyinKeyListsMatchesAndDownUpStopAtTheEnds) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(0, 0, 40, 40));
+  CJpjlDlg::SetInitialText("P");
+  CJpjlDlg dlg(&host);
+  dlg.SetOwner(&host);
+  int rows = 0, markAfterUp = -2, markAtEnd = -2, topAtEnd = -1, perPage = 0;
+  std::string firstTicker, secondName;
+  double keystrokeMs = 0;
+  Script script({
+      [&] { PostChars(dlg.m_editKey.m_hWnd, "g"); },  // typed lower case: read as PG
+      [&] {
+        rows = dlg.m_listStocks.GetItemCount();
+        firstTicker = dlg.m_listStocks.GetItemText(0, 0).GetString();
+        PostKey(dlg.m_editKey.m_hWnd, VK_UP);  // on the first row: nothing
+      },
+      [&] {
+        markAfterUp = dlg.m_listStocks.GetSelectionMark();
+        CaptureWindow(dlg.m_hWnd).SavePng(ScreenshotPath(L"lookup_wizard_pg.png"));
+        for (int i = 0; i < rows + 2; ++i) PostKey(dlg.m_editKey.m_hWnd, VK_DOWN);
+      },
+      [&] {
+        markAtEnd = dlg.m_listStocks.GetSelectionMark();
+        topAtEnd = dlg.m_listStocks.GetTopIndex();
+        perPage = dlg.m_listStocks.GetCountPerPage();
+        // One keystroke over the whole table, list repainted: the figure for the notes.
+        const auto t0 = std::chrono::steady_clock::now();
+        dlg.m_editKey.SendMessage(WM_CHAR, 'X');
+        keystrokeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        dlg.m_editKey.SendMessage(WM_CHAR, VK_BACK);
+      },
+      [&] {
+        secondName = dlg.m_listStocks.GetItemText(1, 1).GetString();
+        PostKey(dlg.m_editKey.m_hWnd, VK_DOWN);
+        PostKey(dlg.m_editKey.m_hWnd, VK_RETURN);  // picks the second row
+      },
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(script.Done());
+  std::printf("wizard: keystroke to repainted list over 10004 names: %.2f ms\n", keystrokeMs);
+  EXPECT_GE(rows, 2);
+  EXPECT_EQ(firstTicker, "PGX");  // its ticker begins with the key
+  EXPECT_EQ(markAfterUp, 0);
+  EXPECT_EQ(markAtEnd, rows - 1);
+  // The list scrolled along: the last row is in view.
+  EXPECT_GT(topAtEnd, 0);
+  EXPECT_GE(topAtEnd + perPage, rows);
+  ASSERT_EQ(host.Count(um::UM_SHOW_STOCK), 1);
+  EXPECT_EQ(host.notes[0].lParam, 0);
+  EXPECT_NE(host.notes[0].code, "USPGX");
+  EXPECT_EQ(host.notes[0].code.substr(0, 2), "US");
+  StockNameRecord picked;
+  ASSERT_TRUE(g_ClientAsk.FindStockName(&picked, StockCode(host.notes[0].code)));
+  EXPECT_EQ(picked.Name(), secondName);
+}
+
+TEST(KeyboardWizard, LongTickerSentWholeAndDeletingTheLastCharacterCloses) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(0, 0, 40, 40));
+  CJpjlDlg::SetInitialText("U");
+  {
+    CJpjlDlg dlg(&host);
+    dlg.SetOwner(&host);
+    int rowsForUS = 0;
+    Script script({
+        [&] { PostChars(dlg.m_editKey.m_hWnd, "S"); },
+        [&] {
+          rowsForUS = dlg.m_listStocks.GetItemCount();  // every code begins with US
+          PostChars(dlg.m_editKey.m_hWnd, kLongTicker);
+        },
+        [&] { PostKey(dlg.m_editKey.m_hWnd, VK_RETURN); },
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(rowsForUS, 10004);
+    ASSERT_EQ(host.Count(um::UM_SHOW_STOCK), 1);
+    EXPECT_EQ(host.notes[0].code, "US" + kLongTicker);
+  }
+  CJpjlDlg::SetInitialText("Z");
+  CJpjlDlg dlg(&host);
+  dlg.SetOwner(&host);
+  Script script({[&] { PostKey(dlg.m_editKey.m_hWnd, VK_BACK); }});
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(host.Count(um::UM_SHOW_STOCK), 1);  // nothing more
+}
+
+std::vector<std::string> ListRows(CInputStockDlg& dlg) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < dlg.m_listBox.GetCount(); ++i) {
+    char text[128] = {};
+    dlg.m_listBox.SendMessage(LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+TEST(CodeSuggestions, OrderSelectionAndPick) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(100, 100, 200, 300));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_BORDER, CRect(10, 10, 160, 34), &host, 1));
+  edit.SetWindowText("A");
+  CInputStockDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_INPUT_STOCK, &host));
+  dlg.SetOwner(&host);
+  dlg.SetWindowPos(nullptr, 110, 134, 150, 250, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  // A small table of its own: the first use of the window takes none from the client.
+  for (const char* code : {"USAAPL", "USA", "USAA", "USBA"}) {
+    StockNameRecord record;
+    record.code.Assign(code);
+    record.SetName(Gbk(u8"测试"));
+    dlg.m_names.push_back(record);
+  }
+  dlg.UpdateMatches("A");
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  const std::string name = Gbk(u8"测试");
+  EXPECT_EQ(ListRows(dlg), (std::vector<std::string>{"A " + name, "AA " + name, "AAPL " + name, "BA " + name}));
+  EXPECT_EQ(dlg.m_listBox.GetCurSel(), 0);
+  PumpMessages(150);
+  CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_suggestions.png"));
+
+  dlg.SelectPrev();
+  EXPECT_EQ(dlg.m_listBox.GetCurSel(), 0);
+  for (int i = 0; i < 3; ++i) dlg.SelectNext();
+  EXPECT_EQ(dlg.m_listBox.GetCurSel(), 3);
+  dlg.SelectNext();  // past the last row: no selection
+  EXPECT_EQ(dlg.m_listBox.GetCurSel(), -1);
+  dlg.SendMessage(WM_KEYDOWN, VK_RETURN, 0);  // Enter with no selection
+  EXPECT_EQ(host.Count(um::UM_PICK_STOCK), 0);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  dlg.SelectNext();  // from none to the first row
+  EXPECT_EQ(dlg.m_listBox.GetCurSel(), 0);
+  dlg.SelectNext();
+  dlg.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(host.Count(um::UM_PICK_STOCK), 1);
+  EXPECT_EQ(host.notes[0].code, "USAA");
+  EXPECT_FALSE(dlg.IsWindowVisible());
+
+  dlg.UpdateMatches("B");
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  dlg.UpdateMatches("");
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_EQ(dlg.m_listBox.GetCount(), 0);
+  EXPECT_TRUE(dlg.m_matches.empty());
+  dlg.DestroyWindow();
+}
+
+TEST(CodeSuggestions, PrefixOfEveryCodeListsTheWholeTable) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(100, 100, 200, 300));
+  CInputStockDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_INPUT_STOCK, &host));
+  for (const char* key : {"U", "S", "US"}) {
+    dlg.UpdateMatches(key);
+    EXPECT_EQ(dlg.m_listBox.GetCount(), 10004) << key;
+  }
+  dlg.DestroyWindow();
+}
+
+int CountAsk(const std::vector<ReceivedFrame>& frames, std::uint64_t ask) {
+  int n = 0;
+  for (const ReceivedFrame& f : frames) n += f.askType == ask;
+  return n;
+}
+
+std::string Price3(double price) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", price);
+  return text;
+}
+
+TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
+  TestServer server;
+  const std::uint16_t port = server.Listen();
+  g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(port));
+  HostWnd host;
+  ASSERT_TRUE(host.Open(60, 60, 230, 320));
+  COwnerStockDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_OWNER_STOCK, &host));
+  dlg.SetWindowPos(nullptr, 0, 0, 210, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+
+  // An empty list sends nothing.
+  dlg.SetWatchList(StockQuoteMap());
+  PumpMessages(400);
+  EXPECT_EQ(CountAsk(server.Frames(), 1010007), 0);
+
+  // The page hands over three new stocks (no prices yet); the server's prices move
+  // five demo seconds with every request.
+  const demo::DemoData demo;
+  StockQuoteMap watch;
+  std::map<std::string, std::pair<double, double>> prices;  // first and second price
+  for (int i = 0; i < 3; ++i) {
+    const std::string code = demo.stocks()[static_cast<size_t>(i) * 7].code;
+    QuoteSnapshot quote;
+    quote.code.Assign(code);
+    watch[StockCode(code)] = quote;
+    prices[code] = {demo.QuoteOf(code, demo::DemoData::DemoNow()).price,
+                    demo.QuoteOf(code, demo::DemoData::DemoNow() + 5).price};
+  }
+  const auto start = std::chrono::steady_clock::now();
+  dlg.SetWatchList(watch);
+  ASSERT_EQ(dlg.m_list.GetItemCount(), 3);
+  EXPECT_EQ(std::string(dlg.m_list.GetItemText(0, 1).GetString()), "--");
+
+  // The first prices start no slide.
+  auto rowOf = [&dlg](const std::string& code) {
+    for (int row = 0; row < dlg.m_list.GetItemCount(); ++row)
+      if (std::string(dlg.m_list.GetItemText(row, 0).GetString()).rfind(code.substr(2) + "\n", 0) == 0) return row;
+    return -1;
+  };
+  for (int i = 0; i < 60 && dlg.m_list.GetItemText(0, 1) == "--"; ++i) PumpMessages(50);
+  for (const auto& entry : prices) {
+    const int row = rowOf(entry.first);
+    ASSERT_GE(row, 0) << entry.first;
+    EXPECT_EQ(std::string(dlg.m_list.GetItemText(row, 1).GetString()), Price3(entry.second.first));
+  }
+  EXPECT_TRUE(dlg.m_list.Animations().Empty());
+
+  // Five seconds on, the second prices: each moved row slides, falls with the up image.
+  while (dlg.m_list.Animations().Empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8))
+    PumpMessages(20);
+  EXPECT_FALSE(dlg.m_list.Animations().Empty());
+  PumpMessages(550);  // half-way across
+  CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_watchlist_slide.png"));
+  for (const auto& entry : prices) {
+    const int row = rowOf(entry.first);
+    EXPECT_EQ(std::string(dlg.m_list.GetItemText(row, 1).GetString()), Price3(entry.second.second));
+    const double move = entry.second.second - entry.second.first;
+    const StockRowAnim* anim = dlg.m_list.Animations().Find(row);
+    if (move < -0.001) {
+      ASSERT_TRUE(anim) << entry.first;
+      EXPECT_EQ(anim->nDirection, 1);
+    } else if (move > 0.001) {
+      ASSERT_TRUE(anim) << entry.first;
+      EXPECT_EQ(anim->nDirection, 2);
+    }
+  }
+
+  // Every 5 s another request for the three codes.
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(10600)) PumpMessages(100);
+  const std::vector<ReceivedFrame> frames = server.Frames();
+  EXPECT_EQ(CountAsk(frames, 1010007), 3);
+  for (const ReceivedFrame& f : frames)
+    if (f.askType == 1010007) EXPECT_NE(f.requestJson.find(prices.begin()->first), std::string::npos);
+  dlg.DestroyWindow();
+}
+
+// What the list tells its parent about a click on a row.
+void NotifyList(COwnerStockDlg& dlg, UINT code) {
+  NMITEMACTIVATE nm = {};
+  nm.hdr.hwndFrom = dlg.m_list.m_hWnd;
+  nm.hdr.idFrom = IDC_STOCK_LIST;
+  nm.hdr.code = code;
+  nm.iItem = dlg.m_list.GetSelectionMark();
+  dlg.SendMessage(WM_NOTIFY, IDC_STOCK_LIST, reinterpret_cast<LPARAM>(&nm));
+}
+
+TEST(WatchList, DoubleClickOpensAndMenuRemoves) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(60, 60, 230, 320));
+  COwnerStockDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_OWNER_STOCK, &host));
+  dlg.SetWindowPos(nullptr, 0, 0, 210, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+  StockQuoteMap watch;
+  for (const char* code : {"USAAPL", "USBOC", "USPGX"}) watch[StockCode(code)] = QuoteSnapshot();
+  dlg.SetWatchList(watch);
+
+  // No row selected: nothing is sent.
+  NotifyList(dlg, NM_DBLCLK);
+  EXPECT_EQ(host.Count(um::UM_SHOW_STOCK), 0);
+
+  // A double click on the second row opens it, lParam 1.
+  CRect row;
+  dlg.m_list.GetItemRect(1, &row, LVIR_BOUNDS);
+  dlg.m_list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.left + 20, row.top + 5));
+  dlg.m_list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
+  dlg.m_list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(row.left + 20, row.top + 5));
+  dlg.m_list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
+  ASSERT_EQ(dlg.m_list.GetSelectionMark(), 1);
+  ASSERT_EQ(host.Count(um::UM_SHOW_STOCK), 1);
+  EXPECT_EQ(host.notes[0].code, "USBOC");
+  EXPECT_EQ(host.notes[0].lParam, 1);
+
+  // The right-click menu's one item, chosen with the keyboard, asks for the removal;
+  // the row stays until the page hands over the new list.
+  bool menuShown = false;
+  Script script({[&] {
+    const HWND menu = ::FindWindowA("#32768", nullptr);
+    menuShown = menu && ::IsWindowVisible(menu);
+    if (menu) {
+      ::PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 1);
+      ::PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 1);
+    }
+  }});
+  NotifyList(dlg, NM_RCLICK);
+  EXPECT_TRUE(menuShown);
+  ASSERT_EQ(host.Count(um::UM_REMOVE_WATCH), 1);
+  EXPECT_EQ(host.notes.back().code, "USBOC");
+  EXPECT_EQ(host.notes.back().lParam, 0);
+  EXPECT_EQ(dlg.m_list.GetItemCount(), 3);
+  dlg.DestroyWindow();
+}
+
+TEST(WatchList, EmptyListKeepsItsTimer) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(60, 60, 230, 320));
+  COwnerStockDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_OWNER_STOCK, &host));
+  dlg.SetWatchList(StockQuoteMap());
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5400)) PumpMessages(100);
+  // Re-armed by its own tick: the timer is still there to kill.
+  EXPECT_TRUE(::KillTimer(dlg.m_hWnd, COwnerStockDlg::TIMER_WATCHLIST_REFRESH));
+  dlg.DestroyWindow();
+}
+
+TEST(DateRangeStrip, PresetsCustomAndQuery) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(20, 400, 780, 40));
+  CSearchDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_SEARCH, &host));
+  dlg.SetWindowPos(nullptr, 0, 0, 780, 40, SWP_NOZORDER | SWP_SHOWWINDOW);
+  CTime from(12345), to(12345);
+  dlg.GetRange(&from, &to);
+  EXPECT_EQ(from.GetTime(), 0);
+  EXPECT_EQ(to.GetTime(), 0);
+  EXPECT_FALSE(dlg.m_dtpFrom.IsWindowEnabled());
+
+  auto click = [&dlg](int id) { dlg.GetDlgItem(id)->SendMessage(BM_CLICK); };
+  click(IDC_RANGE_WEEK);
+  dlg.GetRange(&from, &to);
+  EXPECT_EQ((to - from).GetTotalSeconds(), 7 * 86400);
+  EXPECT_FALSE(dlg.m_dtpTo.IsWindowEnabled());
+
+  click(IDC_RANGE_MONTH);
+  click(IDC_RANGE_CUSTOM);
+  EXPECT_TRUE(dlg.m_dtpFrom.IsWindowEnabled());
+  CTime monthFrom = dlg.m_timeFrom, monthTo = dlg.m_timeTo;
+  EXPECT_EQ((monthTo - monthFrom).GetTotalSeconds(), 30 * 86400);
+  dlg.GetRange(&from, &to);  // the pickers, which start as the 30-day range
+  EXPECT_EQ(from.Format("%Y%m%d"), monthFrom.Format("%Y%m%d"));
+  EXPECT_EQ(to.Format("%Y%m%d"), monthTo.Format("%Y%m%d"));
+
+  click(IDC_RANGE_TODAY);
+  dlg.GetRange(&from, &to);
+  EXPECT_EQ(from.GetTime(), 0);
+  EXPECT_FALSE(dlg.m_dtpFrom.IsWindowEnabled());
+
+  dlg.m_btnQuery.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  dlg.m_btnQuery.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpMessages(150);
+  EXPECT_EQ(host.Count(um::UM_HISTORY_QUERY), 1);
+  CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_date_range.png"));
+  dlg.DestroyWindow();
+}
+
+}  // namespace

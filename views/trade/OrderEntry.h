@@ -1,0 +1,40 @@
+#pragma once
+// The order-entry rules of the trading panel: reading the quantity and price the user
+// typed, the step icons, the checks before an order goes out, and the maximum-quantity
+// texts. Texts are in the programs' narrow character set.
+#include <string>
+
+// Quantity and price read the way the C runtime reads them: leading digits count,
+// the rest is ignored ("100abc" is 100, letters alone are 0).
+long ParseQuantity(const std::string& text);
+double ParsePrice(const std::string& text);
+
+// The step icons: the upper half adds, the lower half subtracts. Empty when the
+// step does nothing (quantity at or below 100, price at or below 0.1).
+std::string StepQuantity(const std::string& text, bool up);
+std::string StepPrice(const std::string& text, bool up);
+
+enum class PriceMode { Market, Limit };
+
+// Order type on the wire: 1 market, 2 limit; a position is closed with type 0.
+constexpr int kOrderTypeClose = 0;
+constexpr int kOrderTypeMarket = 1;
+constexpr int kOrderTypeLimit = 2;
+
+struct OrderCheck {
+  bool ok = false;
+  int boxMode = 0;      // the message box's mode when refused (2 notice, 3 information)
+  std::string message;  // why it is refused
+  int quantity = 0;
+  double price = 0;
+  int orderType = 0;
+};
+
+// The checks in the order the user meets them: account, quantity, then the price of a
+// limit order (0.1 is the smallest accepted). A market order carries price 0 whatever
+// the price edit holds.
+OrderCheck CheckOrder(int accountId, const std::string& quantityText, PriceMode mode,
+                      const std::string& priceText);
+
+// "最大可买: ..." / "最大可卖: ...": above 10^8 in 亿, above 10^4 in 万, else the number.
+std::string MaxQuantityText(int n, bool buy);

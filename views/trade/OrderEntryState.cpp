@@ -1,0 +1,76 @@
+#include "OrderEntryState.h"
+
+#include <cstdio>
+
+namespace {
+
+bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
+
+std::string PriceText(double price) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.3f", price);
+  return buffer;
+}
+
+}  // namespace
+
+OrderEntryState::OrderEntryState(const StockCode& initial) : code_(initial) {}
+
+bool OrderEntryState::AcceptsPush(const StockCode& pushCode) const { return SameCode(pushCode, code_); }
+
+PriceEditUpdate OrderEntryState::OnPush(double lastPrice) {
+  PriceEditUpdate update;
+  if (mode_ == PriceMode::Market) {
+    update.setText = true;
+    update.text = PriceText(lastPrice);
+    update.enabled = false;
+    return update;
+  }
+  if (!SameCode(pushFilledCode_, code_)) {
+    pushFilledCode_ = code_;
+    update.setText = true;
+    update.text = PriceText(lastPrice);
+  }
+  return update;
+}
+
+void OrderEntryState::OnPriceKey(const std::string& priceText) {
+  limitPrice_ = priceText;
+  limitPriceCode_ = code_;
+}
+
+PriceEditUpdate OrderEntryState::OnPriceTypeChange(PriceMode mode, double lastPrice) {
+  mode_ = mode;
+  PriceEditUpdate update;
+  if (mode == PriceMode::Market) {
+    update.setText = true;
+    update.text = PriceText(lastPrice);
+    update.enabled = false;
+  } else if (SameCode(limitPriceCode_, code_)) {
+    update.setText = true;
+    update.text = limitPrice_;
+  }
+  return update;
+}
+
+MaxQuantityQuery OrderEntryState::OnPriceChange(const std::string& priceText, double lastPrice) {
+  MaxQuantityQuery query;
+  if (mode_ == PriceMode::Market) {
+    if (SameCode(maxCode_, code_) && !requeryMax_) return query;
+    requeryMax_ = false;
+    maxCode_ = code_;
+    query.send = true;
+    query.code = code_;
+    query.priceType = 1;
+    query.price = lastPrice;
+    return query;
+  }
+  const double price = ParsePrice(priceText);
+  if (price > 0) {
+    query.send = true;
+    query.code = code_;
+    query.priceType = 2;
+    query.price = price;
+  }
+  return query;
+}

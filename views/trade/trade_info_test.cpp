@@ -1,0 +1,199 @@
+// The trading panel in a host window against the in-process test server, driven from a
+// second thread as a user would (typed text, keys, clicks); asserts on what the server
+// logged and what the panel shows.
+#include <gtest/gtest.h>
+
+#include "TradeInfoDlg.h"
+
+#include <string>
+#include <thread>
+
+#include "LookupIds.h"
+#include "NQR_AKS_USATRA_CANCELLATION.pb.h"
+#include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
+#include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
+#include "NQR_ASK_USATRA_ENTRUST.pb.h"
+#include "TextCodec.h"
+#include "TradeQueries.h"
+#include "TradeRowTexts.h"
+#include "app_test_support.h"
+#include "gdiplus_session.h"
+#include "trade_test_support.h"
+
+namespace {
+
+GdiplusSession g_gdiplus;
+
+// The panel alone in a host window.
+class PanelHost : public WindowHost {
+ public:
+  PanelHost() : WindowHost(1280, 240) {
+    m_panel.Create(IDD_TRADE_INFO, &m_host);
+    m_panel.MoveWindow(0, 0, 1280, 240);
+    m_panel.ShowWindow(SW_SHOW);
+  }
+  ~PanelHost() { m_panel.DestroyWindow(); }
+  HWND Item(int id) const { return ::GetDlgItem(m_panel.m_hWnd, id); }
+  CTradeInfoDlg m_panel;
+};
+
+std::string SomeTicker() {
+  std::list<StockNameRecord> names;
+  g_ClientAsk.GetAllStockNames(names);
+  for (const StockNameRecord& r : names)
+    if (r.code.Ticker().size() == 3) return r.code.Ticker();
+  return names.front().code.Ticker();
+}
+
+class TradeInfoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { PrepareClient(); }
+  void TearDown() override { Server().ClearReactions(); }
+};
+
+TEST_F(TradeInfoTest, StartsWithTheSignedInUserAndRefreshesTheAssetsEveryFiveSeconds) {
+  const std::size_t before = CountFrames(Ask::kQueryAssets, kManager);
+  PanelHost host;
+  host.Run([&] {
+    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, before + 1, 10000, kManager)) << "the first query is the assets";
+    const DWORD start = ::GetTickCount();
+    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, before + 3, 13000, kManager));
+    EXPECT_GE(::GetTickCount() - start, 8000u) << "two refreshes take two timer periods";
+  });
+}
+
+TEST_F(TradeInfoTest, BuyingThroughTheUiSendsExactlyWhatWasTypedAndTheBoxDoesNotHoldTheLink) {
+  const std::string ticker = SomeTicker();
+  PanelHost host;
+  const DWORD uiThread = ::GetCurrentThreadId();
+  // The page selects an account with a double click in its user tree.
+  host.m_panel.SelectAccount(kTrader1);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kTrader1));
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(host.Item(IDC_TRADE_POSITIONS)) == 3; })) << "trader1's positions";
+    SaveScreenshot(host.m_host.m_hWnd, L"trade_panel_trade.png");
+
+    TypeText(host.Item(IDC_TRADE_CODE), ticker);
+    PostKey(host.Item(IDC_TRADE_CODE), VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] {
+      ZQ::ZQ_NQR_ASK_SUBSCRIBE_STOCK_REQ sub;
+      return sub.ParseFromString(LastPayload(Ask::kSubscribe)) && sub.m_stockid() == "US" + ticker;
+    })) << "choosing the stock subscribes it";
+    EXPECT_EQ(WindowText(host.Item(IDC_TRADE_CODE)), ticker);
+    EXPECT_EQ(WindowText(host.Item(IDC_TRADE_QTY)), "100");
+
+    ClickTab(host.Item(IDC_TRADE_PRICE_TYPE), 1);  // 限价
+    TypeText(host.Item(IDC_TRADE_PRICE), "12.5");
+    TypeText(host.Item(IDC_TRADE_QTY), "300abc");
+    const std::size_t orders = CountFrames(Ask::kEntrust);
+    PostClick(host.Item(IDC_TRADE_BUY));
+    ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1));
+    ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
+    EXPECT_EQ(sent.m_userid(), kTrader1);
+    EXPECT_EQ(sent.m_stockid(), "US" + ticker);
+    EXPECT_EQ(sent.m_entrustnum(), 300);
+    EXPECT_DOUBLE_EQ(sent.m_entrustprice(), 12.5);
+    EXPECT_EQ(sent.m_sides(), 1);
+    EXPECT_EQ(sent.m_ordertype(), 2);
+
+    HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(::GetWindowThreadProcessId(box, nullptr), uiThread) << "the box runs on the UI thread";
+    EXPECT_EQ(ResultBoxText(box), "委托成功");
+    SaveScreenshot(box, L"trade_panel_order_box.png");
+    // Left open for 10 s: heartbeats go on and the link is never re-made.
+    const std::size_t beats = CountFrames(kHeartbeat), accepts = Accepts();
+    ::Sleep(10000);
+    EXPECT_GE(CountFrames(kHeartbeat), beats + 1);
+    EXPECT_EQ(Accepts(), accepts);
+    const std::size_t assets = CountFrames(Ask::kQueryAssets);
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box));
+    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1)) << "closing the box re-queries";
+  });
+}
+
+TEST_F(TradeInfoTest, TheCancelTabListsOpenOrdersAndEscapeCancelsTheFirst) {
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1);
+  host.Run([&] {
+    const std::size_t queries = CountFrames(Ask::kQryEntrust, kTrader1);
+    ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabCancel);
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, kTrader1));
+    const HWND list = host.Item(IDC_TRADE_ORDERS);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) >= 2; }));
+    const std::vector<OrderRow> all = host.m_panel.m_data.Orders();
+    EXPECT_GT(all.size(), static_cast<std::size_t>(ListRows(list))) << "filled orders are not listed";
+    for (int row = 0; row < ListRows(list); ++row) {
+      const std::string status = ListCell(list, row, 7);
+      EXPECT_TRUE(status == "已报" || status == "部成") << status;
+    }
+    const std::string first = ListCell(list, 0, 8);
+    const std::size_t cancels = CountFrames(Ask::kCancellation);
+    PostKey(list, VK_ESCAPE);
+    ASSERT_TRUE(ServerGets(Ask::kCancellation, cancels + 1));
+    ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kCancellation)));
+    EXPECT_EQ(sent.m_orderid(), first);
+    HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), "撤单成功");
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box));
+    EXPECT_TRUE(WaitUntil([&] { return ListCell(list, 0, 8) != first; })) << "the cancelled order leaves the list";
+  });
+}
+
+TEST_F(TradeInfoTest, TheOrdersTabAsksForAWeekOfHistory) {
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1);
+  host.Run([&] {
+    ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabOrders);
+    const HWND list = host.Item(IDC_TRADE_ORDERS);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) >= 4; })) << "today's orders";
+    const HWND picker = host.m_panel.m_searchDlg.m_hWnd;
+    PostClick(::GetDlgItem(picker, IDC_RANGE_WEEK));
+    ::Sleep(200);
+    const std::size_t history = CountFrames(Ask::kHisEntrust);
+    PostClick(::GetDlgItem(picker, IDC_RANGE_QUERY));
+    ASSERT_TRUE(ServerGets(Ask::kHisEntrust, history + 1));
+    ZQ::ZQ_NQR_ASK_USACLEAR_QUERY_HISENTRUST_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kHisEntrust)));
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    EXPECT_EQ(sent.m_userid(), kTrader1);
+    EXPECT_EQ(sent.m_startdate(), LocalYmd(now - 7 * 86400));
+    EXPECT_EQ(sent.m_enddate(), LocalYmd(now));
+    // Seven past days and today's orders.
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 8; }));
+    EXPECT_NE(ListCell(list, 0, 0), ListCell(list, ListRows(list) - 1, 0)) << "rows of several dates";
+    SaveScreenshot(host.m_host.m_hWnd, L"trade_panel_orders_week.png");
+  });
+}
+
+TEST_F(TradeInfoTest, AnOrderWhoseLinkDropsIsReportedUnknownAndNotSentAgain) {
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kTrader1));
+    Reaction drop;
+    drop.kind = Reaction::CloseLink;
+    Server().SetReaction(Ask::kEntrust, drop);
+    const std::size_t orders = CountFrames(Ask::kEntrust), accepts = Accepts();
+    PostClick(host.Item(IDC_TRADE_BUY));  // market, 100 of the current stock
+    HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), kOrderUnknownText);
+    Server().ClearReactions();
+    EXPECT_TRUE(WaitUntil([&] { return Accepts() > accepts; })) << "the link comes back";
+    // Closing the box asks for today's data again, which now goes over the new link.
+    const std::size_t assets = CountFrames(Ask::kQueryAssets, kTrader1);
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box));
+    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, kTrader1));
+    ::Sleep(500);
+    EXPECT_EQ(CountFrames(Ask::kEntrust), orders + 1) << "the order went out once";
+  });
+}
+
+}  // namespace

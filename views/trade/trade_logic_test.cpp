@@ -1,0 +1,385 @@
+// The trading panel's pure rules: order entry, steps, maximum-quantity texts, the rows
+// built from replies and their texts, the cancellable filter, the queries per tab, the
+// date-range choice and the layout arithmetic.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "AccountBoxes.h"
+#include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
+#include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
+#include "NQR_ASK_USATRA_QRYDEAL.pb.h"
+#include "NQR_ASK_USATRA_QRYENTRUST.pb.h"
+#include "OrderEntry.h"
+#include "OrderEntryState.h"
+#include "RequestBuilders.h"
+#include "TradeLayout.h"
+#include "TradeQueries.h"
+#include "TradeRowTexts.h"
+
+namespace {
+
+TEST(OrderEntry, QuantityAndPriceChecks) {
+  struct Case {
+    int account;
+    const char* qty;
+    PriceMode mode;
+    const char* price;
+    bool ok;
+    int boxMode;
+    const char* message;
+    int sentQty;
+    double sentPrice;
+    int sentType;
+  } cases[] = {
+      {-1, "100", PriceMode::Limit, "10", false, 2, "请选择账号", 0, 0, 0},
+      {30001, "0", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "abc", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "-5", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "100abc", PriceMode::Limit, "10", true, 0, "", 100, 10, 2},
+      {30001, "100", PriceMode::Limit, "0.1", true, 0, "", 100, 0.1, 2},
+      {30001, "100", PriceMode::Limit, "0.09", false, 3, "请输入正确的价格", 0, 0.09, 2},
+      {30001, "100", PriceMode::Limit, "", false, 3, "请输入正确的价格", 0, 0, 2},
+      {30001, "100", PriceMode::Limit, "inf", false, 3, "请输入正确的价格", 0, 0, 2},
+      {30001, "100", PriceMode::Limit, "nan", false, 3, "请输入正确的价格", 0, 0, 2},
+      {30001, "100", PriceMode::Market, "12.5", true, 0, "", 100, 0, 1},
+      {30001, "100", PriceMode::Market, "junk", true, 0, "", 100, 0, 1},
+      {30001, "99999999999", PriceMode::Market, "", true, 0, "", INT_MAX, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.qty) + " / " + c.price);
+    const OrderCheck check = CheckOrder(c.account, c.qty, c.mode, c.price);
+    EXPECT_EQ(check.ok, c.ok);
+    EXPECT_EQ(check.boxMode, c.boxMode);
+    EXPECT_EQ(check.message, c.message);
+    if (c.ok) {
+      EXPECT_EQ(check.quantity, c.sentQty);
+      EXPECT_DOUBLE_EQ(check.price, c.sentPrice);
+      EXPECT_EQ(check.orderType, c.sentType);
+    }
+  }
+}
+
+TEST(OrderEntry, Steps) {
+  struct Case {
+    bool price;
+    const char* text;
+    bool up;
+    const char* result;  // "" = nothing happens
+  } cases[] = {
+      {false, "100", false, ""},      {false, "150", false, "50"},   {false, "100", true, "200"},
+      {false, "", true, "100"},       {false, "abc", false, ""},     {false, "2147483647", true, "2147483647"},
+      {true, "0.1", false, ""},       {true, "0.105", false, "0.095"}, {true, "10", true, "10.010"},
+      {true, "", true, "0.010"},      {true, "nan", true, "0.010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.price ? StepPrice(c.text, c.up) : StepQuantity(c.text, c.up), c.result);
+  }
+}
+
+TEST(OrderEntry, MaximumQuantityTexts) {
+  struct Case {
+    int n;
+    const char* buy;
+    const char* sell;
+  } cases[] = {
+      {100000001, "最大可买: 1.00亿", "最大可卖: 1.00亿"},
+      {100000000, "最大可买: 10000.00万", "最大可卖: 10000.00万"},
+      {10001, "最大可买: 1.00万", "最大可卖: 1.00万"},
+      {10000, "最大可买: 10000", "最大可卖: 10000"},
+      {0, "最大可买: 0", "最大可卖: 0"},
+      {-5, "最大可买: -5", "最大可卖: -5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MaxQuantityText(c.n, true), c.buy);
+    EXPECT_EQ(MaxQuantityText(c.n, false), c.sell);
+  }
+}
+
+TEST(TradeRows, OrdersTodayAndHistory) {
+  ZQ::ZQ_NQR_ASK_USATRA_QRYENTRUST_RES today;
+  auto* a = today.add_m_pack();
+  a->set_m_stockid(std::string("USAAPL\0junk", 11));
+  a->set_m_orderid(std::string(100, 'X'));  // longer than the record's 32 bytes
+  a->set_m_leavessqty(1e30);                 // out of int range
+  a->set_m_ordstatus(1);
+  const std::vector<OrderRow> rows = OrdersFromToday(today);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].code.Text(), "USAAPL");
+  EXPECT_EQ(std::string(rows[0].orderId), std::string(31, 'X'));
+  EXPECT_EQ(rows[0].leavesQty, INT_MAX);
+
+  ZQ::ZQ_NQR_ASK_USACLEAR_QUERY_HISENTRUST_RES history;
+  auto* h = history.add_m_pack();
+  h->set_m_orderqty(100);
+  h->set_m_machedqty(40);
+  h->set_m_machedprice(9.5);
+  h->set_m_bussprice(10);
+  const std::vector<OrderRow> past = OrdersFromHistory(history);
+  ASSERT_EQ(past.size(), 1u);
+  EXPECT_EQ(past[0].leavesQty, 60);
+  EXPECT_EQ(past[0].lastPrice, 9.5);
+  EXPECT_EQ(past[0].avgPrice, 0);
+  EXPECT_EQ(OrderCells(past[0]).cells[9], "60");
+  EXPECT_EQ(OrderCells(past[0]).cells[8], "0.000");
+
+  ZQ::ZQ_NQR_ASK_USATRA_QRYENTRUST_RES many;
+  for (std::size_t i = 0; i < kMaxTradeRows + 5; ++i) many.add_m_pack();
+  EXPECT_EQ(OrdersFromToday(many).size(), kMaxTradeRows);
+}
+
+TEST(TradeRows, PositionsAndSums) {
+  ZQ::ZQ_NQR_AKS_USATRA_QERY_ASSETS_RES assets;
+  auto* p = assets.add_m_pack();
+  p->set_m_stockid("USA");
+  p->set_m_holdnum(200);
+  p->set_m_holdcost(-3000);
+  p->set_m_newprice(16);
+  p->set_m_holdprofit(200);
+  auto* zero = assets.add_m_pack();
+  zero->set_m_stockid("USB");
+  zero->set_m_holdcost(500);
+  zero->set_m_newprice(3);
+  const std::vector<PositionRow> rows = PositionsFrom(assets);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_DOUBLE_EQ(rows[0].costPrice, 15);
+  EXPECT_EQ(rows[1].costPrice, 0);
+  const PositionSums sums = SumPositions(rows);
+  EXPECT_DOUBLE_EQ(sums.marketValue, 3200);
+  EXPECT_DOUBLE_EQ(sums.floatProfit, 200);
+
+  const RowCells cells = PositionCells(rows[0]);
+  const std::vector<std::string> expected = {"A", "200", "0/0", "3200.000", "15.000", "16.000", "200.000"};
+  EXPECT_EQ(cells.cells, expected);
+  EXPECT_EQ(cells.color, 0x00FF00u);
+  EXPECT_EQ(PositionCells(rows[1]).cells[4], "0.000");
+  EXPECT_EQ(PositionCells(rows[1]).color, 0x0000FFu) << "a profit of exactly 0 is drawn red";
+}
+
+TEST(TradeRows, CellsOfOrdersDealsAndBills) {
+  OrderRow o;
+  o.code = StockCode("USSPY");
+  o.time = 1700000000;  // 2023-11-15 06:13 at UTC+8
+  o.side = 1;
+  o.orderType = 2;
+  o.price = 450.5;
+  o.qty = 100;
+  o.status = 0;
+  o.leavesQty = 100;
+  std::snprintf(o.orderId, sizeof o.orderId, "D42");
+  const std::vector<std::string> orderCells = {"2023-11-15", "06:13", "SPY", "买入", "限价", "450.500",
+                                               "100", "已报", "0.000", "100", "D42"};
+  EXPECT_EQ(OrderCells(o).cells, orderCells);
+  EXPECT_EQ(OrderCells(o).color, 0x0000FFu);
+  const std::vector<std::string> cancelCells = {"SPY", "买入", "限价", "450.500", "100", "0.000",
+                                                "100", "已报", "D42", "2023-11-15 06:13"};
+  EXPECT_EQ(CancelCells(o).cells, cancelCells);
+
+  DealRow d;
+  d.code = StockCode("USSPY");
+  d.time = 1700000000;
+  d.side = 1;
+  d.orderType = 1;
+  d.price = 1.5;
+  d.qty = 3;
+  d.amount = 4.5;
+  std::snprintf(d.orderRef, sizeof d.orderRef, "C1");
+  const std::vector<std::string> dealCells = {"2023-11-15", "06-13", "SPY", "买入", "市价", "1.500", "3", "4.500", "C1"};
+  EXPECT_EQ(DealCells(d).cells, dealCells);
+  EXPECT_EQ(DealCells(d).color, 0x00FF00u);
+  d.side = 2;
+  EXPECT_EQ(DealCells(d).color, 0x0000FFu);
+
+  FundBillRow b;
+  b.bizCode = 7;
+  b.code = StockCode("USSPY");
+  b.operTime = 1700000000;
+  b.tradeNum = 3;
+  b.capitalAmount = -4.5;
+  const RowCells bill = FundBillCells(b);
+  ASSERT_EQ(bill.cells.size(), TabColumns(kTabFundBill).size());
+  EXPECT_EQ(bill.cells[0], "证券买入");
+  EXPECT_EQ(bill.cells[4], "20231115");
+  EXPECT_EQ(bill.cells[15], "-4.500");
+  EXPECT_EQ(bill.cells[16], "");
+  EXPECT_EQ(bill.color, 0u);
+  EXPECT_EQ(OrderCells(o).cells.size(), TabColumns(kTabOrders).size());
+  EXPECT_EQ(CancelCells(o).cells.size(), TabColumns(kTabCancel).size());
+  EXPECT_EQ(DealCells(d).cells.size(), TabColumns(kTabDeals).size());
+}
+
+TEST(TradeRows, CancellableFilter) {
+  std::vector<OrderRow> orders(6);
+  const int statuses[] = {0, 2, 1, 4, 8, 0};
+  for (int i = 0; i < 6; ++i) orders[i].status = statuses[i];
+  EXPECT_EQ(CancellableOrders(orders), (std::vector<std::size_t>{0, 2, 5}));
+}
+
+TEST(TradeQueries, PerTabAndRange) {
+  EXPECT_EQ(CurrentQueries(kTabTrade), (std::vector<int>{Ask::kQueryAssets}));
+  EXPECT_EQ(CurrentQueries(kTabOrders), (std::vector<int>{Ask::kQueryAssets, Ask::kQryEntrust}));
+  EXPECT_EQ(CurrentQueries(kTabCancel), (std::vector<int>{Ask::kQueryAssets, Ask::kQryEntrust}));
+  EXPECT_EQ(CurrentQueries(kTabDeals), (std::vector<int>{Ask::kQueryAssets, Ask::kQryDeal}));
+  EXPECT_EQ(CurrentQueries(kTabFundBill), (std::vector<int>{Ask::kQueryAssets, Ask::kFundBill}));
+  const int history[] = {0, Ask::kHisEntrust, 0, Ask::kHisTurnover, Ask::kFundBill};
+  for (int tab = 0; tab < kTradeTabCount; ++tab) EXPECT_EQ(HistoryQuery(tab), history[tab]);
+  EXPECT_EQ(ReportedAsk(Ask::kHisEntrust), Ask::kQryEntrust);
+  EXPECT_EQ(ReportedAsk(Ask::kHisTurnover), Ask::kQryDeal);
+  EXPECT_EQ(ReportedAsk(Ask::kEntrust), 0);
+
+  const RangeChoice today = ChooseRange(0, 0);
+  EXPECT_TRUE(today.current);
+  const RangeChoice range = ChooseRange(1699900000, 1700000000);  // 2023-11-14 .. 2023-11-15 at UTC+8
+  EXPECT_FALSE(range.current);
+  EXPECT_EQ(range.fromYmd, 20231114);
+  EXPECT_EQ(range.toYmd, 20231115);
+
+  const bool entry[] = {true, false, false, false, false};
+  const bool picker[] = {false, true, false, true, true};
+  for (int tab = 0; tab < kTradeTabCount; ++tab) {
+    EXPECT_EQ(FlagsOfTab(tab).orderEntryShown, entry[tab]);
+    EXPECT_EQ(FlagsOfTab(tab).pickerShown, picker[tab]);
+  }
+}
+
+TEST(TradeLayout, PanelRowsAndLists) {
+  const TradePanelLayout l = LayoutTradePanel(1200, 200, true, false);
+  EXPECT_EQ(l.tabHeight, 28);
+  EXPECT_EQ(l.rowHeight, 20);
+  EXPECT_EQ(l.gap, (200 - 28 - 120) / 7);
+  EXPECT_EQ(l.functionTabs, (LayoutRect{210, 0, 990, 28}));
+  EXPECT_EQ(l.closeButton, (LayoutRect{1170, 5, 17, 17}));
+  EXPECT_EQ(l.code, (LayoutRect{230, 35, 200, 20}));
+  EXPECT_EQ(l.priceType, (LayoutRect{230, 62, 200, 20}));
+  EXPECT_EQ(l.price, (LayoutRect{260, 92, 170, 20}));
+  EXPECT_EQ(l.quantity, (LayoutRect{260, 119, 170, 20}));
+  EXPECT_EQ(l.maxQuantity, (LayoutRect{230, 146, 200, 20}));
+  EXPECT_EQ(l.buy, (LayoutRect{250, 170, 60, 20}));
+  EXPECT_EQ(l.sell, (LayoutRect{350, 170, 60, 20}));
+  EXPECT_EQ(l.picker, (LayoutRect{450, 28, 750, 0}));
+  EXPECT_EQ(l.lists, (LayoutRect{450, 28, 750, 172}));
+  EXPECT_EQ(l.listRowHeight, 24);
+
+  const TradePanelLayout h = LayoutTradePanel(1200, 100, false, true);
+  EXPECT_EQ(h.tabHeight, 20) << "never below 20";
+  EXPECT_EQ(h.maxQuantity, LayoutRect{});
+  EXPECT_EQ(h.picker, (LayoutRect{211, 20, 989, 20}));
+  EXPECT_EQ(h.lists, (LayoutRect{211, 40, 989, 60}));
+}
+
+TEST(TradeLayout, PageAndPanelHeight) {
+  EXPECT_EQ(TradePanelHeight(600), 180);
+  EXPECT_EQ(TradePanelHeight(800), 200);
+  EXPECT_EQ(TradePanelHeight(1200), 250);
+
+  const TradePageLayout open = LayoutTradePage(1400, 800, true, 170, 50, 210, 200);
+  EXPECT_EQ(open.search, (LayoutRect{10, 10, 150, 29}));
+  EXPECT_EQ(open.tree, (LayoutRect{0, 50, 170, 750}));
+  EXPECT_EQ(open.toggle, (LayoutRect{150, 366, 20, 68}));
+  EXPECT_EQ(open.panel, (LayoutRect{170, 600, 1230, 200}));
+  EXPECT_EQ(open.watch, (LayoutRect{170, 0, 210, 600}));
+  EXPECT_EQ(open.detail, (LayoutRect{380, 0, 1020, 600}));
+
+  const TradePageLayout closed = LayoutTradePage(1400, 800, false, 20, 50, 210, 0);
+  EXPECT_EQ(closed.search, LayoutRect{});
+  EXPECT_EQ(closed.tree, LayoutRect{});
+  EXPECT_EQ(closed.toggle, (LayoutRect{0, 366, 20, 68}));
+  EXPECT_EQ(closed.panel, (LayoutRect{20, 800, 1380, 0}));
+  EXPECT_EQ(closed.detail, (LayoutRect{230, 0, 1170, 800}));
+}
+
+TEST(TradeLayout, InfoBoxes) {
+  const bool open[3] = {true, true, true};
+  const InfoBoxes a = LayoutInfoBoxes(200, open);
+  EXPECT_EQ(a.box[0], (LayoutRect{0, 1, 210, 59}));
+  EXPECT_EQ(a.box[1], (LayoutRect{0, 60, 210, 80}));
+  EXPECT_EQ(a.box[2], (LayoutRect{0, 140, 210, 60}));
+  const bool firstClosed[3] = {false, true, true};
+  const InfoBoxes b = LayoutInfoBoxes(200, firstClosed);
+  EXPECT_EQ(b.box[0], (LayoutRect{0, 1, 210, 19}));
+  EXPECT_EQ(b.box[1].y, 20) << "the next box follows right under the closed title";
+}
+
+TEST(AccountBoxes, TextsAndColours) {
+  AccountFigures f;
+  f.accountName = "trader1";
+  f.enabled = true;
+  f.totalAssets = 1234.5;
+  f.closeProfit = -2;
+  f.floatProfit = 3;
+  const AccountBoxTexts b = BuildAccountBoxes(f);
+  EXPECT_STREQ(b.title[1].text, "资产");
+  EXPECT_STREQ(b.label[0].text, "账号:       ");
+  EXPECT_STREQ(b.value[0].text, "trader1");
+  EXPECT_STREQ(b.value[1].text, "开启");
+  EXPECT_EQ(b.value[1].color, kBuyTextColor);
+  EXPECT_STREQ(b.value[2].text, "1234.500");
+  EXPECT_EQ(b.value[5].color, 0x0000FFu);
+  EXPECT_EQ(b.value[6].color, 0x00A90Cu);
+  f.enabled = false;
+  f.accountName = std::string(300, 'n');
+  const AccountBoxTexts c = BuildAccountBoxes(f);
+  EXPECT_STREQ(c.value[1].text, "关闭");
+  EXPECT_EQ(std::string(c.value[0].text).size(), 127u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrderEntryState, PushesAndThePriceEdit) {
+  OrderEntryState s(StockCode("USBABA"));
+  EXPECT_TRUE(s.AcceptsPush(StockCode("usbaba")));
+  EXPECT_FALSE(s.AcceptsPush(StockCode("USAAPL"))) << "a push for another code is dropped";
+
+  PriceEditUpdate u = s.OnPush(80.5);  // market: every push, greyed
+  EXPECT_TRUE(u.setText);
+  EXPECT_EQ(u.text, "80.500");
+  EXPECT_FALSE(u.enabled);
+  EXPECT_TRUE(s.OnPush(81).setText);
+
+  u = s.OnPriceTypeChange(PriceMode::Limit, 81);
+  EXPECT_FALSE(u.setText) << "nothing typed for this stock yet";
+  EXPECT_TRUE(u.enabled);
+  u = s.OnPush(81.25);
+  EXPECT_TRUE(u.setText) << "the first push in limit mode fills the price";
+  EXPECT_EQ(u.text, "81.250");
+  EXPECT_FALSE(s.OnPush(82).setText) << "later pushes leave the typed price alone";
+
+  s.OnPriceKey("79.9");
+  EXPECT_EQ(s.OnPriceTypeChange(PriceMode::Market, 82).text, "82.000");
+  u = s.OnPriceTypeChange(PriceMode::Limit, 82);
+  EXPECT_TRUE(u.setText);
+  EXPECT_EQ(u.text, "79.9") << "the typed text comes back while the stock is unchanged";
+
+  s.SetCode(StockCode("USAAPL"));
+  s.OnPriceTypeChange(PriceMode::Market, 1);
+  EXPECT_FALSE(s.OnPriceTypeChange(PriceMode::Limit, 1).setText) << "another stock: the typed text is not restored";
+  EXPECT_TRUE(s.OnPush(190).setText) << "the new stock's first push fills the price";
+}
+
+TEST(OrderEntryState, MaximumQuantityQueries) {
+  OrderEntryState s(StockCode("USBABA"));
+  MaxQuantityQuery q = s.OnPriceChange("", 80);
+  EXPECT_TRUE(q.send);
+  EXPECT_EQ(q.priceType, 1);
+  EXPECT_EQ(q.code.Text(), "USBABA");
+  EXPECT_FALSE(s.OnPriceChange("", 81).send) << "market mode asks once per stock";
+  s.RequeryMax();
+  EXPECT_TRUE(s.OnPriceChange("", 81).send) << "and again after an account change";
+  s.SetCode(StockCode("USAAPL"));
+  EXPECT_TRUE(s.OnPriceChange("", 81).send);
+
+  s.OnPriceTypeChange(PriceMode::Limit, 0);
+  q = s.OnPriceChange("12.5", 0);
+  EXPECT_TRUE(q.send);
+  EXPECT_EQ(q.priceType, 2);
+  EXPECT_DOUBLE_EQ(q.price, 12.5);
+  EXPECT_TRUE(s.OnPriceChange("12.5", 0).send) << "limit mode asks on every change";
+  EXPECT_FALSE(s.OnPriceChange("0", 0).send);
+  EXPECT_FALSE(s.OnPriceChange("abc", 0).send);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "trade_test_support.h"
+
+#include <commctrl.h>
+
+#include <list>
+
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "app/LoginResultDlg.h"
+#include "app_test_support.h"
+// windows.h renames GetUserName; the user store's member is meant here.
+#undef GetUserName
+#include "UserStore.h"
+
+namespace {
+constexpr int kStocks = 400;
+}
+
+TestServer& Server() {
+  static TestServer* server = [] {
+    TestServerOptions options;
+    options.stockCount = kStocks;
+    auto* s = new TestServer(options);
+    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(s->Listen()));
+    return s;
+  }();
+  return *server;
+}
+
+void PrepareClient() {
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES login;
+  login.set_m_userid(kManager);
+  login.set_m_userpurview(0x7F);
+  login.set_m_userattribute(2);
+  g_UserStore.SetLoginUser(login, "demo");
+  ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES users;
+  auto add = [&](int id, int group, const char* name, int kind) {
+    auto* u = users.add_m_pack();
+    u->set_m_userid(id);
+    u->set_m_ctrlid(group);
+    u->set_m_username(name);
+    u->set_m_userattr(kind);
+    u->set_m_userpurview(0x7B);
+  };
+  add(kManager, 0, "demo", 2);  // the manager heads the tree as a group of its own
+  add(20001, kManager, "group1", 2);
+  add(kTrader1, 20001, "trader1", 1);
+  add(kTrader1 + 1, 20001, "trader2", 1);
+  g_UserStore.LoadUserList(users);
+  Server();
+  WaitUntil([] {
+    std::list<StockNameRecord> names;
+    g_ClientAsk.GetAllStockNames(names);
+    return names.size() == kStocks;
+  }, 20000);
+}
+
+std::size_t CountFrames(int askType, std::int64_t userId) {
+  std::size_t n = 0;
+  for (const ReceivedFrame& f : Server().Frames()) {
+    if (f.askType != static_cast<std::uint64_t>(askType)) continue;
+    if (userId >= 0 && f.requestJson.find("m_UserID: " + std::to_string(userId)) == std::string::npos) continue;
+    ++n;
+  }
+  return n;
+}
+
+bool ServerGets(int askType, std::size_t count, int timeoutMs, std::int64_t userId) {
+  return WaitUntil([&] { return CountFrames(askType, userId) >= count; }, static_cast<DWORD>(timeoutMs));
+}
+
+std::size_t Accepts() {
+  std::size_t n = 0;
+  for (const ServerEvent& e : Server().Events()) n += e.what == "accept";
+  return n;
+}
+
+std::string LastPayload(int askType) {
+  std::string payload;
+  for (const ReceivedFrame& f : Server().Frames())
+    if (f.askType == static_cast<std::uint64_t>(askType)) payload = f.payload;
+  return payload;
+}
+
+WindowHost::WindowHost(int width, int height) {
+  m_host.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
+}
+
+WindowHost::~WindowHost() { m_host.DestroyWindow(); }
+
+void WindowHost::Run(const std::function<void()>& drive) {
+  volatile bool done = false;
+  std::thread driver([&] {
+    drive();
+    done = true;
+    ::PostMessageA(m_host.m_hWnd, WM_NULL, 0, 0);
+  });
+  CWnd::RunMessageLoop(m_host.m_hWnd, &done);
+  driver.join();
+}
+
+HWND WaitForResultBox(DWORD timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    ::EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(w, &pid);
+          if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
+              dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w))) {
+            *reinterpret_cast<HWND*>(p) = w;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found != nullptr;
+  }, timeoutMs);
+  return found;
+}
+
+std::string ResultBoxText(HWND box) {
+  auto* dialog = dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box));
+  return dialog ? std::string(dialog->m_strText.GetString()) : std::string();
+}
+
+HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
+
+void ClickTab(HWND tabs, int index) {
+  RECT rc = {};
+  ::SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
+  const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  ::PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageA(tabs, WM_LBUTTONUP, 0, at);
+}
+
+int ListRows(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string ListCell(HWND list, int row, int column) {
+  char text[256] = {};
+  LVITEMA item = {};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+  return text;
+}
