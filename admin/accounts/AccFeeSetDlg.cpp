@@ -1,0 +1,113 @@
+#include "AccFeeSetDlg.h"
+
+#include <algorithm>
+
+#include "AccountControls.h"
+#include "AccountIds.h"
+#include "AccountRules.h"
+#include "ChangeProtocol.h"
+#include "PageStyle.h"
+#include "AccountMessages.h"
+#include "skin/UiTheme.h"
+
+using namespace accounts;
+
+BEGIN_MESSAGE_MAP(CAccFeeSetDlg, CDlgControlItem)
+  ON_MESSAGE(UM_BUTTON_CLICK, &CAccFeeSetDlg::OnBtnClick)
+  ON_WM_SIZE()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+namespace {
+
+// Per column: the title label and, per field row, the label and the edit.
+struct FeeColumn {
+  int title;
+  int rows;
+  int labels[3];
+  int edits[3];
+};
+const FeeColumn kColumns[5] = {
+    {1056, 3, {1057, 1058, 1059}, {1018, 1019, 1020}},
+    {1060, 3, {1061, 1062, 1063}, {1021, 1022, 1023}},
+    {1064, 2, {1065, 1066, 0}, {1024, 1025, 0}},
+    {1067, 2, {1068, 1069, 0}, {1026, 1027, 0}},
+    {1070, 2, {1071, 1072, 0}, {1028, 1029, 0}},
+};
+
+}  // namespace
+
+CAccFeeSetDlg::CAccFeeSetDlg() : CDlgControlItem(IDD_FEE_SET) {}
+
+void CAccFeeSetDlg::DoDataExchange(CDataExchange* pDX) {
+  CDlgControlItem::DoDataExchange(pDX);
+  for (int i = 0; i < kEdits; ++i) DDX_Control(pDX, IDC_FEE_RATE + i, m_edits[i]);
+  for (int i = 0; i < kButtons; ++i) DDX_Control(pDX, IDC_FEE_SUBMIT + i, m_buttons[i]);
+}
+
+BOOL CAccFeeSetDlg::OnInitDialog() {
+  CDlgControlItem::OnInitDialog();
+  for (CSkinEdit& edit : m_edits) SetupFrameEdit(edit, GetMemDC());
+  int labels[17];
+  for (int i = 0; i < 17; ++i) labels[i] = 1056 + i;
+  SetBoldLabels(this, labels, 17);
+  for (CSkinButton& button : m_buttons) SetupPushButton(button, "Res\\Button\\submit_normal.png", GetMemDC());
+  return TRUE;
+}
+
+void CAccFeeSetDlg::SetUserInfo(UserRecord record) {
+  m_user = record;
+  if (!m_feeRateEdit.m_hWnd) return;
+  m_feeRateEdit.SetWindowText(FormatAmount(m_user.m_Fee).c_str());
+  m_feeMinEdit.SetWindowText(FormatAmount(m_user.m_FeeLimit).c_str());
+}
+
+LRESULT CAccFeeSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
+  if (wParam != IDC_FEE_SUBMIT) return 0;
+  const double rate = ParseAmount(WindowText(m_feeRateEdit));
+  const double minimum = ParseAmount(WindowText(m_feeMinEdit));
+  if (!FeeInputAccepted(rate, minimum)) {
+    ShowResultBox(AfxGetMainWnd(), "请输入手续费和最低手续费");
+    return 0;
+  }
+  m_user.m_Fee = rate;
+  m_user.m_FeeLimit = minimum;
+  GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeFee, reinterpret_cast<LPARAM>(&m_user));
+  return 0;
+}
+
+void CAccFeeSetDlg::OnSize(UINT, int cx, int cy) {
+  if (!GetDlgItem(IDC_FEE_TITLE)) return;
+  const int w = cx / 5, g = (cy - 150) / 6;
+  int lastBottom = 0;
+  for (int k = 0; k < 5; ++k) {
+    const FeeColumn& column = kColumns[k];
+    CRect r(k * w, g, (k + 1) * w, g + 30);
+    if (CWnd* title = GetDlgItem(column.title)) {
+      CClientDC dc(title);
+      CFont* old = dc.SelectObject(&g_theme.m_fontBold);
+      CString text;
+      title->GetWindowText(text);
+      const CSize size = dc.GetTextExtent(text, text.GetLength());
+      dc.SelectObject(old);
+      const int tw = size.cx + 2, th = size.cy + 2;
+      title->MoveWindow(r.left + (r.Width() - tw) / 2, r.top + (r.Height() - th) / 2, tw, th);
+    }
+    for (int row = 0; row < column.rows; ++row) {
+      r.OffsetRect(0, 30 + g);
+      const int x = r.left + static_cast<int>(0.1 * w), y = r.top;
+      MoveChild(this, column.labels[row], static_cast<int>(x + 0.3 * w - 40), y + 3, 40, 25);
+      MoveChild(this, column.edits[row], static_cast<int>(x + 0.3 * w), y, static_cast<int>(0.5 * w), 25);
+      if (k == 0) lastBottom = r.bottom;
+    }
+  }
+  const int yb = std::max(cy - 50, lastBottom + g);
+  for (int k = 0; k < kButtons; ++k) m_buttons[k].MoveWindow(k * w + w / 2 - 50, yb, 100, 25);
+  Invalidate();
+}
+
+void CAccFeeSetDlg::DrawBackground(CDC* pDC, int cx, int cy) { DrawColumns(pDC, cx, cy, 5); }
+
+HBRUSH CAccFeeSetDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) {
+  return TransparentStaticBrush(pDC, pWnd, ctlColor, CDlgControlItem::OnCtlColor(pDC, pWnd, ctlColor));
+}

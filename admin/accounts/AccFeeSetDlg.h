@@ -1,0 +1,33 @@
+#pragma once
+// The detail pane's fee tab: five fee columns, of which the commission column is the
+// account's: its submit takes the typed rate and minimum (neither negative) into the
+// page's copy and posts code 4.
+#include "UserRecord.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinDialog.h"
+#include "skin/SkinEdit.h"
+
+class CAccFeeSetDlg : public CDlgControlItem {
+ public:
+  CAccFeeSetDlg();
+  void SetUserInfo(UserRecord record);
+  const UserRecord& User() const { return m_user; }
+
+  static constexpr int kEdits = 12;
+  static constexpr int kButtons = 5;
+  CSkinEdit m_edits[kEdits];      // 1018 to 1029: commission rate, minimum, maximum, then the others
+  CSkinButton m_buttons[kButtons];  // 1041 to 1045: commission first
+  CSkinEdit& m_feeRateEdit = m_edits[0];
+  CSkinEdit& m_feeMinEdit = m_edits[1];
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void DrawBackground(CDC* pDC, int cx, int cy) override;
+  afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor);
+  DECLARE_MESSAGE_MAP()
+
+  UserRecord m_user;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Control set-up shared by the account pages and popups, and their small readers.
+#include <cstdint>
+#include <string>
+
+#include "skin/SkinButton.h"
+#include "skin/SkinComboBox.h"
+#include "skin/SkinDateTimeCtrl.h"
+#include "skin/SkinEdit.h"
+
+namespace accounts {
+
+extern const RECT kGrid3;
+extern const RECT kGrid2;
+
+// The skinned combo of the account pages: frames, drop button, read-only field 23 high,
+// list items 20 high, the given edit text colour.
+void SetupAccountCombo(CSkinComboBox& combo, HDC parentDC, COLORREF editText);
+// One item per group of the user store (name, id as item data), the first selected.
+void FillGroupCombo(CSkinComboBox& combo);
+// The item data of the selected item, or CB_ERR (-1) when none is selected.
+int SelectedItemData(const CSkinComboBox& combo);
+void SetupFrameEdit(CSkinEdit& edit, HDC parentDC);
+void SetupDatePicker(CSkinDateTimeCtrl& picker, HDC parentDC);
+// The four state images of one picture, push style.
+void SetupPushButton(CSkinButton& button, const char* image, HDC parentDC);
+
+std::string WindowText(const CWnd& wnd);
+// Wipes what the control holds, e.g. a typed password, then empties it.
+void ClearSecretText(CWnd& wnd);
+int PickerDate(const CDateTimeCtrl& picker);
+// Shows the yyyymmdd date; anything that is no date leaves the picker as it is.
+void SetPickerDate(CDateTimeCtrl& picker, std::int64_t ymd);
+
+// The notice box (mode 2) with the text.
+void ShowResultBox(CWnd* parent, const std::string& text);
+
+}  // namespace accounts

@@ -1,0 +1,37 @@
+#pragma once
+// The trading-accounts tab: the groups of the user store with their members in a
+// two-level list, and the detail pane below it. A click selects the row's record in the
+// pane; a right click on a group offers to modify it.
+#include "AccountDownDlg.h"
+#include "AskOwner.h"
+#include "ReplyRelay.h"
+#include "skin/SkinSortListCtrl.h"
+
+class CAccountDlg : public CDlgControlItem {
+ public:
+  CAccountDlg();
+  ~CAccountDlg() override;
+  void RefreshList();
+
+  CAccountDownDlg m_detailPane;
+  CSkinSortListCtrl m_userList;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void InitList();
+  // Opens the group popup in mode 2 for the group's record.
+  virtual void ModifyGroup(const UserRecord& group);
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnListClick(NMHDR* nm, LRESULT* result);
+  afx_msg void OnListRClick(NMHDR* nm, LRESULT* result);
+  afx_msg LRESULT OnUserChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+  CReplyRelay m_replies;  // the group popup's replies, shown here once it has closed
+  AskOwner m_askOwner;
+  std::uint64_t m_nextTag = 1;
+};

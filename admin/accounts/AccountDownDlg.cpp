@@ -1,0 +1,181 @@
+// Winsock before windows.h: the request layer comes first.
+#include "ClientAsk.h"
+
+#include "AccountDownDlg.h"
+
+#include <cstring>
+
+#include "AccountControls.h"
+#include "AccountIds.h"
+#include "RequestBuilders.h"
+#include "SecureClear.h"
+#include "AccountMessages.h"
+#include "UserStore.h"
+
+using namespace accounts;
+
+BEGIN_MESSAGE_MAP(CAccountDownDlg, CSkinDialog)
+  ON_MESSAGE(um::UM_USER_CHANGED, &CAccountDownDlg::OnUserChanged)
+  ON_MESSAGE(um::UM_DATA_ARRIVED, &CAccountDownDlg::OnDataArrived)
+  ON_WM_SIZE()
+  ON_NOTIFY(TCN_SELCHANGE, IDC_DETAIL_TAB, &CAccountDownDlg::OnTabSelChange)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CAccountDownDlg::CAccountDownDlg() : CSkinDialog(IDD_ACCOUNT_DOWN) {}
+
+CAccountDownDlg::~CAccountDownDlg() {
+  m_askOwner.Revoke();
+  DestroyWindow();  // while the pages are whole
+}
+
+void CAccountDownDlg::DoDataExchange(CDataExchange* pDX) {
+  CSkinDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_DETAIL_TAB, m_tabCtrl);
+}
+
+BOOL CAccountDownDlg::OnInitDialog() {
+  CSkinDialog::OnInitDialog();
+  m_replies.Attach(m_hWnd, um::UM_DATA_ARRIVED);
+  InitTabs();
+  m_pages = {&m_purviewPage, &m_creditPage, &m_feePage, &m_pwdPage};
+  SelectPage(0);
+  return TRUE;
+}
+
+void CAccountDownDlg::OnDestroy() {
+  m_askOwner.Revoke();
+  m_replies.Drain();
+  CSkinDialog::OnDestroy();
+}
+
+void CAccountDownDlg::InitTabs() {
+  // One font for every pane of the process, made on first use.
+  static CFont tabFont;
+  if (!tabFont.m_hObject) tabFont.CreateFont(20, 0, 0, 0, 700, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "微软雅黑");
+  m_tabCtrl.SetParentDC(GetMemDC());
+  for (int i = 0; i < 4; ++i) m_tabCtrl.AddItem(i, 0);
+  m_tabCtrl.m_clrText = 0xFFFFFF;
+  m_tabCtrl.SetFont(static_cast<HFONT>(tabFont.m_hObject));
+  m_tabCtrl.SetItemSize(CSize(80, 39));
+  const char* const texts[4] = {"权限设置", "借款设置", "费用设置", "密码设置"};
+  for (int i = 0; i < 4; ++i) m_tabCtrl.SetItemText(i, texts[i]);
+  m_tabCtrl.SetTextColors(0, 0xFF0000);
+  m_tabCtrl.SetItemImages("res\\TabCtrl\\normal.png", "Res\\TabCtrl\\Hoven.png", "Res\\TabCtrl\\down.png", &kGrid2);
+  m_tabCtrl.SetBackImage("res\\TabCtrl\\back.png", &kGrid2);
+  m_tabCtrl.SetCurSel(0);
+  m_tabCtrl.Invalidate();
+}
+
+BOOL CAccountDownDlg::SelectPage(UINT16 index) {
+  if (index == m_nCurPage) {
+    m_pages[index]->SetFocus();
+    return TRUE;
+  }
+  if (index >= m_pages.size()) return TRUE;
+  CDlgControlItem* old = m_nCurPage < m_pages.size() ? m_pages[m_nCurPage] : nullptr;
+  m_nCurPage = index;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.top += m_nTabHeight + 1;
+  m_pages[index]->ShowAt(rc, this);
+  // A page shown now takes the selected record, so it never submits an older one.
+  ShowUserInPage(index);
+  m_pages[index]->SetFocus();
+  if (old && old->m_hWnd) old->ShowWindow(SW_HIDE);
+  if (m_tabCtrl.m_hWnd && m_tabCtrl.GetCurSel() != index) m_tabCtrl.SetCurSel(index);
+  return TRUE;
+}
+
+void CAccountDownDlg::OnTabSelChange(NMHDR*, LRESULT* result) {
+  SelectPage(static_cast<UINT16>(m_tabCtrl.GetCurSel()));
+  *result = 0;
+}
+
+void CAccountDownDlg::OnSize(UINT, int cx, int cy) {
+  if (m_tabCtrl.m_hWnd) m_tabCtrl.MoveWindow(0, 0, cx, m_nTabHeight);
+  for (CDlgControlItem* page : m_pages)
+    if (page->m_hWnd) page->MoveWindow(0, m_nTabHeight + 1, cx, cy - m_nTabHeight - 1);
+}
+
+void CAccountDownDlg::SelectUser(std::int64_t userId) {
+  UserRecord found;
+  if (!g_UserStore.FindUser(userId, &found)) {
+    m_nUserId = 0;
+    m_user = UserRecord();
+    return;
+  }
+  m_nUserId = userId;
+  m_user = found;
+  ShowUserInPages();
+}
+
+void CAccountDownDlg::ShowUserInPage(UINT16 index) {
+  if (m_nUserId == 0 || index >= m_pages.size() || !m_pages[index]->m_hWnd) return;
+  if (index == 0) m_purviewPage.SetUserInfo(m_user);
+  if (index == 1) m_creditPage.SetUserInfo(m_user);
+  if (index == 2) m_feePage.SetUserInfo(m_user);
+}
+
+void CAccountDownDlg::ShowUserInPages() {
+  for (UINT16 i = 0; i < m_pages.size(); ++i) ShowUserInPage(i);
+}
+
+LRESULT CAccountDownDlg::OnUserChanged(WPARAM wParam, LPARAM lParam) {
+  const int code = static_cast<int>(wParam);
+  char* digestBuffer = code == kChangePassword ? reinterpret_cast<char*>(lParam) : nullptr;
+  struct WipeDigest {
+    char* buffer;
+    ~WipeDigest() {
+      if (buffer) SecureClear(buffer, CPwdSetDlg::kDigestBufferSize);
+    }
+  } wipe{digestBuffer};
+  // The selected user's record as the store holds it now.
+  UserRecord selected;
+  if (m_nUserId == 0 || !g_UserStore.FindUser(m_nUserId, &selected)) {
+    ShowResultBox(this, "请选择一个用户");
+    return 0;
+  }
+  m_user = selected;
+  const UserRecord* page = code == kChangePassword ? nullptr : reinterpret_cast<const UserRecord*>(lParam);
+  ChangePlan plan;
+  PlanChange(code, selected, page, digestBuffer, &plan);
+  if (plan.askType == 0) return 0;
+  Pending pending;
+  pending.userId = m_nUserId;
+  pending.record = plan.record;
+  pending.before = plan.before;
+  pending.after = plan.after;
+  const std::uint64_t tag = m_nextTag++;
+  m_pending[tag] = pending;
+  SendChange(&g_ClientAsk, m_replies.Bind(m_askOwner, tag), &plan);
+  return 0;
+}
+
+LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
+  std::unique_ptr<PostedOutcome> posted = CReplyRelay::Take(lParam);
+  if (!posted) return 0;
+  auto found = m_pending.find(posted->tag);
+  if (found == m_pending.end()) return 0;
+  const Pending pending = found->second;
+  m_pending.erase(found);
+  const ChangeOutcome& outcome = posted->outcome;
+  if (!outcome.read) return 0;
+  ShowResultBox(this, outcome.text);
+  if (outcome.errCode != 0) return 0;
+  if (outcome.askType == Ask::kModifyUserGroup) {
+    g_UserStore.MoveUserToGroup(pending.before, pending.after);
+    Applied(pending, pending.after);
+  } else if (outcome.askType == Ask::kUpdateUserInf) {
+    g_UserStore.ReplaceUser(pending.record);
+    Applied(pending, pending.record);
+  }
+  return 0;
+}
+
+// The store now holds what the server accepted; a later change of the same user starts
+// from it instead of undoing this one.
+void CAccountDownDlg::Applied(const Pending& pending, const UserRecord& now) {
+  if (pending.userId == m_nUserId) m_user = now;
+}

@@ -1,0 +1,114 @@
+#include "ChangeProtocol.h"
+
+#include <cstring>
+
+#include "AskCallback.h"
+#include "ClientAsk.h"
+#include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
+#include "NQR_ASK_USATRA_NEW_CTRL_USER.pb.h"
+#include "NQR_ASK_USATRA_NEW_TRAD_USER.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_INF.pb.h"
+#include "RequestBuilders.h"
+#include "SecureClear.h"
+#include "TextCodec.h"
+
+namespace accounts {
+
+ChangePlan::~ChangePlan() { SecureClear(&passwordDigest); }
+
+void PlanChange(int code, const UserRecord& selected, const UserRecord* page, const char* digest,
+                ChangePlan* plan) {
+  plan->askType = 0;
+  plan->userId = selected.m_UserID;
+  if (code == kChangePassword) {
+    if (digest == nullptr || digest[0] == '\0') return;
+    plan->passwordDigest.assign(digest, strnlen(digest, 127));
+    plan->askType = Ask::kUpdateUserAccountInf;
+    return;
+  }
+  if (page == nullptr) return;
+  plan->record = selected;
+  switch (code) {
+    case kChangePermission:
+    case kChangeRisk:
+      plan->record.m_UserPurView = page->m_UserPurView.bits;
+      break;
+    case kChangeFee:
+      plan->record.m_Fee = page->m_Fee;
+      plan->record.m_FeeLimit = page->m_FeeLimit;
+      break;
+    case kChangeCredit:
+      plan->record.m_AlertRatio = page->m_AlertRatio;
+      plan->record.m_ForceRatio = page->m_ForceRatio;
+      plan->record.m_EndDate = page->m_EndDate;
+      break;
+    case kChangeGroup:
+      plan->before = selected;
+      plan->after = selected;
+      plan->after.m_CtrlID = page->m_CtrlID;
+      plan->currCtrlId = selected.m_CtrlID;
+      plan->modifyCtrlId = page->m_CtrlID;
+      plan->askType = Ask::kModifyUserGroup;
+      return;
+    default:
+      return;
+  }
+  plan->askType = Ask::kUpdateUserInf;
+}
+
+void SendChange(CClientAsk* ask, const AskCallback& callback, ChangePlan* plan) {
+  switch (plan->askType) {
+    case Ask::kUpdateUserAccountInf:
+      ask->ReqUpdateUserAccountInf(callback, plan->userId, std::move(plan->passwordDigest));
+      SecureClear(&plan->passwordDigest);
+      break;
+    case Ask::kUpdateUserInf:
+      ask->ReqUpdateUserInf(callback, plan->userId, &plan->record);
+      break;
+    case Ask::kModifyUserGroup:
+      ask->ReqModifyUserGroup(callback, plan->userId, plan->currCtrlId, plan->modifyCtrlId);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+template <class Reply>
+void ReadAs(const std::string& payload, std::int64_t result, const char* success, ChangeOutcome* out) {
+  Reply reply;
+  out->read = ReadReply(payload, result, &reply);
+  if (!out->read) return;
+  out->errCode = reply.m_errcode();
+  out->text = reply.m_errcode() == 0 ? std::string(success) : Utf8ToGbk(reply.m_info());
+}
+
+}  // namespace
+
+bool ReadChangeReply(std::int64_t askType, const std::string& payload, std::int64_t result, ChangeOutcome* out) {
+  *out = ChangeOutcome();
+  out->askType = askType;
+  switch (askType) {
+    case Ask::kUpdateUserAccountInf:
+      ReadAs<ZQ::ZQ_NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF_RES>(payload, result, "修改成功", out);
+      return true;
+    case Ask::kUpdateUserInf:
+      ReadAs<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_RES>(payload, result, "修改成功", out);
+      return true;
+    case Ask::kModifyUserGroup:
+      ReadAs<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_RES>(payload, result, "修改成功", out);
+      return true;
+    case Ask::kNewTradUser:
+      ReadAs<ZQ::ZQ_NQR_ASK_USATRA_NEW_TRAD_USER_RES>(payload, result, "添加成功", out);
+      return true;
+    case Ask::kNewCtrlUser:
+      ReadAs<ZQ::ZQ_NQR_ASK_USATRA_NEW_CTRL_USER_RES>(payload, result, "添加成功", out);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace accounts

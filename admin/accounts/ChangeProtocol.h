@@ -1,0 +1,64 @@
+#pragma once
+// What the account detail pages ask for and what it becomes on the wire. A page posts a
+// change code with its data; the pane plans one request from it and the selected user's
+// current record, and reads the reply back into a text to show.
+#include <cstdint>
+#include <string>
+
+#include "UserRecord.h"
+
+class AskCallback;
+class CClientAsk;
+
+namespace accounts {
+
+// wParam of UM_USER_CHANGED from a detail page to the pane.
+enum ChangeCode : int {
+  kChangePassword = 1,  // lParam: the page's NUL-terminated hex digest
+  kChangePermission = 2,
+  kChangeRisk = 3,  // sent by no page; handled as kChangePermission
+  kChangeFee = 4,
+  kChangeCredit = 5,
+  kChangeGroup = 6,
+};
+
+// One request to send, or none (askType 0).
+struct ChangePlan {
+  ChangePlan() = default;
+  ChangePlan(const ChangePlan&) = delete;
+  ChangePlan& operator=(const ChangePlan&) = delete;
+  ~ChangePlan();
+
+  int askType = 0;
+  std::int64_t userId = 0;
+  std::string passwordDigest;  // password change
+  UserRecord record;           // settings change: the record sent
+  std::int64_t currCtrlId = 0;  // group change
+  std::int64_t modifyCtrlId = 0;
+  UserRecord before, after;  // group change: the user as it is and as the move leaves it
+};
+
+// `selected` is the selected user's current record. Settings changes send it with only
+// the fields of that code taken from the page's copy (permissions; fee and fee limit;
+// alert and force ratios and end date), so another user's or a stale copy never goes
+// out. `pageRecord` is the page's record (codes 2 to 6), `digest` the password page's
+// text (code 1). No request for an unknown code, a missing argument or an empty digest.
+void PlanChange(int code, const UserRecord& selected, const UserRecord* pageRecord, const char* digest,
+                ChangePlan* plan);
+
+// Sends the planned request; the digest is wiped from the plan.
+void SendChange(CClientAsk* ask, const AskCallback& callback, ChangePlan* plan);
+
+// A reply of one of the account operations, read through the request layer's reply
+// helper: shown only when `read`; the text is the success text or the server's, in GBK.
+struct ChangeOutcome {
+  std::int64_t askType = 0;
+  bool read = false;
+  int errCode = 0;
+  std::string text;
+};
+// For 1050020, 1050021, 1050023 ("修改成功"), 1050008 and 1050017 ("添加成功"); false
+// for any other ask type.
+bool ReadChangeReply(std::int64_t askType, const std::string& payload, std::int64_t result, ChangeOutcome* out);
+
+}  // namespace accounts

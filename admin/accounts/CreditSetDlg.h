@@ -1,0 +1,31 @@
+#pragma once
+// The detail pane's credit tab: the selected record's debt, alert line, liquidation line
+// and end date; its submit writes the three into the page's copy and posts code 5.
+#include "UserRecord.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinComboBox.h"
+#include "skin/SkinDateTimeCtrl.h"
+#include "skin/SkinDialog.h"
+#include "skin/SkinEdit.h"
+
+class CCreditSetDlg : public CDlgControlItem {
+ public:
+  CCreditSetDlg();
+  void SetUserInfo(UserRecord record);
+  const UserRecord& User() const { return m_user; }
+
+  CSkinComboBox m_loanTypeCombo, m_ratioCombo;
+  CSkinDateTimeCtrl m_endDatePicker;
+  CSkinEdit m_alertEdit, m_forceEdit, m_remarkEdit;
+  CSkinButton m_btnSubmit;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor);
+  DECLARE_MESSAGE_MAP()
+
+  UserRecord m_user;
+};

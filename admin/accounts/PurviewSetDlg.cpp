@@ -1,0 +1,163 @@
+#include "PurviewSetDlg.h"
+
+#include <algorithm>
+
+#include "AccountControls.h"
+#include "AccountIds.h"
+#include "AccountRules.h"
+#include "ChangeProtocol.h"
+#include "PageStyle.h"
+#include "AccountMessages.h"
+#include "skin/UiTheme.h"
+
+using namespace accounts;
+
+BEGIN_MESSAGE_MAP(CPurviewSetDlg, CDlgControlItem)
+  ON_MESSAGE(UM_BUTTON_CLICK, &CPurviewSetDlg::OnBtnClick)
+  ON_WM_SIZE()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+namespace {
+const int kLabels[] = {IDC_PV_STATUS_LABEL, IDC_PV_TRADE_LABEL, IDC_PV_LONG_LABEL,     IDC_PV_SHORT_LABEL,
+                       IDC_PV_GROUP_LABEL,  IDC_PV_OPEN_LABEL,  IDC_PV_TRANSFER_LABEL, IDC_PV_EXT_LABEL,
+                       IDC_PV_ODD_LABEL};
+}  // namespace
+
+CPurviewSetDlg::CPurviewSetDlg() : CDlgControlItem(IDD_PURVIEW_SET) {}
+
+void CPurviewSetDlg::DoDataExchange(CDataExchange* pDX) {
+  CDlgControlItem::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_PV_ENABLE, m_btnEnable);
+  DDX_Control(pDX, IDC_PV_DISABLE, m_btnDisable);
+  DDX_Control(pDX, IDC_PV_STATUS_SUBMIT, m_btnStatusSubmit);
+  DDX_Control(pDX, IDC_PV_LONG, m_chkLong);
+  DDX_Control(pDX, IDC_PV_SHORT, m_chkShort);
+  DDX_Control(pDX, IDC_PV_PURVIEW_SUBMIT, m_btnPurviewSubmit);
+  DDX_Control(pDX, IDC_PV_GROUP_SUBMIT, m_btnGroupSubmit);
+  DDX_Control(pDX, IDC_PV_GROUP, m_groupCombo);
+  DDX_Control(pDX, IDC_PV_OPEN, m_chkOpen);
+  DDX_Control(pDX, IDC_PV_TRANSFER, m_chkTransfer);
+  DDX_Control(pDX, IDC_PV_EXT, m_chkExtHours);
+  DDX_Control(pDX, IDC_PV_ODD, m_chkOddLot);
+}
+
+BOOL CPurviewSetDlg::OnInitDialog() {
+  CDlgControlItem::OnInitDialog();
+  InitControls();
+  return TRUE;
+}
+
+CSkinButton* CPurviewSetDlg::Checks(int index) {
+  CSkinButton* checks[6] = {&m_chkLong, &m_chkShort, &m_chkOpen, &m_chkTransfer, &m_chkExtHours, &m_chkOddLot};
+  return checks[index];
+}
+
+void CPurviewSetDlg::InitControls() {
+  InitGroupCombo();
+  SetBoldLabels(this, kLabels, static_cast<int>(sizeof kLabels / sizeof kLabels[0]));
+  for (CTabButton* button : {&m_btnEnable, &m_btnDisable}) {
+    button->SetParentDC(GetMemDC());
+    button->SetFont(&g_theme.m_fontNormal);
+    button->SetTextColors(0xCC721F, 0xFFFFFF);
+    button->SetBackColors(0x575757, 0xCD711E);
+    button->SetLayout(CTabButton::LAYOUT_CENTERED);
+  }
+  SelectStatus(true);
+  for (int i = 0; i < 6; ++i) {
+    CSkinButton* check = Checks(i);
+    check->SetCheckImages("Res\\Button\\uncheck.png", "Res\\Button\\uncheck.png", "Res\\Button\\check.png",
+                          "Res\\Button\\check.png");
+    check->SetDrawStyle(BTN_CHECK);
+    check->SetParentDC(GetMemDC());
+    check->SetSize(68, 15);
+    check->SetCheck(i == 1 ? BST_UNCHECKED : BST_CHECKED);
+  }
+  for (CSkinButton* submit : {&m_btnStatusSubmit, &m_btnPurviewSubmit, &m_btnGroupSubmit})
+    SetupPushButton(*submit, "Res\\Button\\submit_normal.png", GetMemDC());
+}
+
+void CPurviewSetDlg::InitGroupCombo() {
+  SetupAccountCombo(m_groupCombo, GetMemDC(), 0x0000FF);
+  FillGroupCombo(m_groupCombo);
+}
+
+void CPurviewSetDlg::SelectStatus(bool enable) {
+  m_btnEnable.SetSelected(enable);
+  m_btnDisable.SetSelected(!enable);
+}
+
+void CPurviewSetDlg::SetUserInfo(UserRecord record) {
+  m_user = record;
+  const std::int64_t mask = m_user.m_UserPurView.bits;
+  if (m_btnEnable.m_hWnd) SelectStatus(IsAccountEnabled(mask));
+  const std::array<bool, 6> checked = PermissionChecks(mask);
+  for (int i = 0; i < 6; ++i)
+    if (Checks(i)->m_hWnd) {
+      Checks(i)->SetCheck(checked[i] ? BST_CHECKED : BST_UNCHECKED);
+      Checks(i)->Invalidate(FALSE);
+    }
+  if (m_groupCombo.m_hWnd) {
+    for (int item = 0; item < m_groupCombo.GetCount(); ++item)
+      if (static_cast<std::int32_t>(m_groupCombo.GetItemData(item)) == m_user.m_CtrlID) m_groupCombo.SetCurSel(item);
+    m_groupCombo.Invalidate(FALSE);
+  }
+}
+
+LRESULT CPurviewSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
+  const UINT id = static_cast<UINT>(wParam);
+  if (id == IDC_PV_ENABLE) SelectStatus(true);
+  if (id == IDC_PV_DISABLE) SelectStatus(false);
+  if (id == IDC_PV_STATUS_SUBMIT) {
+    m_user.m_UserPurView = ApplyStatus(m_user.m_UserPurView.bits, m_btnEnable.IsSelected() != FALSE);
+    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_user));
+  }
+  if (id == IDC_PV_PURVIEW_SUBMIT) {
+    std::array<bool, 6> checked{};
+    for (int i = 0; i < 6; ++i) checked[i] = Checks(i)->GetCheck() == BST_CHECKED;
+    m_user.m_UserPurView = ApplyPermissionChecks(m_user.m_UserPurView.bits, checked);
+    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_user));
+  }
+  if (id == IDC_PV_GROUP_SUBMIT) {
+    m_user.m_CtrlID = SelectedItemData(m_groupCombo);
+    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeGroup, reinterpret_cast<LPARAM>(&m_user));
+  }
+  return 0;
+}
+
+void CPurviewSetDlg::OnSize(UINT, int cx, int cy) {
+  const int w = cx / 3, b = (w - 80) / 2, c = (w - 98) / 2;
+  const int s = std::min((cy - 105) / 4, 50);
+  if (GetDlgItem(IDC_PV_STATUS_LABEL)) {
+    MoveChild(this, IDC_PV_STATUS_LABEL, b - 20, 15, 120, 30);  // room for the bold title
+    MoveChild(this, IDC_PV_ENABLE, (w - 160) / 2, s + 45, 80, 30);
+    MoveChild(this, IDC_PV_DISABLE, (w - 160) / 2 + 80, s + 45, 80, 30);
+    MoveChild(this, IDC_PV_STATUS_SUBMIT, c, 2 * s + 75, 98, 25);
+  }
+  if (GetDlgItem(IDC_PV_TRADE_LABEL)) {
+    const int d = std::min((cy - 255) / 9, 50), x = w + (w - 130) / 2;
+    MoveChild(this, IDC_PV_TRADE_LABEL, w + b - 20, 15, 120, 30);
+    const int labels[6] = {IDC_PV_LONG_LABEL, IDC_PV_SHORT_LABEL, IDC_PV_OPEN_LABEL,
+                           IDC_PV_TRANSFER_LABEL, IDC_PV_EXT_LABEL, IDC_PV_ODD_LABEL};
+    const int checks[6] = {IDC_PV_LONG, IDC_PV_SHORT, IDC_PV_OPEN, IDC_PV_TRANSFER, IDC_PV_EXT, IDC_PV_ODD};
+    for (int row = 0; row < 6; ++row) {
+      const int y = row == 0 ? d + 45 : 2 * d + 75 + (row - 1) * (d + 30);
+      MoveChild(this, labels[row], x, y, 80, 30);
+      MoveChild(this, checks[row], x + 90, y - 5, 50, 30);
+    }
+    MoveChild(this, IDC_PV_PURVIEW_SUBMIT, w + c, 7 * d + 225, 98, 25);
+  }
+  if (GetDlgItem(IDC_PV_GROUP_LABEL)) {
+    MoveChild(this, IDC_PV_GROUP_LABEL, 2 * w + b - 20, 15, 120, 30);
+    if (m_groupCombo.m_hWnd)
+      m_groupCombo.SetWindowPos(nullptr, 2 * w + (w - 166) / 2, s + 45, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    MoveChild(this, IDC_PV_GROUP_SUBMIT, 2 * w + c, 2 * s + 75, 98, 25);
+  }
+  Invalidate();
+}
+
+void CPurviewSetDlg::DrawBackground(CDC* pDC, int cx, int cy) { DrawColumns(pDC, cx, cy, 3); }
+
+HBRUSH CPurviewSetDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) {
+  return TransparentStaticBrush(pDC, pWnd, ctlColor, CDlgControlItem::OnCtlColor(pDC, pWnd, ctlColor));
+}

@@ -1,0 +1,376 @@
+// The change protocol against the loopback test server: each change code becomes its
+// request with the selected user's fields, the server keeps what it changes, and the
+// reply reads back into the text to show.
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "ChangeProtocol.h"
+#include "ClientAsk.h"
+#include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
+#include "NQR_ASK_USATRA_NEW_TRAD_USER.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_INF.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
+#include "RequestBuilders.h"
+#include "TestServer.h"
+#include "TextCodec.h"
+#include "UserStore.h"
+
+using namespace accounts;
+
+namespace {
+
+namespace fs = boost::filesystem;
+constexpr std::int64_t kManager = 10001;
+
+UserRecord Record(int id, int ctrl, std::int64_t mask) {
+  UserRecord r;
+  r.m_UserID = id;
+  r.m_CtrlID = ctrl;
+  r.m_UserAttr = 1;
+  r.m_UserPurView = mask;
+  r.m_Fee = 0.0003;
+  r.m_FeeLimit = 1;
+  r.m_ForceRatio = 0.3;
+  r.m_AlertRatio = 0.5;
+  r.m_LimitSingle = 7;
+  r.m_managFeeRate = 0.01;
+  r.m_CutRate = 0.2;
+  r.m_CutCycleMonth = 3;
+  r.m_EndDate = 20991231;
+  return r;
+}
+
+// The other user's copy a page might still hold: every field differs.
+UserRecord Stale() {
+  UserRecord r = Record(30002, 20002, 0x8);
+  r.m_Fee = 0.005;
+  r.m_FeeLimit = 2;
+  r.m_ForceRatio = 0.6;
+  r.m_AlertRatio = 0.8;
+  r.m_LimitSingle = 99;
+  r.m_EndDate = 20170305;
+  return r;
+}
+
+TEST(ChangePlanTest, EachCodeTakesOnlyItsFieldsFromThePageOverTheSelectedRecord) {
+  const UserRecord selected = Record(30001, 20001, 0x100000007BLL);
+  const UserRecord page = Stale();
+  struct Case {
+    int code;
+    int askType;
+    std::int64_t mask;
+    double fee, feeLimit, alert, force;
+    int endDate;
+  } cases[] = {
+      {kChangePermission, Ask::kUpdateUserInf, 0x8, 0.0003, 1, 0.5, 0.3, 20991231},
+      {kChangeRisk, Ask::kUpdateUserInf, 0x8, 0.0003, 1, 0.5, 0.3, 20991231},
+      {kChangeFee, Ask::kUpdateUserInf, 0x100000007BLL, 0.005, 2, 0.5, 0.3, 20991231},
+      {kChangeCredit, Ask::kUpdateUserInf, 0x100000007BLL, 0.0003, 1, 0.8, 0.6, 20170305},
+  };
+  for (const Case& c : cases) {
+    ChangePlan plan;
+    PlanChange(c.code, selected, &page, nullptr, &plan);
+    EXPECT_EQ(plan.askType, c.askType) << c.code;
+    EXPECT_EQ(plan.userId, 30001);
+    EXPECT_EQ(plan.record.m_UserID, 30001);
+    EXPECT_EQ(plan.record.m_CtrlID, 20001);
+    EXPECT_EQ(plan.record.m_UserPurView.bits, c.mask) << c.code;
+    EXPECT_DOUBLE_EQ(plan.record.m_Fee, c.fee) << c.code;
+    EXPECT_DOUBLE_EQ(plan.record.m_FeeLimit, c.feeLimit) << c.code;
+    EXPECT_DOUBLE_EQ(plan.record.m_AlertRatio, c.alert) << c.code;
+    EXPECT_DOUBLE_EQ(plan.record.m_ForceRatio, c.force) << c.code;
+    EXPECT_EQ(plan.record.m_EndDate, c.endDate) << c.code;
+    EXPECT_DOUBLE_EQ(plan.record.m_LimitSingle, 7) << "never from the page";
+  }
+}
+
+TEST(ChangePlanTest, GroupPasswordAndNothing) {
+  const UserRecord selected = Record(30001, 20001, 0x7B);
+  UserRecord page = Stale();
+  page.m_CtrlID = -1;  // no group chosen in the combo: CB_ERR goes out as it is
+  ChangePlan group;
+  PlanChange(kChangeGroup, selected, &page, nullptr, &group);
+  EXPECT_EQ(group.askType, Ask::kModifyUserGroup);
+  EXPECT_EQ(group.currCtrlId, 20001);
+  EXPECT_EQ(group.modifyCtrlId, -1);
+  EXPECT_EQ(group.after.m_UserID, 30001);
+  EXPECT_EQ(group.after.m_CtrlID, -1);
+  EXPECT_EQ(group.before.m_CtrlID, 20001);
+
+  ChangePlan password;
+  PlanChange(kChangePassword, selected, nullptr, "900150983cd24fb0d6963f7d28e17f72", &password);
+  EXPECT_EQ(password.askType, Ask::kUpdateUserAccountInf);
+  EXPECT_EQ(password.passwordDigest, "900150983cd24fb0d6963f7d28e17f72");
+
+  struct Case {
+    int code;
+    const UserRecord* page;
+    const char* digest;
+  } none[] = {{kChangePassword, nullptr, ""}, {kChangePassword, nullptr, nullptr}, {kChangePermission, nullptr, nullptr},
+              {kChangeGroup, nullptr, nullptr}, {0, &page, "x"}, {7, &page, "x"}};
+  for (const Case& c : none) {
+    ChangePlan plan;
+    PlanChange(c.code, selected, c.page, c.digest, &plan);
+    EXPECT_EQ(plan.askType, 0) << c.code;
+  }
+}
+
+TEST(ChangeReplyTest, RepliesReadIntoTheTextToShow) {
+  ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_RES refused;
+  refused.set_m_errcode(3);
+  refused.set_m_info(u8"分组不存在");
+  ZQ::ZQ_NQR_ASK_USATRA_NEW_TRAD_USER_RES added;
+  struct Case {
+    std::int64_t askType;
+    std::string payload;
+    std::int64_t result;
+    bool known, read;
+    int errCode;
+    std::string text;
+  } cases[] = {
+      {Ask::kUpdateUserInf, "", kAskReplied, true, true, 0, "修改成功"},
+      {Ask::kUpdateUserAccountInf, "", kAskReplied, true, true, 0, "修改成功"},
+      {Ask::kModifyUserGroup, refused.SerializeAsString(), kAskReplied, true, true, 3, Utf8ToGbk(u8"分组不存在")},
+      {Ask::kNewTradUser, added.SerializeAsString(), kAskReplied, true, true, 0, "添加成功"},
+      {Ask::kNewCtrlUser, "", kAskReplied, true, true, 0, "添加成功"},
+      {Ask::kModifyUserGroup, "\xff\xff\xff", kAskReplied, true, false, 0, ""},
+      {Ask::kModifyUserGroup, "", kAskOutcomeUnknown, true, false, 0, ""},
+      {Ask::kUpdateUserInf, "", kAskMalformedReply, true, false, 0, ""},
+      {Ask::kQueryAssets, "", kAskReplied, false, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ChangeOutcome out;
+    EXPECT_EQ(ReadChangeReply(c.askType, c.payload, c.result, &out), c.known) << c.askType;
+    EXPECT_EQ(out.read, c.read) << c.askType;
+    EXPECT_EQ(out.errCode, c.errCode) << c.askType;
+    EXPECT_EQ(out.text, c.text) << c.askType;
+  }
+}
+
+// Replies by ask type, each callback with an identity of its own.
+class Outcomes {
+ public:
+  AskCallback Callback() {
+    const void* identity = &tags_[next_++];
+    return AskCallback(
+        [this](const MsgBody&, const std::string& payload, const std::int64_t& askType, const std::int64_t& result) {
+          std::lock_guard<std::mutex> guard(mutex_);
+          ChangeOutcome out;
+          if (ReadChangeReply(askType, payload, result, &out)) outcomes_.push_back(out);
+          raw_[static_cast<int>(askType)] = payload;
+          changed_.notify_all();
+          return true;
+        },
+        identity, "Outcomes");
+  }
+  bool WaitFor(std::size_t count) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    return changed_.wait_for(guard, std::chrono::seconds(10), [&] { return outcomes_.size() >= count; });
+  }
+  bool WaitForRaw(int askType) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    return changed_.wait_for(guard, std::chrono::seconds(10), [&] { return raw_.count(askType) != 0; });
+  }
+  std::vector<ChangeOutcome> All() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return outcomes_;
+  }
+  std::string Raw(int askType) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::string payload = raw_[askType];
+    raw_.erase(askType);
+    return payload;
+  }
+
+ private:
+  char tags_[64] = {};
+  int next_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<ChangeOutcome> outcomes_;
+  std::map<int, std::string> raw_;
+};
+
+class ChangeServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = fs::temp_directory_path() / ("accounts-change-" + std::to_string(stamp));
+    fs::create_directories(dir_);
+    TestServerOptions serverOptions;
+    serverOptions.stockCount = 50;
+    server_.reset(new TestServer(serverOptions));
+    const std::uint16_t port = server_->Listen();
+    ClientAskOptions options;
+    options.stockNameFile = (dir_ / "stockname.data").string();
+    options.readMachineIdentity = false;
+    ask_.reset(new CClientAsk(options));
+    ask_->AddServer("127.0.0.1:" + std::to_string(port));
+    Reload();
+  }
+  void TearDown() override {
+    ask_.reset();
+    server_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // The store as the server now lists it, with the users' settings merged in.
+  void Reload() {
+    Outcomes reads;
+    ask_->ReqUserManageList(reads.Callback(), kManager);
+    ASSERT_TRUE(reads.WaitForRaw(Ask::kUserManageList));
+    ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES list;
+    ASSERT_TRUE(list.ParseFromString(reads.Raw(Ask::kUserManageList)));
+    store_.reset(new CUserStore);
+    store_->LoadUserList(list);
+    ask_->ReqUserManageListSetTotal(reads.Callback(), kManager);
+    ASSERT_TRUE(reads.WaitForRaw(Ask::kUserManageListSetTotal));
+    ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES totals;
+    ASSERT_TRUE(totals.ParseFromString(reads.Raw(Ask::kUserManageListSetTotal)));
+    store_->UpdateUserAssets(totals);
+  }
+  UserRecord Find(std::int64_t id) {
+    UserRecord r;
+    EXPECT_TRUE(store_->FindUser(id, &r)) << id;
+    return r;
+  }
+  // The requests of one ask type as the server logged them.
+  template <class Req>
+  std::vector<Req> Logged(int askType) {
+    std::vector<Req> out;
+    for (const ReceivedFrame& f : server_->Frames()) {
+      if (static_cast<int>(f.askType) != askType) continue;
+      Req q;
+      EXPECT_TRUE(q.ParseFromString(f.payload));
+      out.push_back(q);
+    }
+    return out;
+  }
+  // Plans a change for the selected record and sends it; waits for its reply.
+  ChangeOutcome Submit(int code, const UserRecord& selected, const UserRecord* page, const char* digest = nullptr) {
+    ChangePlan plan;
+    PlanChange(code, selected, page, digest, &plan);
+    Outcomes outcomes;
+    SendChange(ask_.get(), outcomes.Callback(), &plan);
+    EXPECT_TRUE(plan.passwordDigest.empty()) << "wiped once sent";
+    EXPECT_TRUE(outcomes.WaitFor(1));
+    std::vector<ChangeOutcome> all = outcomes.All();
+    return all.empty() ? ChangeOutcome() : all[0];
+  }
+
+  fs::path dir_;
+  std::unique_ptr<TestServer> server_;
+  std::unique_ptr<CClientAsk> ask_;
+  std::unique_ptr<CUserStore> store_;
+};
+
+TEST_F(ChangeServerTest, SwitchingToAnotherUserSubmitsThatUsersValues) {
+  // Trader 1 was selected first; its copy is what a page still holds when trader 2 is selected.
+  UserRecord page = Find(30001);
+  page.m_Fee = 0.005;
+  page.m_FeeLimit = 1;
+  const UserRecord b = Find(30002);
+  const ChangeOutcome out = Submit(kChangeFee, b, &page);
+  EXPECT_TRUE(out.read);
+  EXPECT_EQ(out.text, "修改成功");
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].m_userid(), 30002);
+  EXPECT_DOUBLE_EQ(sent[0].m_feeratio(), 0.005);
+  EXPECT_DOUBLE_EQ(sent[0].m_feelimit(), 1);
+  EXPECT_EQ(sent[0].m_userperview(), static_cast<std::int32_t>(b.m_UserPurView.bits));
+  EXPECT_DOUBLE_EQ(sent[0].m_forceratio(), b.m_ForceRatio);
+  Reload();
+  EXPECT_DOUBLE_EQ(Find(30002).m_Fee, 0.005);
+  EXPECT_DOUBLE_EQ(Find(30001).m_Fee, 0.0003) << "the first user is untouched";
+}
+
+TEST_F(ChangeServerTest, PermissionAndCreditChangesAreKeptByTheServer) {
+  UserRecord a = Find(30004);  // mask 0x8
+  UserRecord page = a;
+  page.m_UserPurView = 0x1B;
+  EXPECT_EQ(Submit(kChangePermission, a, &page).errCode, 0);
+  page = a;
+  page.m_AlertRatio = 0.8;
+  page.m_ForceRatio = 0.6;
+  page.m_EndDate = 20170305;
+  EXPECT_EQ(Submit(kChangeCredit, a, &page).errCode, 0);
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].m_userperview(), 0x1B);
+  EXPECT_DOUBLE_EQ(sent[1].m_useralert(), 0.8);
+  EXPECT_DOUBLE_EQ(sent[1].m_forceratio(), 0.6);
+  Reload();
+  EXPECT_DOUBLE_EQ(Find(30004).m_AlertRatio, 0.8);
+  EXPECT_DOUBLE_EQ(Find(30004).m_ForceRatio, 0.6);
+}
+
+TEST_F(ChangeServerTest, PasswordGoesOutAsTheDigest) {
+  const ChangeOutcome out = Submit(kChangePassword, Find(30003), nullptr, "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(out.text, "修改成功");
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF_REQ>(Ask::kUpdateUserAccountInf);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].m_userid(), 30003);
+  EXPECT_EQ(sent[0].m_userpasswd(), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST_F(ChangeServerTest, AcceptedGroupMoveIsListedUnderTheNewGroupRefusedChangesNothing) {
+  const UserRecord a = Find(30001);  // in 20001
+  UserRecord page = a;
+  page.m_CtrlID = 20002;
+  ChangeOutcome out = Submit(kChangeGroup, a, &page);
+  EXPECT_EQ(out.errCode, 0);
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].m_userid(), 30001);
+  EXPECT_EQ(sent[0].m_currctrlid(), 20001);
+  EXPECT_EQ(sent[0].m_modifyctrlid(), 20002);
+  Reload();
+  EXPECT_EQ(Find(30001).m_CtrlID, 20002);
+
+  // The old copy still names 20001 as the current group: the server refuses.
+  out = Submit(kChangeGroup, a, &page);
+  EXPECT_NE(out.errCode, 0);
+  EXPECT_FALSE(out.text.empty());
+  page.m_CtrlID = -1;
+  out = Submit(kChangeGroup, Find(30001), &page);
+  EXPECT_NE(out.errCode, 0);
+  Reload();
+  EXPECT_EQ(Find(30001).m_CtrlID, 20002);
+}
+
+TEST_F(ChangeServerTest, TwoQuickSubmitsSendTwoRequests) {
+  const UserRecord a = Find(30005);
+  UserRecord page = a;
+  page.m_Fee = 0.002;
+  ChangePlan first, second;
+  PlanChange(kChangeFee, a, &page, nullptr, &first);
+  PlanChange(kChangeFee, a, &page, nullptr, &second);
+  Outcomes outcomes;
+  SendChange(ask_.get(), outcomes.Callback(), &first);
+  SendChange(ask_.get(), outcomes.Callback(), &second);
+  ASSERT_TRUE(outcomes.WaitFor(2));
+  EXPECT_EQ(Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf).size(), 2u);
+}
+
+TEST_F(ChangeServerTest, NewUserIsListedUnderItsGroup) {
+  Outcomes outcomes;
+  ask_->ReqNewTradUser(outcomes.Callback(), "t13", "pw", 20003, 20301231);
+  ASSERT_TRUE(outcomes.WaitFor(1));
+  EXPECT_EQ(outcomes.All()[0].text, "添加成功");
+  Reload();
+  const GroupMemberMap groups = store_->GetGroupMap();
+  bool found = false;
+  for (const auto& g : groups)
+    for (const UserRecord& m : g.second)
+      if (m.UserName() == "t13") found = g.first.m_UserID == 20003 && m.m_EndDate == 20301231;
+  EXPECT_TRUE(found);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The account pages' rules without a window: permission bits, status texts, row
+// building, dates, amounts, the fee check and the password check and digest.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AccountRows.h"
+#include "AccountRules.h"
+
+using namespace accounts;
+
+namespace {
+
+UserRecord Record(int id, int ctrl, int attr, std::int64_t mask, int endDate, const char* name) {
+  UserRecord r;
+  r.m_UserID = id;
+  r.m_CtrlID = ctrl;
+  r.m_UserAttr = attr;
+  r.m_UserPurView = mask;
+  r.m_EndDate = endDate;
+  r.SetUserName(name);
+  return r;
+}
+
+TEST(AccountRulesTest, StatusSetsOrClearsTheThreeStatusBitsOnly) {
+  struct Case {
+    std::int64_t mask;
+    bool enable;
+    std::int64_t expected;
+  } cases[] = {
+      {0x8, true, 0x1B},
+      {0x7F, false, 0x6C},
+      {0x0, true, 0x13},
+      {0x13, false, 0x0},
+      {0x100000004LL, true, 0x100000017LL},    // bit 0x4 and the high word stay
+      {-1, false, ~std::int64_t{0x13}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ApplyStatus(c.mask, c.enable), c.expected) << std::hex << c.mask << " " << c.enable;
+}
+
+TEST(AccountRulesTest, PermissionChecksReplaceTheirSixBitsAndNothingElse) {
+  struct Case {
+    std::int64_t mask;
+    std::array<bool, 6> checked;
+    std::int64_t expected;
+  } cases[] = {
+      {0x0, {true, true, true, true, true, true}, 0x7B},
+      {0x7F, {false, false, false, false, false, false}, 0x4},
+      {0x7B, {true, false, true, true, true, true}, 0x79},
+      {0x300000004LL, {false, true, false, false, false, true}, 0x300000046LL},
+      {-1, {false, false, false, false, false, false}, ~std::int64_t{0x7B}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ApplyPermissionChecks(c.mask, c.checked), c.expected) << std::hex << c.mask;
+  const std::array<bool, 6> only0x10 = {false, false, false, true, false, false};
+  EXPECT_EQ(PermissionChecks(0x10), only0x10);
+}
+
+TEST(AccountRulesTest, StatusTextFollowsTheStatusBits) {
+  struct Case {
+    std::int64_t mask;
+    const char* text;
+  } cases[] = {{0x10, "开启"}, {0x1, "开启"}, {0x2, "开启"}, {0x4 | 0x8 | 0x20 | 0x40, "禁用"},
+               {0x0, "禁用"},  {0x100000000LL, "禁用"}};
+  for (const Case& c : cases) {
+    EXPECT_STREQ(StatusText(c.mask), c.text) << std::hex << c.mask;
+    EXPECT_EQ(IsAccountEnabled(c.mask), std::strcmp(c.text, "开启") == 0);
+  }
+}
+
+TEST(AccountRulesTest, RowsListGroupsInIdOrderWithTheirMembers) {
+  GroupMemberMap groups;
+  groups[Record(20002, 10001, 2, 0x8, 20301231, "二组")] = {};
+  groups[Record(20001, 10001, 2, 0x7B, 20991231, "一组")] = {Record(30001, 20001, 1, 0x10, 20250101, "trader1"),
+                                                             Record(20003, 20001, 2, 0x4, 0, "子组")};
+  const std::vector<AccountGroupRows> rows = BuildAccountRows(groups);
+  ASSERT_EQ(rows.size(), 2u);
+  const std::vector<std::string> group1 = {"一组", "", "20001", "", "", "20991231", "2", "", "", "开启"};
+  EXPECT_EQ(rows[0].group.cells, group1);
+  EXPECT_EQ(rows[0].group.key, 20001);
+  ASSERT_EQ(rows[0].members.size(), 2u);
+  const std::vector<std::string> member = {"", "trader1", "30001", "", "", "20250101", "", "", "", "开启"};
+  EXPECT_EQ(rows[0].members[0].cells, member);
+  EXPECT_EQ(rows[0].members[1].key, 20003);  // a sub-group is listed like a user
+  EXPECT_EQ(rows[0].members[1].cells[9], "禁用");
+  EXPECT_EQ(rows[1].group.cells[6], "0");
+  EXPECT_TRUE(rows[1].members.empty());
+  EXPECT_EQ(rows[1].group.cells[9], "禁用");
+}
+
+TEST(AccountRulesTest, DatesGoToYyyymmddAndBackOnlyWhenValid) {
+  EXPECT_EQ(DateToYmd({2017, 3, 5}), 20170305);
+  struct Case {
+    std::int64_t ymd;
+    bool valid;
+  } cases[] = {{20170305, true},  {20000229, true},  {19000101, true},  {0, false},        {-20170305, false},
+               {20170230, false}, {19000229, false}, {18991231, false}, {20171301, false}, {20170100, false},
+               {123, false},      {99991232, false}, {4294967295LL, false}};
+  for (const Case& c : cases) {
+    CalendarDate d{1, 2, 3};
+    EXPECT_EQ(YmdToDate(c.ymd, &d), c.valid) << c.ymd;
+    if (c.valid) EXPECT_EQ(DateToYmd(d), c.ymd);
+    else EXPECT_EQ(DateToYmd(d), 10203) << "untouched on failure";
+  }
+}
+
+TEST(AccountRulesTest, AmountsShowTwoDecimalsAndTextThatIsNoNumberIsZero) {
+  EXPECT_EQ(FormatAmount(1234.5), "1234.50");
+  EXPECT_EQ(FormatAmount(0.8), "0.80");
+  EXPECT_EQ(FormatAmount(0.6), "0.60");
+  EXPECT_EQ(FormatAmount(-0.5), "-0.50");
+  EXPECT_EQ(FormatAmount(1e300).size(), 304u);
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"0.005", 0.005}, {"", 0}, {"abc", 0}, {"1.5x", 1.5}, {"-1", -1}, {"nan", 0}, {"inf", 0}, {"1e999", 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseAmount(c.text), c.value) << c.text;
+}
+
+TEST(AccountRulesTest, FeeInputRefusesNegativeRateOrMinimum) {
+  struct Case {
+    double rate, minimum;
+    bool accepted;
+  } cases[] = {{0.005, 1, true}, {0, 0, true}, {-1, 1, false}, {0.005, -0.5, false}, {-0.0001, -1, false}};
+  for (const Case& c : cases) EXPECT_EQ(FeeInputAccepted(c.rate, c.minimum), c.accepted) << c.rate << " " << c.minimum;
+}
+
+TEST(AccountRulesTest, PasswordNeedsTwoEqualEntriesByteForByte) {
+  EXPECT_EQ(CheckNewPassword("", "abc"), PasswordCheck::kEmpty);
+  EXPECT_EQ(CheckNewPassword("", ""), PasswordCheck::kEmpty);
+  EXPECT_EQ(CheckNewPassword("Secret", "secret"), PasswordCheck::kMismatch);
+  EXPECT_EQ(CheckNewPassword("abc", "abc "), PasswordCheck::kMismatch);
+  EXPECT_EQ(CheckNewPassword("abc", "abc"), PasswordCheck::kOk);
+}
+
+TEST(AccountRulesTest, DigestIsTheMd5OfTheTypedBytes) {
+  EXPECT_EQ(PasswordDigest("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(PasswordDigest(""), "d41d8cd98f00b204e9800998ecf8427e");
+  // "密码" in GBK: C3 DC C2 EB.
+  EXPECT_EQ(PasswordDigest("\xC3\xDC\xC2\xEB"), "d2293e30f0c964c5f6242486aa8a483c");
+  EXPECT_NE(PasswordDigest("\xC3\xDC\xC2\xEB"), PasswordDigest(u8"密码"));
+}
+
+}  // namespace

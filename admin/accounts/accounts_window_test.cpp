@@ -1,0 +1,629 @@
+// The account pages and popups in a host window against the loopback test server, driven
+// as a user would: clicks, typed text, list and combo choices. The result boxes are read
+// and closed from a second thread; the requests are checked as the server logged them.
+#include "ClientAsk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "AccountDownDlg.h"
+#include "AccountIds.h"
+#include "AccountManageDlg.h"
+#include "AddManagerDlg.h"
+#include "AddUserDlg.h"
+#include "ModifyGroup.h"
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
+#include "NQR_ASK_USATRA_NEW_CTRL_USER.pb.h"
+#include "NQR_ASK_USATRA_NEW_TRAD_USER.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF.pb.h"
+#include "NQR_ASK_USATRA_UPDATE_USER_INF.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "RequestBuilders.h"
+#include "TestServer.h"
+#include "UserStore.h"
+#include "app/LoginResultDlg.h"
+#include "skin/SkinRender.h"
+#include "app_test_support.h"
+#include "gdiplus_session.h"
+#include "window_capture.h"
+
+namespace {
+
+GdiplusSession g_gdiplus;
+TestServer* g_server = nullptr;
+constexpr UINT kHostTemplate = 5001;
+
+// Pumps this thread's messages until `done` holds; false on time-out.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+  const DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start > timeoutMs) return false;
+    PumpMessages(20);
+  }
+  return true;
+}
+
+// The requests of one ask type the server received so far, decoded.
+template <class Req>
+std::vector<Req> Logged(int askType) {
+  std::vector<Req> out;
+  for (const ReceivedFrame& f : g_server->Frames()) {
+    if (static_cast<int>(f.askType) != askType) continue;
+    Req q;
+    q.ParseFromString(f.payload);
+    out.push_back(q);
+  }
+  return out;
+}
+std::size_t CountOf(int askType) {
+  std::size_t n = 0;
+  for (const ReceivedFrame& f : g_server->Frames()) n += static_cast<int>(f.askType) == askType;
+  return n;
+}
+
+// Reads and closes every result box the UI thread shows, from a thread of its own.
+class BoxCloser {
+ public:
+  explicit BoxCloser(DWORD uiThread) : ui_(uiThread), thread_([this] { Run(); }) {}
+  ~BoxCloser() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::vector<std::string> Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+  }
+  std::size_t Count() { return Texts().size(); }
+  void ScreenshotNext(const wchar_t* name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    shot_ = name;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      HWND box = WaitForWindow(
+          ui_, [](HWND w) { return dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 50);
+      if (!box) continue;
+      CLoginResultDlg* dlg = dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box));
+      if (!dlg) continue;
+      std::wstring shot;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        texts_.push_back(dlg->m_strText.GetString());
+        shot.swap(shot_);
+      }
+      if (!shot.empty()) SaveScreenshot(box, shot.c_str());
+      ::Sleep(50);
+      PostClick(::GetDlgItem(box, IDOK));
+      WaitForGone(box, 5000);
+    }
+  }
+  DWORD ui_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+  std::wstring shot_;
+  std::thread thread_;
+};
+
+// Signs the demo manager in as far as the pages need: the login user and the user list.
+void LoadStore() {
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES login;
+  login.set_m_userid(10001);
+  login.set_m_userattribute(2);
+  login.set_m_userpurview(0x7F);
+  g_UserStore.SetLoginUser(login, "demo");
+  std::atomic<bool> done{false};
+  g_ClientAsk.ReqUserManageList(
+      AskCallback(
+          [&done](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t& result) {
+            ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES list;
+            if (ReadReply(payload, result, &list)) g_UserStore.LoadUserList(list);
+            done = true;
+            return true;
+          },
+          &done, "LoadStore"),
+      10001);
+  PumpUntil([&] { return done.load(); });
+}
+
+class ServerEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    TestServerOptions options;
+    options.stockCount = 50;
+    server_.reset(new TestServer(options));
+    g_server = server_.get();
+    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(server_->Listen()));
+    LoadStore();
+  }
+  // The server stays until the process ends: the request layer outlives the tests.
+  void TearDown() override { server_.release(); }
+
+ private:
+  std::unique_ptr<TestServer> server_;
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+// A click as the user makes it, handled before it returns.
+void Click(HWND control) {
+  PostClick(control);
+  PumpMessages(100);
+}
+void Type(HWND edit, const std::string& text) {
+  ::SetWindowTextA(edit, "");
+  TypeText(edit, text);
+  PumpMessages(50);
+}
+void ChooseItem(CComboBox& combo, int item) {
+  combo.SetCurSel(item);
+  ::SendMessageA(combo.GetParent()->m_hWnd, WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo.m_hWnd));
+}
+int ItemWithData(const CComboBox& combo, int data) {
+  for (int i = 0; i < combo.GetCount(); ++i)
+    if (static_cast<int>(combo.GetItemData(i)) == data) return i;
+  return -1;
+}
+// The list row whose item data is `key`, or -1.
+int RowOf(const CListCtrl& list, int key) {
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (static_cast<int>(list.GetItemData(i)) == key) return i;
+  return -1;
+}
+// A click in the list: on the row's toggle when `toggle`, else on its text.
+void ClickRow(CListCtrl& list, int row, bool toggle) {
+  CRect rc;
+  list.GetItemRect(row, &rc, LVIR_BOUNDS);
+  const LPARAM at = MAKELPARAM(toggle ? rc.left + 12 : rc.left + 200, (rc.top + rc.bottom) / 2);
+  ::PostMessageA(list.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageA(list.m_hWnd, WM_LBUTTONUP, 0, at);
+  PumpMessages(150);
+}
+
+class AccountPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_server->ClearReactions();
+    host_.Create(kHostTemplate, nullptr);
+    host_.SetWindowPos(nullptr, 10, 10, 1280, 760, SWP_NOZORDER | SWP_SHOWWINDOW);
+    CRect rc;
+    host_.GetClientRect(&rc);
+    page_.reset(new CAccountManageDlg);
+    page_->ShowAt(rc, &host_);
+    // The page asks for the totals once it exists and lists the groups when they came.
+    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 3; }));
+  }
+  void TearDown() override {
+    closer_.reset();
+    page_.reset();
+    host_.DestroyWindow();
+  }
+  CSkinSortListCtrl& List() { return page_->m_accountPage.m_userList; }
+  CAccountDownDlg& Pane() { return page_->m_accountPage.m_detailPane; }
+  void StartCloser() { closer_.reset(new BoxCloser(::GetCurrentThreadId())); }
+  // Selects the record in the list as the user does: opens its group and clicks its row.
+  void SelectRow(int groupKey, int key) {
+    int row = RowOf(List(), key);
+    if (row < 0) {
+      ClickRow(List(), RowOf(List(), groupKey), true);
+      row = RowOf(List(), key);
+    }
+    ASSERT_GE(row, 0) << key;
+    ClickRow(List(), row, false);
+    ASSERT_EQ(Pane().SelectedId(), key);
+  }
+  void ShowTab(int index) {
+    CRect rc;
+    Pane().m_tabCtrl.GetItemRect(index, &rc);
+    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ::PostMessageA(Pane().m_tabCtrl.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(Pane().m_tabCtrl.m_hWnd, WM_LBUTTONUP, 0, at);
+    CDlgControlItem* pages[4] = {&Pane().m_purviewPage, &Pane().m_creditPage, &Pane().m_feePage, &Pane().m_pwdPage};
+    EXPECT_TRUE(PumpUntil([&] { return pages[index]->m_hWnd && pages[index]->IsWindowVisible(); })) << index;
+  }
+  // A screenshot of the host taken from another thread while this one paints.
+  void Shot(const wchar_t* name) {
+    std::atomic<bool> saved{false};
+    std::thread shooter([&] {
+      SaveScreenshot(host_.m_hWnd, name);
+      saved = true;
+    });
+    PumpUntil([&] { return saved.load(); });
+    shooter.join();
+  }
+  // Waits for `count` boxes in all and returns the last text.
+  std::string BoxText(std::size_t count) {
+    EXPECT_TRUE(PumpUntil([&] { return closer_->Count() >= count; })) << "no box";
+    const std::vector<std::string> texts = closer_->Texts();
+    return texts.empty() ? std::string() : texts.back();
+  }
+
+  CDialog host_{kHostTemplate};
+  std::unique_ptr<CAccountManageDlg> page_;
+  std::unique_ptr<BoxCloser> closer_;
+};
+
+TEST_F(AccountPagesTest, ListShowsGroupsAndAnOpenedGroupsMembersWithThePermissionTab) {
+  EXPECT_EQ(List().GetItemText(0, 0), CString("一组"));
+  EXPECT_EQ(List().GetItemText(0, 6), CString("4"));
+  ClickRow(List(), RowOf(List(), 20001), true);
+  ASSERT_EQ(List().GetItemCount(), 7);
+  const int row = RowOf(List(), 30004);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(List().GetItemText(row, 1), CString("trader4"));
+  EXPECT_EQ(List().GetItemText(row, 9), CString("禁用"));  // only 0x8
+  EXPECT_EQ(List().GetItemText(RowOf(List(), 30001), 9), CString("开启"));
+  ClickRow(List(), RowOf(List(), 30001), false);
+  EXPECT_EQ(Pane().SelectedId(), 30001);
+  EXPECT_TRUE(Pane().m_purviewPage.m_btnEnable.IsSelected());
+  Shot(L"accounts_list_permission.png");
+}
+
+TEST_F(AccountPagesTest, SubmitBeforeAnySelectionAsksForAUserAndSendsNothing) {
+  StartCloser();
+  const std::size_t before = CountOf(Ask::kUpdateUserInf);
+  Click(Pane().m_purviewPage.m_btnPurviewSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(1), "请选择一个用户");
+  PumpMessages(300);
+  EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before);
+}
+
+TEST_F(AccountPagesTest, SelectAThenBSubmitsBsValuesFromEveryPage) {
+  StartCloser();
+  SelectRow(20001, 30001);
+  ShowTab(2);  // fees
+  SelectRow(20002, 30002);
+  Type(Pane().m_feePage.m_feeRateEdit.m_hWnd, "0.005");
+  Type(Pane().m_feePage.m_feeMinEdit.m_hWnd, "1");
+  Shot(L"accounts_fee_tab.png");
+  const std::size_t sent = CountOf(Ask::kUpdateUserInf);
+  Click(Pane().m_feePage.m_buttons[0].m_hWnd);
+  EXPECT_EQ(BoxText(1), "修改成功");
+  auto requests = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  ASSERT_EQ(requests.size(), sent + 1);
+  EXPECT_EQ(requests.back().m_userid(), 30002);
+  EXPECT_DOUBLE_EQ(requests.back().m_feeratio(), 0.005);
+  EXPECT_DOUBLE_EQ(requests.back().m_feelimit(), 1);
+
+  // The credit tab was never shown while B was picked; shown now, it holds B.
+  ShowTab(1);
+  Type(Pane().m_creditPage.m_alertEdit.m_hWnd, "0.8");
+  Type(Pane().m_creditPage.m_forceEdit.m_hWnd, "0.6");
+  EXPECT_EQ(WindowText(::GetDlgItem(Pane().m_creditPage.m_hWnd, IDC_CR_DEBT)), "10000.00");
+  Shot(L"accounts_credit_tab.png");
+  Click(Pane().m_creditPage.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(2), "修改成功");
+  requests = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  EXPECT_EQ(requests.back().m_userid(), 30002);
+  EXPECT_DOUBLE_EQ(requests.back().m_useralert(), 0.8);
+  EXPECT_DOUBLE_EQ(requests.back().m_forceratio(), 0.6);
+  EXPECT_DOUBLE_EQ(requests.back().m_feeratio(), 0.005) << "the accepted fee is not undone";
+
+  // Permissions: disable the account.
+  ShowTab(0);
+  Click(Pane().m_purviewPage.m_btnDisable.m_hWnd);
+  Click(Pane().m_purviewPage.m_btnStatusSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(3), "修改成功");
+  requests = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  EXPECT_EQ(requests.back().m_userid(), 30002);
+  EXPECT_EQ(requests.back().m_userperview(), 0x7B & ~0x13);
+}
+
+TEST_F(AccountPagesTest, FeeRefusesANegativeRateAndPasswordGoesOutAsItsDigest) {
+  StartCloser();
+  SelectRow(20003, 30003);
+  ShowTab(2);
+  Type(Pane().m_feePage.m_feeRateEdit.m_hWnd, "-1");
+  const std::size_t sent = CountOf(Ask::kUpdateUserInf);
+  Click(Pane().m_feePage.m_buttons[0].m_hWnd);
+  EXPECT_EQ(BoxText(1), "请输入手续费和最低手续费");
+  PumpMessages(300);
+  EXPECT_EQ(CountOf(Ask::kUpdateUserInf), sent);
+
+  ShowTab(3);
+  Type(Pane().m_pwdPage.m_newPwdEdit.m_hWnd, "Secret");
+  Type(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd, "secret");
+  Shot(L"accounts_password_tab.png");
+  Click(Pane().m_pwdPage.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(2), "两次密码不一致");
+  Type(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd, "Secret");
+  Click(Pane().m_pwdPage.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(3), "修改成功");
+  const auto requests =
+      Logged<ZQ::ZQ_NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF_REQ>(Ask::kUpdateUserAccountInf);
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().m_userid(), 30003);
+  EXPECT_EQ(requests.back().m_userpasswd(), "1e6947ac7fb3a9529a9726eb692c8cc5");  // MD5 of "Secret"
+  EXPECT_EQ(WindowText(Pane().m_pwdPage.m_newPwdEdit.m_hWnd), "") << "the typed password is wiped";
+}
+
+TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChangesNothing) {
+  StartCloser();
+  SelectRow(20001, 30004);
+  CSkinComboBox& combo = Pane().m_purviewPage.m_groupCombo;
+  ChooseItem(combo, ItemWithData(combo, 20002));
+  Click(Pane().m_purviewPage.m_btnGroupSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(1), "修改成功");
+  const auto moves = Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().m_userid(), 30004);
+  EXPECT_EQ(moves.back().m_currctrlid(), 20001);
+  EXPECT_EQ(moves.back().m_modifyctrlid(), 20002);
+  // The list rebuilds collapsed; opened, the new group holds the user.
+  ASSERT_TRUE(PumpUntil([&] { return RowOf(List(), 30004) < 0; }));
+  ClickRow(List(), RowOf(List(), 20002), true);
+  EXPECT_GE(RowOf(List(), 30004), 0);
+  EXPECT_EQ(List().GetItemText(RowOf(List(), 20002), 6), CString("5"));
+
+  // Refused: the server's text, and the store keeps the user where it is.
+  Reaction refuse;
+  refuse.kind = Reaction::Error;
+  refuse.info = u8"分组已满";
+  g_server->SetReaction(Ask::kModifyUserGroup, refuse);
+  SelectRow(20002, 30004);
+  ChooseItem(combo, ItemWithData(combo, 20003));
+  Click(Pane().m_purviewPage.m_btnGroupSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(2), "分组已满");
+  PumpMessages(300);
+  UserRecord now;
+  ASSERT_TRUE(g_UserStore.FindUser(30004, &now));
+  EXPECT_EQ(now.m_CtrlID, 20002);
+}
+
+TEST_F(AccountPagesTest, ManagerTabListsItsSampleRowsAndItsButtonOpensTheManagerPopup) {
+  CRect rc;
+  page_->m_tabCtrl.GetItemRect(1, &rc);
+  const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  ::PostMessageA(page_->m_tabCtrl.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageA(page_->m_tabCtrl.m_hWnd, WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(PumpUntil([&] { return page_->m_managerPage.m_hWnd && page_->m_managerPage.IsWindowVisible(); }));
+  EXPECT_EQ(page_->m_managerPage.m_managerList.GetItemCount(), 8);
+  EXPECT_FALSE(page_->m_btnAddUser.IsWindowVisible());
+  EXPECT_EQ(WindowText(page_->m_btnAdd.m_hWnd), "添加管理员");
+  Shot(L"accounts_manager_tab.png");
+  bool opened = false;
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND popup = WaitForWindow(
+        self, [](HWND w) { return dynamic_cast<CAddManagerDlg*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+    opened = popup != nullptr;
+    if (popup) PostClick(::GetDlgItem(popup, 3));
+    WaitForGone(popup);
+  });
+  Click(page_->m_btnAdd.m_hWnd);
+  PumpUntil([&] { return opened; }, 3000);
+  driver.join();
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(AccountPagesTest, GroupMenuOnlyForGroupsAndItsModifyItemOpensTheGroupPopup) {
+  const DWORD self = ::GetCurrentThreadId();
+  auto rightClick = [&](int row) {
+    CRect rc;
+    List().GetItemRect(row, &rc, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(rc.left + 200, (rc.top + rc.bottom) / 2);
+    ::PostMessageA(List().m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    ::PostMessageA(List().m_hWnd, WM_RBUTTONUP, 0, at);
+  };
+  auto isMenu = [](HWND w) {
+    char cls[16] = {};
+    ::GetClassNameA(w, cls, sizeof cls);
+    return std::string(cls) == "#32768";
+  };
+  // A user row: no menu.
+  SelectRow(20001, 30001);
+  std::atomic<bool> menuSeen{false};
+  std::thread watcher([&] { menuSeen = WaitForWindow(self, isMenu, 800) != nullptr; });
+  rightClick(RowOf(List(), 30001));
+  PumpUntil([] { return false; }, 900);
+  watcher.join();
+  EXPECT_FALSE(menuSeen.load());
+
+  // A group row: the menu; "删除分组" closes it and changes nothing.
+  ClickRow(List(), RowOf(List(), 20003), false);
+  const GroupMemberMap groupsBefore = g_UserStore.GetGroupMap();
+  const std::size_t sentBefore = g_server->Frames().size();
+  std::thread chooser([&] {
+    HWND menu = WaitForWindow(self, isMenu, 5000);
+    menuSeen = menu != nullptr;
+    if (!menu) return;
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    WaitForGone(menu, 5000);
+  });
+  rightClick(RowOf(List(), 20003));
+  PumpUntil([&] { return menuSeen.load(); }, 5000);
+  chooser.join();
+  PumpMessages(300);
+  EXPECT_TRUE(menuSeen.load());
+  EXPECT_EQ(g_UserStore.GetGroupMap().size(), groupsBefore.size());
+  EXPECT_EQ(g_server->Frames().size(), sentBefore);
+
+  // "修改分组" opens the group popup in mode 2 with the group's name.
+  std::string name;
+  std::thread modifier([&] {
+    HWND menu = WaitForWindow(self, isMenu, 5000);
+    if (!menu) return;
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    HWND popup = WaitForWindow(self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+    if (!popup) return;
+    name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
+    PostClick(::GetDlgItem(popup, 3));
+    WaitForGone(popup);
+  });
+  rightClick(RowOf(List(), 20003));
+  PumpMessages(500);
+  modifier.join();
+  EXPECT_EQ(name, "Group C");
+}
+
+TEST_F(AccountPagesTest, PagesGiveTheirImagesBack) {
+  ShowTab(3);
+  EXPECT_GT(SkinRender::Instance()->GetRefCount("res\\newpwd.png"), 0);
+  page_.reset();
+  EXPECT_EQ(SkinRender::Instance()->GetRefCount("res\\newpwd.png"), 0);
+  EXPECT_EQ(SkinRender::Instance()->GetRefCount("res\\TabCtrl\\back.png"), 0);
+}
+
+// Popups run modally on this thread; `drive` acts on them from another.
+void RunModal(CDialog& popup, const std::function<void(HWND)>& drive) {
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND dlg = WaitForWindow(self, [&](HWND w) { return w == popup.m_hWnd; });
+    if (dlg) drive(dlg);
+    if (::IsWindow(dlg)) PostClick(::GetDlgItem(dlg, 3));  // the title bar's close button
+    WaitForGone(dlg);
+  });
+  popup.DoModal();
+  driver.join();
+}
+
+CLoginResultDlg* BoxOf(HWND w) { return dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)); }
+
+// Waits until `count` result boxes are open on the thread and returns their texts in the
+// order they came; then closes them all (a box that came while another was open runs
+// inside that one's loop, so the outer one ends only after it).
+std::vector<std::string> CloseBoxes(DWORD uiThread, std::size_t count, const wchar_t* screenshot = nullptr) {
+  std::vector<HWND> boxes;
+  std::vector<std::string> texts;
+  while (boxes.size() < count) {
+    HWND box = WaitForWindow(uiThread, [&](HWND w) {
+      return BoxOf(w) != nullptr && std::find(boxes.begin(), boxes.end(), w) == boxes.end();
+    });
+    if (!box) break;
+    boxes.push_back(box);
+    texts.push_back(BoxOf(box)->m_strText.GetString());
+
+  }
+  if (screenshot && !boxes.empty()) SaveScreenshot(boxes.back(), screenshot);
+  for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
+  for (HWND box : boxes) WaitForGone(box);
+  return texts;
+}
+
+TEST(AccountPopupsTest, AddUserPromptsForAPasswordThenAddsTwiceForTwoClicks) {
+  g_server->ClearReactions();
+  const DWORD self = ::GetCurrentThreadId();
+  CAddUserDlg popup;
+  std::vector<std::string> boxes;
+  const std::size_t before = CountOf(Ask::kNewTradUser);
+  std::size_t afterPrompt = 0;
+  RunModal(popup, [&](HWND dlg) {
+    TypeText(::GetDlgItem(dlg, IDC_AU_NAME), "t20");
+    SaveScreenshot(dlg, L"accounts_add_user.png");
+    PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
+    boxes = CloseBoxes(self, 1);
+    afterPrompt = CountOf(Ask::kNewTradUser);
+    TypeText(::GetDlgItem(dlg, IDC_AU_PASSWORD), "pw20");
+    Reaction slow;
+    slow.kind = Reaction::Delay;
+    slow.delayMs = 300;
+    g_server->SetReaction(Ask::kNewTradUser, slow);
+    PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
+    PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
+    for (const std::string& text : CloseBoxes(self, 2, L"accounts_result_box.png")) boxes.push_back(text);
+  });
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], "请输入用户名和密码");
+  EXPECT_EQ(afterPrompt, before) << "nothing sent without a password";
+  EXPECT_EQ(boxes[1], "添加成功");
+  EXPECT_EQ(boxes[2], "添加成功");
+  const auto requests = Logged<ZQ::ZQ_NQR_ASK_USATRA_NEW_TRAD_USER_REQ>(Ask::kNewTradUser);
+  ASSERT_EQ(requests.size(), before + 2);
+  EXPECT_EQ(requests.back().m_username(), "t20");
+  EXPECT_EQ(requests.back().m_userpassword(), "pw20") << "the password goes out as typed";
+  EXPECT_EQ(requests.back().m_ctrlid(), 20001);
+  g_server->ClearReactions();
+}
+
+TEST(AccountPopupsTest, ReplyAfterThePopupClosedDoesNothing) {
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 800;
+  g_server->SetReaction(Ask::kNewTradUser, slow);
+  const std::size_t before = CountOf(Ask::kNewTradUser);
+  {
+    CAddUserDlg popup;
+    RunModal(popup, [&](HWND dlg) {
+      TypeText(::GetDlgItem(dlg, IDC_AU_NAME), "late");
+      TypeText(::GetDlgItem(dlg, IDC_AU_PASSWORD), "pw");
+      PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
+      WaitUntil([&] { return CountOf(Ask::kNewTradUser) > before; });
+    });
+  }
+  PumpMessages(1500);
+  HWND box = WaitForWindow(::GetCurrentThreadId(), [](HWND w) { return BoxOf(w) != nullptr; }, 200);
+  EXPECT_EQ(box, nullptr);
+  g_server->ClearReactions();
+}
+
+TEST(AccountPopupsTest, GroupPopupInModeTwoSendsANewGroupWithTheExistingName) {
+  g_server->ClearReactions();
+  UserRecord group;
+  ASSERT_TRUE(g_UserStore.FindUser(20002, &group));
+  group.m_EndDate = 20301231;
+  CModifyGroup popup(CModifyGroup::MODE_MODIFY, nullptr);
+  popup.SetUserInfo(group);
+  std::atomic<int> replies{0};
+  popup.SetReplyCallback(AskCallback(
+      [&replies](const MsgBody&, const std::string&, const std::int64_t&, const std::int64_t&) {
+        ++replies;
+        return true;
+      },
+      &replies, "GroupReply"));
+  bool nameDisabled = false;
+  std::string name;
+  bool closedOnSubmit = false;
+  const std::size_t before = CountOf(Ask::kNewCtrlUser);
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND dlg = WaitForWindow(self, [&](HWND w) { return w == popup.m_hWnd; });
+    if (!dlg) return;
+    HWND edit = ::GetDlgItem(dlg, IDC_MG_NAME);
+    nameDisabled = !::IsWindowEnabled(edit);
+    name = WindowText(edit);
+    SaveScreenshot(dlg, L"accounts_modify_group.png");
+    PostClick(::GetDlgItem(dlg, IDC_MG_SUBMIT));
+    closedOnSubmit = WaitForGone(dlg, 5000);
+  });
+  popup.DoModal();
+  driver.join();
+  EXPECT_TRUE(nameDisabled);
+  EXPECT_EQ(name, group.UserName());
+  EXPECT_TRUE(closedOnSubmit);
+  ASSERT_TRUE(PumpUntil([&] { return replies.load() == 1; }));
+  const auto requests = Logged<ZQ::ZQ_NQR_ASK_USATRA_NEW_CTRL_USER_REQ>(Ask::kNewCtrlUser);
+  ASSERT_EQ(requests.size(), before + 1);
+  EXPECT_EQ(requests.back().m_username(), group.UserName());
+  EXPECT_EQ(requests.back().m_userpasswd(), "");
+  EXPECT_EQ(requests.back().m_enddate(), 20301231);
+}
+
+TEST(AccountPopupsTest, AddManagerIsAFormThatOnlyTheCloseButtonEnds) {
+  CAddManagerDlg popup;
+  bool openAfterButtons = false;
+  RunModal(popup, [&](HWND dlg) {
+    SaveScreenshot(dlg, L"accounts_add_manager.png");
+    PostClick(::GetDlgItem(dlg, IDC_AM_OK));
+    PostClick(::GetDlgItem(dlg, IDC_AM_CANCEL));
+    ::Sleep(300);
+    openAfterButtons = ::IsWindow(dlg) && IsShown(dlg);
+  });
+  EXPECT_TRUE(openAfterButtons);
+  for (const char* icon : {"res\\addmanager\\username.png", "res\\addmanager\\group1.png"})
+    EXPECT_EQ(SkinRender::Instance()->GetRefCount(icon), 0) << icon;
+  EXPECT_EQ(popup.m_roleCombo.m_hWnd, nullptr) << "closed";
+}
+
+}  // namespace
