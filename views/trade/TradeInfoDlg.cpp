@@ -13,8 +13,6 @@
 #include "views/chart/TaggedAsk.h"
 #include "TradeQueries.h"
 #include "TradeRowTexts.h"
-// windows.h renames GetUserName; the user store's member is meant here.
-#undef GetUserName
 #include "UserStore.h"
 #include "app/IniConfig.h"
 #include "app/LoginResultDlg.h"

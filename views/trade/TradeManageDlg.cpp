@@ -18,8 +18,6 @@
 #include "skin/UiTheme.h"
 #include "views/chart/TaggedAsk.h"
 #include "views/chart/chart_ids.h"
-// windows.h renames GetUserName; the user store's member is meant here.
-#undef GetUserName
 #include "UserStore.h"
 
 BEGIN_MESSAGE_MAP(CTradeManageDlg, CDlgControlItem)

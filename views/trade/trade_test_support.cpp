@@ -8,8 +8,6 @@
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "app/LoginResultDlg.h"
 #include "app_test_support.h"
-// windows.h renames GetUserName; the user store's member is meant here.
-#undef GetUserName
 #include "UserStore.h"
 
 namespace {
