@@ -138,7 +138,7 @@ BOOL CTavrinDlg::OnInitDialog() {
   for (int i = 0; i < 6; ++i)
     m_wndVerTab.AddTab(i, kTabs[i].id, kTabs[i].text, kTabs[i].normal, kTabs[i].pressed);
 
-  m_vecPages = {nullptr, nullptr, &m_dlgRisk, &m_dlgFinance, &m_dlgTd, &m_dlgBasic};
+  m_vecPages = {&m_dlgTrade, &m_dlgAccount, &m_dlgRisk, &m_dlgFinance, &m_dlgTd, &m_dlgBasic};
   ShowPage(0);
   ShowWindow(SW_SHOWMAXIMIZED);
   CRect rc;
@@ -182,7 +182,7 @@ void CTavrinDlg::LayoutChildren(int cx, int cy) {
     Place(m_wndVerTab, l.verTab);
   }
   for (CDlgControlItem* page : m_vecPages)
-    if (page && page->m_hWnd) Place(*page, l.page);
+    if (page->m_hWnd) Place(*page, l.page);
 }
 
 void CTavrinDlg::OnSize(UINT type, int cx, int cy) {
@@ -198,8 +198,7 @@ void CTavrinDlg::OnSize(UINT type, int cx, int cy) {
 void CTavrinDlg::ShowPage(std::uint16_t index) {
   const std::size_t count = m_vecPages.size();
   if (index == m_nCurPage) {
-    if (m_nCurPage < count && m_vecPages[m_nCurPage] && m_vecPages[m_nCurPage]->m_hWnd)
-      m_vecPages[m_nCurPage]->SetFocus();
+    if (m_nCurPage < count && m_vecPages[m_nCurPage]->m_hWnd) m_vecPages[m_nCurPage]->SetFocus();
     return;
   }
   if (index >= count) return;
@@ -211,10 +210,8 @@ void CTavrinDlg::ShowPage(std::uint16_t index) {
   rc.top += m_nTitleHeight;
   rc.bottom -= m_nTitleHeight;
   CDlgControlItem* page = m_vecPages[index];
-  if (page) {
-    page->ShowAt(rc, this);
-    if (page->m_hWnd) page->SetFocus();
-  }
+  page->ShowAt(rc, this);
+  if (page->m_hWnd) page->SetFocus();
   if (previous && previous != page && previous->m_hWnd) previous->ShowWindow(SW_HIDE);
 }
 
@@ -282,11 +279,9 @@ void CTavrinDlg::OnTimer(UINT_PTR id) {
 
 void CTavrinDlg::OnConnectState(int state) {
   m_nLinkState = state;
-  // The trade page re-asks what it shows when the link is back; it is not part of this
-  // program yet, so there is nobody to tell.
-  CDlgControlItem* trade = m_vecPages.empty() ? nullptr : m_vecPages[0];
-  if (state == 1 && trade && trade->m_hWnd && ::IsWindowVisible(trade->m_hWnd))
-    ::PostMessageA(trade->m_hWnd, um::UM_RECONNECTED, 0, 0);
+  // The trade page asks again for what it shows once the link is back.
+  HWND trade = m_dlgTrade.m_hWnd;
+  if (state == 1 && trade && ::IsWindowVisible(trade)) ::PostMessageA(trade, um::UM_RECONNECTED, 0, 0);
 }
 
 bool CTavrinDlg::OnStockDetail(const MsgBody&, const std::string& payload, const std::int64_t& askType,

@@ -18,6 +18,8 @@
 #include "FinanceManage.h"
 #include "RiskManageDlg.h"
 #include "TdManageDlg.h"
+#include "admin/accounts/AccountManageDlg.h"
+#include "views/trade/TradeManageDlg.h"
 
 class CTavrinDlg : public CSkinDialog {
  public:
@@ -48,12 +50,13 @@ class CTavrinDlg : public CSkinDialog {
   CSkinButton m_btnMax;
   CSkinButton m_btnSet;
   CVerTab m_wndVerTab;
-  CRiskManageDlg m_dlgRisk;
+  CTradeManageDlg m_dlgTrade;
+  CAccountManageDlg m_dlgAccount;
+  CBasiManageDlg m_dlgBasic;
   CFinanceManage m_dlgFinance;
   CTdManageDlg m_dlgTd;
-  CBasiManageDlg m_dlgBasic;
-  // Index order 0..5: trade, account, risk, finance, channel, basic; a page not built
-  // into this program is null and cannot be shown.
+  CRiskManageDlg m_dlgRisk;
+  // Index order 0..5: trade, account, risk, finance, channel, basic.
   std::vector<CDlgControlItem*> m_vecPages;
   StockQuoteMap m_mapIndexQuote;
   SkinImage* m_pLogoImage = nullptr;

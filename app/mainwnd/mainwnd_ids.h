@@ -1,7 +1,7 @@
 #pragma once
 // Templates and ids of the main window, its tab bar, the settings dialog and the about box.
 #define IDD_ABOUTBOX 100
-#define IDS_ABOUTBOX 101
+#define IDS_ABOUTBOX 101  // the string lives with the program's version resource
 #define IDD_TAVRIN_DIALOG 102
 #define IDD_VERTAB 130
 #define IDD_SET_BASE 168

@@ -123,6 +123,15 @@ std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
   return out;
 }
 
+// The main window's index requests (the trade page asks for stock details too).
+std::vector<ReceivedFrame> IndexAsks() {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : FramesOf(kStockDetail))
+    if (f.requestJson.find("USSPY") != std::string::npos && f.requestJson.find("USQQQ") != std::string::npos)
+      out.push_back(f);
+  return out;
+}
+
 double IndexPrice(CTavrinDlg& dlg, const char* code) {
   ReadGuard guard(&dlg.m_lock);
   auto it = dlg.m_mapIndexQuote.find(StockCode(code));
@@ -218,11 +227,9 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
     // The index quotes: first 3 s after start, then every 10 s.
     ASSERT_TRUE(WaitUntil([&] { return IndexPrice(dlg, "USSPY") > 0 && IndexPrice(dlg, "USQQQ") > 0; }, 8000));
     SaveShot(main, L"main_window.png");
-    ASSERT_TRUE(WaitUntil([] { return FramesOf(kStockDetail).size() >= 2; }, 15000));
-    const std::vector<ReceivedFrame> asks = FramesOf(kStockDetail);
+    ASSERT_TRUE(WaitUntil([] { return IndexAsks().size() >= 2; }, 15000));
+    const std::vector<ReceivedFrame> asks = IndexAsks();
     EXPECT_NEAR(asks[1].time - asks[0].time, 10.0, 1.0);
-    EXPECT_NE(asks[0].requestJson.find("USSPY"), std::string::npos) << asks[0].requestJson;
-    EXPECT_NE(asks[0].requestJson.find("USQQQ"), std::string::npos) << asks[0].requestJson;
 
     // Link states: the server goes away, then comes back.
     EXPECT_EQ(dlg.m_nLinkState, 1);
@@ -238,11 +245,11 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
         10000));
     ::Sleep(1200);  // the strip repaints every second
     SaveShot(main, L"main_status_closed.png");
-    WaitUntil([&] { return dlg.m_nLinkState == 2; }, 6000);
-    if (dlg.m_nLinkState == 2) {
-      ::Sleep(1200);
-      SaveShot(main, L"main_status_connecting.png");
-    }
+    // A server that never accepts holds the link in "connecting" up to the connect time-out.
+    g_server->SetPortMode(g_port, PortMode::NeverAccept);
+    EXPECT_TRUE(WaitUntil([&] { return dlg.m_nLinkState == 2; }, 8000)) << "connecting";
+    ::Sleep(1200);
+    SaveShot(main, L"main_status_connecting.png");
     g_server->SetPortMode(g_port, PortMode::Normal);
     ASSERT_TRUE(WaitUntil([&] { return dlg.m_nLinkState == 1; }, 15000)) << "connected again";
     EXPECT_TRUE(WaitUntil([&] { return FramesOf(Ask::kLogin).size() > loginsBefore; }, 5000))
@@ -277,11 +284,11 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
   EXPECT_TRUE(dlg.m_wndVerTab.m_mapTabs.empty()) << "the tab buttons went with the tab bar";
 
   // The window is gone: link changes and index replies no longer reach it.
-  const std::size_t asked = FramesOf(kStockDetail).size();
+  const std::size_t asked = IndexAsks().size();
   g_server->KillConnections();
   ::Sleep(500);
   EXPECT_EQ(dlg.m_nLinkState, 1);
-  EXPECT_EQ(FramesOf(kStockDetail).size(), asked) << "no more index requests";
+  EXPECT_EQ(IndexAsks().size(), asked) << "no more index requests";
 }
 
 TEST(MainWindow, IndexReplyAfterTheWindowClosedChangesNothing) {
@@ -289,10 +296,10 @@ TEST(MainWindow, IndexReplyAfterTheWindowClosedChangesNothing) {
   late.kind = Reaction::Delay;
   late.delayMs = 2000;
   g_server->SetReaction(static_cast<int>(kStockDetail), late);
-  const std::size_t before = FramesOf(kStockDetail).size();
+  const std::size_t before = IndexAsks().size();
   CTavrinDlg dlg;
   RunMainWindow(dlg, [&](HWND, DWORD) {
-    ASSERT_TRUE(WaitUntil([&] { return FramesOf(kStockDetail).size() > before; }, 8000));
+    ASSERT_TRUE(WaitUntil([&] { return IndexAsks().size() > before; }, 8000));
   });
   ::Sleep(3000);  // the delayed reply has come by now
   g_server->ClearReactions();
