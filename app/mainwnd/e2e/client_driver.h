@@ -43,6 +43,14 @@ std::string ReadCaptcha(HWND login);
 // Types the texts into the login dialog and clicks its login button.
 void SignIn(HWND login, const std::string& user, const std::string& password, const std::string& captcha);
 
+// Signs the user in as a person would, reading the captcha again after a failed try (a
+// new one is drawn then); the main window, or null after three tries.
+HWND SignInToMainWindow(const ClientProcess& client, HWND login, const std::string& user, const std::string& password);
+
+// The visible descendant of `root` with the control id lowest on the screen, or null
+// (pages reuse ids: the trading panel's code edit sits below the user search).
+HWND FindLowestDescendant(HWND root, int id);
+
 // The screen's pixels of a window rectangle (clipped to the screen), 0x00RRGGBB.
 struct ScreenPixels {
   RECT rc = {};

@@ -100,11 +100,9 @@ class ClientEndToEnd : public ::testing::Test {
     }
     ::Sleep(500);
     ScreenPixels(login, RECT{0, 0, 4000, 4000}).Save(L"client_login.png");
-    const std::string captcha = ReadCaptcha(login);
-    SignIn(login, "demo", "demo", captcha);
-    HWND main = client.WaitForWindow(IsMainWindow, 20000);
+    HWND main = SignInToMainWindow(client, login, "demo", "demo");
     if (!main) {
-      ADD_FAILURE() << "captcha read as \"" << captcha << "\"";
+      ADD_FAILURE() << "no main window after three tries";
       if (::IsWindow(login)) ScreenPixels(login, RECT{0, 0, 4000, 4000}).Save(L"client_login_after.png");
     }
     return main;
