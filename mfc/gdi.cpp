@@ -44,7 +44,13 @@ HGDIOBJ CGdiObject::Detach() {
 
 BOOL CGdiObject::DeleteObject() {
   if (!m_hObject || m_borrowed) return FALSE;
-  return ::DeleteObject(Detach());
+  const HGDIOBJ h = m_hObject;
+  m_hObject = nullptr;
+  const BOOL ok = ::DeleteObject(h);
+  // Counted as freed only once it is gone. Windows refuses to delete a bitmap still
+  // selected into a DC (Wine defers it until then, and the handle stays valid): a leak.
+  if (ok && ::GetObjectType(h) == 0) CountGdi(-1);
+  return ok;
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int cx, int cy) {
@@ -68,7 +74,7 @@ BOOL CImageList::DeleteImageList() {
   if (!m_hImageList || m_borrowed) return FALSE;
   const BOOL ok = ImageList_Destroy(m_hImageList);
   m_hImageList = nullptr;
-  CountGdi(-1);
+  if (ok) CountGdi(-1);
   return ok;
 }
 
@@ -120,7 +126,11 @@ BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? 
 
 BOOL CDC::DeleteDC() {
   if (!m_hDC || m_borrowed) return FALSE;
-  return ::DeleteDC(Detach());
+  const HDC h = m_hDC;
+  m_hDC = m_hAttribDC = nullptr;
+  const BOOL ok = ::DeleteDC(h);
+  if (ok) CountGdi(-1);  // a DC that could not be deleted is still live
+  return ok;
 }
 
 void CDC::FillSolidRect(const RECT* rc, COLORREF color) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "mfc/gdi_count.h"
 #include "mfc/mfc.h"
 #include "mfc/window_test_ids.h"
 
@@ -109,6 +110,34 @@ void Pump() {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }
+}
+
+// The counter must be able to fail: a bitmap deleted while still selected into a DC is
+// not freed (Windows refuses, Wine defers), so the tally must still hold it.
+TEST(GdiTally, ABitmapDeletedWhileSelectedStillCountsAsLive) {
+  const long start = zq::mfc::GdiLiveCount();
+  {
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&mem, 8, 8));
+    const HGDIOBJ handle = bitmap.m_hObject;
+    const HGDIOBJ old = ::SelectObject(mem.m_hDC, handle);
+    bitmap.DeleteObject();  // the leak, on purpose
+    EXPECT_EQ(zq::mfc::GdiLiveCount(), start + 2) << "the DC and the bitmap it still holds";
+    ::SelectObject(mem.m_hDC, old);
+    ::DeleteObject(handle);  // freed behind the wrappers' back: the tally cannot see it
+  }
+  EXPECT_EQ(zq::mfc::GdiLiveCount(), start + 1);
+  zq::mfc::CountGdi(-1);  // settle the tally for the tests that follow
+  // A sound delete is counted.
+  CBitmap sound;
+  CDC screen;
+  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(sound.CreateCompatibleBitmap(&screen, 4, 4));
+  EXPECT_TRUE(sound.DeleteObject());
+  EXPECT_TRUE(screen.DeleteDC());
+  EXPECT_EQ(zq::mfc::GdiLiveCount(), start);
 }
 
 class WindowLayer : public ::testing::Test {

@@ -35,6 +35,7 @@ void SkinRender::CreateDefaultFont(const char* face, int size, BOOL bold, BOOL u
 }
 
 int SkinRender::GetRefCount(const char* name) const {
+  std::lock_guard<std::mutex> lock(m_imagesLock);
   auto it = m_images.find(CString(name));
   return it == m_images.end() ? 0 : it->second->nRefCount;
 }
@@ -62,6 +63,7 @@ SkinImage* SkinRender::Load(const char* name) {
 SkinImage* SkinRender::GetImage(const char* name) {
   if (!name || !*name) return nullptr;
   const CString key(name);
+  std::lock_guard<std::mutex> lock(m_imagesLock);
   auto it = m_images.find(key);
   if (it != m_images.end()) {
     ++it->second->nRefCount;
@@ -78,6 +80,7 @@ SkinImage* SkinRender::GetImage(const char* name) {
 
 void SkinRender::ReleaseImage(SkinImage*& image) {
   if (!image) return;
+  std::lock_guard<std::mutex> lock(m_imagesLock);
   for (auto it = m_images.begin(); it != m_images.end(); ++it) {
     SkinImageRef* ref = it->second;
     if (ref->pImage != image) continue;

@@ -1,9 +1,11 @@
 // The process-wide render manager: the skinned controls' default font, the
-// reference-counted image cache keyed by image name, and small GDI helpers.
+// reference-counted image cache keyed by image name (safe from any thread), and small
+// GDI helpers.
 #pragma once
 #include <windows.h>
 
 #include <map>
+#include <mutex>
 
 #include "mfc/mfc.h"
 #include "skin/SkinImage.h"
@@ -32,7 +34,10 @@ class SkinRender {
   HFONT GetDefaultFont() const { return m_hDefaultFont; }
 
   // Entries of the cache, and the references one name holds (0 when absent).
-  int GetCachedCount() const { return static_cast<int>(m_images.size()); }
+  int GetCachedCount() const {
+    std::lock_guard<std::mutex> lock(m_imagesLock);
+    return static_cast<int>(m_images.size());
+  }
   int GetRefCount(const char* name) const;
 
   HFONT m_hDefaultFont = nullptr;
@@ -45,4 +50,7 @@ class SkinRender {
   SkinRender& operator=(const SkinRender&) = delete;
   SkinImage* Load(const char* name);
   CFont m_defaultFont;
+  // The cache is taken from more than one thread (a popup built on a pool thread takes
+  // its images): GetImage, ReleaseImage and the counts hold this lock.
+  mutable std::mutex m_imagesLock;
 };

@@ -96,10 +96,12 @@ void CSkinTreeCtrl::DrawRow(CDC* dc, HTREEITEM item, CRect text, int clientWidth
   }
   const bool root = GetParentItem(item) == nullptr;
   if (((ItemHasChildren(item) && (style & TVS_HASBUTTONS)) || root) && IsUsable(m_pImgExpand)) {
-    const int w = m_pImgExpand->GetWidth() / 2, h = m_pImgExpand->GetHeight();
+    // One state is half the image: drawn at text left - image width / 2, and the text
+    // then moves right by the whole image width.
+    const int full = m_pImgExpand->GetWidth(), w = full / 2, h = m_pImgExpand->GetHeight();
     const int srcX = (state & TVIS_EXPANDED) ? w : 0;
-    m_pImgExpand->DrawSection(dc, text.left - w / 2, text.top + (text.Height() - h) / 2 + 1, w, h, srcX, 0);
-    text.OffsetRect(w, 0);
+    m_pImgExpand->DrawSection(dc, text.left - full / 2, text.top + (text.Height() - h) / 2 + 1, w, h, srcX, 0);
+    text.OffsetRect(full, 0);
   }
   auto icon = m_icons.find(item);
   if (icon != m_icons.end() && IsUsable(icon->second)) {

@@ -272,11 +272,13 @@ void CStockListCtrl::DrawCell(CDC* dc, int row, int column, CRect cell, bool sel
   CRect upper = cell, lower = cell;
   upper.bottom = cell.top + cell.Height() / 2;
   lower.top = upper.bottom;
+  // DT_BOTTOM without DT_SINGLELINE places nothing: both lines start at their half's
+  // top left, whatever the list's alignment.
   dc->SetTextColor(colors->second.top);
-  dc->DrawText(parts[0], &upper, DT_BOTTOM | m_nTextAlign | DT_SINGLELINE);
+  dc->DrawText(parts[0], &upper, DT_BOTTOM);
   if (parts.size() > 1) {
     dc->SetTextColor(colors->second.bottom);
-    dc->DrawText(parts[1], &lower, m_nTextAlign | DT_SINGLELINE);
+    dc->DrawText(parts[1], &lower, 0);
   }
 }
 

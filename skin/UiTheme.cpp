@@ -2,6 +2,8 @@
 
 #include "skin/ThemeFonts.h"
 
+#include <cstring>
+
 namespace {
 
 struct StyleColours {
@@ -38,7 +40,9 @@ std::vector<CString>& InstalledFontNames() {
 
 int CALLBACK EnumFontProc(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM) {
   const auto* full = reinterpret_cast<const ENUMLOGFONTA*>(font);
-  InstalledFontNames().push_back(CString(reinterpret_cast<const char*>(full->elfFullName)));
+  const auto* name = reinterpret_cast<const char*>(full->elfFullName);
+  // The field need not be terminated: never read past it.
+  InstalledFontNames().push_back(CString(name, static_cast<int>(strnlen(name, sizeof full->elfFullName))));
   return 1;
 }
 

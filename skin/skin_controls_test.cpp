@@ -3,11 +3,14 @@
 // and that repeated window cycles give back every GDI object and image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "WinHelpers.h"
 #include "skin/MemoryDC.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinComboBox.h"
@@ -101,6 +104,7 @@ class SkinControls : public ::testing::Test {
     WriteSolidPng(dir + "blue.png", 10, 10, kBlue);
     WriteSolidPng(dir + "grey.png", 20, 10, kGrey);
     WritePng(dir + "half.png", 20, 10, [](int x, int) { return x < 10 ? kRed : 0x00000000u; });
+    WritePng(dir + "expand.png", 16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; });
   }
   static void TearDownTestSuite() {
     delete work;
@@ -255,6 +259,24 @@ TEST_F(SkinControls, QuoteListDrawsOneAndTwoLineCellsInTheirColours) {
   EXPECT_GT(count(x0, 10 + row0.top, x1, mid0, greenish), 15);        // top line in the top colour
   EXPECT_EQ(count(x0, mid0, x1, 10 + row0.bottom, greenish), 0);
   EXPECT_GT(count(x0, mid0, x1, 10 + row0.bottom, reddish), 15);       // bottom line in the bottom colour
+  // Both lines start at their half's top left (DT_BOTTOM alone, then flags 0): not centred
+  // across the column, and the first not pushed down to the middle.
+  const auto firstHit = [&](int left, int top, int right, int bottom, auto pred) {
+    CPoint topLeft(right, bottom);
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (pred(FromCapture(shot.at(x, y)))) {
+          topLeft.x = std::min<LONG>(topLeft.x, x);
+          topLeft.y = std::min<LONG>(topLeft.y, y);
+        }
+    return topLeft;
+  };
+  const CPoint upperText = firstHit(x0, 10 + row0.top, x1, mid0, greenish);
+  const CPoint lowerText = firstHit(x0, mid0, x1, 10 + row0.bottom, reddish);
+  EXPECT_LT(upperText.x, x0 + 6);
+  EXPECT_LT(upperText.y, 10 + row0.top + 6);
+  EXPECT_LT(lowerText.x, x0 + 6);
+  EXPECT_LT(lowerText.y, mid0 + 6);
   EXPECT_GT(count(x1 + 2, 10 + row0.top + 2, x2 - 2, 10 + row0.bottom - 2, whitish), 15);
   EXPECT_EQ(count(x0, 10 + row1.top + 2, x1 - 2, 10 + row1.bottom - 2, yellowish), 0);
   EXPECT_GT(count(x1 + 2, 10 + row1.top + 2, x2 - 2, 10 + row1.bottom - 2, bluish), 15);
@@ -265,6 +287,47 @@ TEST_F(SkinControls, QuoteListDrawsOneAndTwoLineCellsInTheirColours) {
   EXPECT_EQ(list.Animations().Rows().size(), 1u);
   list.DeleteAllRows();
   EXPECT_TRUE(list.Animations().Empty());
+}
+
+// The expand image's state half sits at text left - image width / 2, and the caption
+// moves right by the whole image width.
+TEST_F(SkinControls, TreeExpandImageSitsHalfAnImageLeftOfTheTextWhichMovesAWholeImage) {
+  CSkinTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(10, 10, 210, 110), &dlg, 1004));
+  ASSERT_TRUE(tree.SetExpandImage("Res\\Test\\expand.png"));
+  const HTREEITEM collapsed = tree.InsertItem("collapsed");
+  const HTREEITEM open = tree.InsertItem("open");
+  tree.InsertItem("child", open);
+  tree.Expand(open, TVE_EXPAND);
+  Capture shot = dlg.Shot();
+  ASSERT_GT(shot.width, 0);
+  const auto columns = [&](HTREEITEM item, auto pred) {
+    CRect text;
+    tree.GetItemRect(item, &text, TRUE);
+    std::vector<int> xs;  // relative to the item's text left
+    for (int x = 10; x < 210; ++x)
+      for (int y = 10 + text.top; y < 10 + text.bottom; ++y)
+        if (pred(FromCapture(shot.at(x, y)))) {
+          xs.push_back(x - 10 - text.left);
+          break;
+        }
+    return xs;
+  };
+  const auto red = [](COLORREF c) { return NearColor(c, cRed, 40); };
+  const auto green = [](COLORREF c) { return NearColor(c, cGreen, 40); };
+  const auto ink = [](COLORREF c) { return GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+  const std::vector<int> half{-8, -7, -6, -5, -4, -3, -2, -1};
+  CRect first;
+  tree.GetItemRect(collapsed, &first, TRUE);
+  ASSERT_GE(first.left, 8) << "room for the image left of the text";
+  EXPECT_EQ(columns(collapsed, red), half) << "collapsed: the left half";
+  EXPECT_EQ(columns(open, green), half) << "expanded: the right half";
+  for (HTREEITEM item : {collapsed, open}) {
+    const std::vector<int> caption = columns(item, ink);
+    ASSERT_FALSE(caption.empty());
+    EXPECT_GE(caption.front(), 16) << "the caption starts a whole image width right";
+    EXPECT_LT(caption.front(), 16 + 4);
+  }
 }
 
 TEST_F(SkinControls, MenuItemsMeasureAndTheHookLivesWhileAnyMenuDoes) {
@@ -324,6 +387,27 @@ TEST_F(SkinControls, MenuItemsMeasureAndTheHookLivesWhileAnyMenuDoes) {
   popup = CreateWindowExA(0, "#32768", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(popup, GWLP_WNDPROC)), SkinMenuWndProc);
   DestroyWindow(popup);
+}
+
+// The one font enumeration callback of the client: the theme's. The program links the
+// Windows helpers as well, as the client does, so a second definition would not link.
+TEST(SkinTheme, EnumFontProcAppendsBoundedFullNamesToTheThemeList) {
+  char version[32] = {};
+  char system[MAX_PATH];
+  GetSystemDirectoryA(system, MAX_PATH);
+  GetFileVersionText((std::string(system) + "\\kernel32.dll").c_str(), version, sizeof version);
+  EXPECT_STRNE(version, "");
+
+  const std::size_t before = InstalledFontNames().size();
+  ENUMLOGFONTA font{};
+  std::memcpy(font.elfFullName, "宋体", sizeof "宋体");
+  EXPECT_EQ(EnumFontProc(&font.elfLogFont, nullptr, TRUETYPE_FONTTYPE, 0), 1);
+  std::memset(font.elfFullName, 'F', sizeof font.elfFullName);  // no terminator
+  EXPECT_EQ(EnumFontProc(&font.elfLogFont, nullptr, TRUETYPE_FONTTYPE, 0), 1);
+  ASSERT_EQ(InstalledFontNames().size(), before + 2);
+  EXPECT_EQ(InstalledFontNames()[before], CString("宋体"));
+  EXPECT_EQ(InstalledFontNames()[before + 1], CString(std::string(LF_FULLFACESIZE, 'F')));
+  InstalledFontNames().resize(before);
 }
 
 TEST(SkinTheme, TakesTheFallbackFaceWhenTheSystemListsNoPreferredOne) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "skin/SkinRender.h"
 #include "skin_test_fixtures.h"
@@ -46,6 +48,28 @@ TEST_F(SkinImageCache, OneDecodedCopyPerNameUntilTheLastRelease) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(render->GetRefCount("Res\\Test\\check.png"), 1);
   render->ReleaseImage(again);
+}
+
+// A popup built on a pool thread takes and gives back images while the UI thread does:
+// every reference is counted and the cache ends as it began.
+TEST_F(SkinImageCache, ThreadsTakingAndGivingBackImagesKeepTheCountsWhole) {
+  const std::vector<std::string> names{"Res\\Test\\check.png", "Res\\Test\\other.png"};
+  ASSERT_TRUE(WriteSolidPng(work.path() + "\\Res\\Test\\other.png", 5, 5, kBlue));
+  SkinImage* held = render->GetImage(names[0].c_str());  // one reference kept throughout
+  ASSERT_NE(held, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 400; ++i) {
+        SkinImage* image = render->GetImage(names[(i + t) % 2].c_str());
+        if (image) render->ReleaseImage(image);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(render->GetRefCount(names[0].c_str()), 1);
+  EXPECT_EQ(render->GetRefCount(names[1].c_str()), 0);
+  render->ReleaseImage(held);
 }
 
 TEST_F(SkinImageCache, NamesDifferingInCaseAreSeparateEntries) {

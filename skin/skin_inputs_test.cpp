@@ -506,8 +506,33 @@ TEST_F(SkinInputs, ParentNeverSeesTheDropDownOfASkinnedPicker) {
   ASSERT_TRUE(date.Create(WS_VISIBLE, CRect(20, 20, 220, 46), &dlg, 1030));
   notifyDropDown(date);
   EXPECT_EQ(dlg.dropDowns, 1);
-  // User-one is answered, not handed to the system.
+  // User-one is answered, not handed to the system: a probe in front of the system's
+  // procedure sees what is handed on (and sees another message, so it can fail).
+  struct ProbeDate : CSkinDateTimeCtrl {
+    static std::vector<UINT>& Seen() {
+      static std::vector<UINT> seen;
+      return seen;
+    }
+    static WNDPROC& System() {
+      static WNDPROC system = nullptr;
+      return system;
+    }
+    static LRESULT CALLBACK Probe(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+      if (message >= WM_USER && message < WM_USER + 16) Seen().push_back(message);
+      return ::CallWindowProcA(System(), hwnd, message, wParam, lParam);
+    }
+    void Insert() {
+      System() = m_pfnSuper;
+      m_pfnSuper = &ProbeDate::Probe;
+    }
+    void Remove() { m_pfnSuper = System(); }
+  };
+  ProbeDate& probe = static_cast<ProbeDate&>(date);
+  probe.Insert();
   EXPECT_EQ(date.SendMessage(WM_USER + 1, 5, 5), 0);
+  date.SendMessage(WM_USER + 2, 0, 0);
+  probe.Remove();
+  EXPECT_EQ(ProbeDate::Seen(), std::vector<UINT>{WM_USER + 2});
 }
 
 TEST_F(SkinInputs, DatePickerLightsFrameAndButtonTogetherUnderTheMouse) {

@@ -113,13 +113,17 @@ class ClientAskTest : public ::testing::Test {
 
 TEST_F(ClientAskTest, TheQueuedStockNameRequestGoesFirstAndFillsTableAndFile) {
   ask_.reset(new CClientAsk(options_));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(server_->Connections(), 0) << "nothing is sent before a server is added";
   ask_->AddServer("1:2");          // too short
   ask_->AddServer(":123456789");   // no host
   ask_->AddServer("127.0.0.1:0");  // no port
+  const auto added = std::chrono::steady_clock::now();
   ask_->AddServer(Address());
   ASSERT_TRUE(ServerGot(Ask::kAllStockName));
+  // Had a refused address become the first server, its failed connect would have put the
+  // good one a reconnect delay (2 s) away.
+  EXPECT_LT(std::chrono::steady_clock::now() - added, std::chrono::milliseconds(1500));
+  EXPECT_EQ(server_->Events().front().what, "accept");
+  EXPECT_EQ(server_->Events().size(), 1u) << "one connection: the refused ones never reached the channel";
   EXPECT_EQ(server_->Frames().front().askType, static_cast<std::uint64_t>(Ask::kAllStockName));
   ASSERT_TRUE(WaitUntil([&] { return NameCount() == kStocks && fs::exists(options_.stockNameFile); }));
   EXPECT_EQ(fs::file_size(options_.stockNameFile), 8 + 96u * kStocks);
@@ -251,8 +255,14 @@ TEST_F(ClientAskTest, EveryOperationReachesTheServerAndItsReplyTheCallback) {
   ASSERT_TRUE(totals.ParseFromString(replyLog_.First(Ask::kUserManageListSetTotal)));
   EXPECT_EQ(totals.m_errcode(), 0);
   EXPECT_GT(totals.m_pack_size(), 0);
-  // A null record sends nothing.
+  // A null record sends nothing: a later request reaches the server, the null one never.
   ask_->ReqUpdateUserInf(replyLog_.Callback(), 30001, nullptr);
+  ask_->ReqQryDeal(replyLog_.Callback(), 30003);
+  ASSERT_TRUE(ServerGot(Ask::kQryDeal, 2));
+  std::size_t updates = 0;
+  for (const ReceivedFrame& frame : server_->Frames())
+    updates += frame.askType == static_cast<std::uint64_t>(Ask::kUpdateUserInf);
+  EXPECT_EQ(updates, 1u);
 }
 
 // What a window shows for an order or cancel reply: success only for a delivered reply

@@ -16,8 +16,10 @@
 
 #ifdef _WIN32
 // windows.h renames GetUserName; every user of the store sees the same name through it.
-// Winsock first, as the link's headers need.
+// Winsock goes first when windows.h has not been seen yet, as the link's headers need.
+#ifndef _WINDOWS_
 #include <winsock2.h>
+#endif
 #include <windows.h>
 #endif
 

@@ -154,6 +154,22 @@ TEST_F(StockNameTableTest, AFailedOrUnparsableReplyChangesNeitherTableNorFile) {
   }
 }
 
+// The file is replaced through a temporary beside it: when that cannot be written the
+// call fails and the old file keeps its bytes.
+TEST_F(StockNameTableTest, AnUnwritableTemporaryFailsAndLeavesTheOldFile) {
+  StockNameTable::Map old, fresh;
+  old[StockCode("USOLD")] = MakeStockNameRecord("USOLD", "old");
+  fresh[StockCode("USNEW")] = MakeStockNameRecord("USNEW", "new");
+  ASSERT_TRUE(WriteStockNameFile(path_, 20160101, old));
+  const std::string before = ReadFile(path_);
+  fs::create_directories(path_ + ".tmp");  // the temporary's name is taken by a folder
+  EXPECT_FALSE(WriteStockNameFile(path_, 20240102, fresh));
+  EXPECT_EQ(ReadFile(path_), before);
+  fs::remove_all(path_ + ".tmp");
+  EXPECT_TRUE(WriteStockNameFile(path_, 20240102, fresh)) << "and it can fail for that reason only";
+  EXPECT_NE(ReadFile(path_), before);
+}
+
 TEST_F(StockNameTableTest, ServerTextsAreBoundedAndTerminated) {
   std::string longName;
   for (int i = 0; i < 40; ++i) longName += kAppleUtf8.substr(0, 3);  // 40 × "苹": 80 bytes in GBK

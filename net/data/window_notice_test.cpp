@@ -73,6 +73,8 @@ TEST(WindowNoticeTest, AUserMovedToAnotherGroupTellsTheVisibleRegisteredWindows)
   after.m_CtrlID = 20;
   store.MoveUserToGroup(before, after);
   store.MoveUserToGroup(after, before);  // a later notice, after which nothing more may come
+  // Seen after windows.h, which renames GetUserName: the store links under either name.
+  EXPECT_EQ(store.GetUserName(11), "");
   MSG msg;
   ASSERT_TRUE(WaitFor(shown, UM_USER_CHANGED, &msg));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 11));

@@ -34,10 +34,3 @@ void GetFileVersionText(const char* path, char* out, int size) {
                 static_cast<int>(LOWORD(fixed->dwFileVersionMS)), static_cast<int>(HIWORD(fixed->dwFileVersionLS)));
 }
 
-int CALLBACK EnumFontProc(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM lParam) {
-  auto* names = reinterpret_cast<std::vector<std::string>*>(lParam);
-  const auto* full = reinterpret_cast<const ENUMLOGFONTA*>(font);
-  const auto* name = reinterpret_cast<const char*>(full->elfFullName);
-  names->emplace_back(name, strnlen(name, sizeof full->elfFullName));
-  return 1;
-}

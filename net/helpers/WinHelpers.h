@@ -1,5 +1,6 @@
 #pragma once
-// Helpers over Windows services: registry, version resources, font enumeration.
+// Helpers over Windows services: registry, version resources. (The font enumeration
+// callback is the theme's, in skin/UiTheme.h.)
 #include <windows.h>
 
 #include <string>
@@ -11,7 +12,3 @@ BOOL RegWriteString(HKEY root, const char* subKey, const char* valueName, const 
 // "major.minor.build" of a file's version resource into `out` (cut to fit, always
 // terminated); `out` stays as it was when the file has none.
 void GetFileVersionText(const char* path, char* out, int size);
-
-// EnumFontFamilies callback: appends each family's full name to the
-// std::vector<std::string> whose address is `lParam`; goes on enumerating.
-int CALLBACK EnumFontProc(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM lParam);

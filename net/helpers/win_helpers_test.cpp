@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "WinHelpers.h"
 
@@ -40,27 +41,15 @@ TEST(GetFileVersionTextTest, ThreePartsOrUntouched) {
   char rest = 0;
   EXPECT_EQ(std::sscanf(out, "%d.%d.%d%c", &major, &minor, &build, &rest), 3) << out;
 
-  char cut[4] = "xyz";
+  char cut[4] = {};
   GetFileVersionText(dll.c_str(), cut, sizeof cut);
-  EXPECT_EQ(std::strlen(cut), 3u);
+  EXPECT_EQ(std::string(cut), std::string(out).substr(0, 3)) << "cut to fit and terminated";
 
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   char untouched[16] = "unset";
   GetFileVersionText(self, untouched, sizeof untouched);
   EXPECT_STREQ(untouched, "unset");
-}
-
-TEST(EnumFontProcTest, CollectsFullNamesAndGoesOn) {
-  ENUMLOGFONTA font{};
-  std::memcpy(font.elfFullName, "宋体", sizeof "宋体");
-  std::vector<std::string> names;
-  EXPECT_EQ(EnumFontProc(&font.elfLogFont, nullptr, TRUETYPE_FONTTYPE, reinterpret_cast<LPARAM>(&names)), 1);
-  std::memset(font.elfFullName, 'F', sizeof font.elfFullName);  // no terminator
-  EnumFontProc(&font.elfLogFont, nullptr, TRUETYPE_FONTTYPE, reinterpret_cast<LPARAM>(&names));
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[0], "宋体");
-  EXPECT_EQ(names[1], std::string(LF_FULLFACESIZE, 'F'));
 }
 
 }  // namespace

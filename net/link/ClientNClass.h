@@ -15,6 +15,8 @@
 //       discardable request repeats one still in flight or queued (same handler, same
 //       ask type, same payload bytes).
 //   AddServerEntry(ip, port, tag)    servers in rotation order; the first is connected.
+//       Blanks around ip are dropped; an address that does not parse (host names are
+//       not resolved) is a failed connect, and the rotation goes on after the delay.
 //   SetLoginAsk(callback, &payload, &askType)  kept for the re-login; sends nothing.
 //   Subscribe(pushCallback, &payload, &askType) / Unsubscribe(&payload, &askType)
 //   SetStateCallback(cb)             1 link up, 2 reconnect starting, 3 link closed.
@@ -25,6 +27,9 @@
 // is never written again: its outcome is for the user to check. Other
 // non-discardable requests are written again after the reconnect, with the same
 // sequence and bytes; discardable ones in flight are dropped silently.
+//
+// The heartbeat starts after every successful connect (and when the first server is
+// added): first after the short delay, then at the long interval.
 //
 // Threads: the link's completions, the timers and every callback run on one strand
 // of the given io_context; callbacks run with no lock of the channel held and may call

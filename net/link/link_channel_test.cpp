@@ -174,8 +174,11 @@ TEST_F(LinkScenario, ScriptedReplyOutcomes) {
     const std::size_t framesBefore = Only(server->Frames(), kAssetQueryAsk).size();
     ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false));
     ASSERT_TRUE(WaitFrames(kAssetQueryAsk, framesBefore + 1));
-    // Extra copies or late replies would show up within this wait.
-    WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() >= before + c.calls + 1; }, 400);
+    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() >= before + c.calls; }, 2000));
+    // A later request's reply comes after any extra copy of this one.
+    const std::size_t laterBefore = CallsOf(kDealQueryAsk).size();
+    ASSERT_TRUE(Ask(kDealQueryAsk, UserPayload(kDemoTrader), false));
+    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kDealQueryAsk).size() == laterBefore + 1; }, 2000));
     const auto calls = CallsOf(kAssetQueryAsk);
     ASSERT_EQ(calls.size(), before + c.calls);
     if (c.calls == 0) continue;
@@ -292,8 +295,11 @@ TEST_F(LinkScenario, ConnectThatHangsTimesOutAndClosesOnce) {
   EXPECT_EQ(states[0].first, LinkState::kClosed);
   EXPECT_GE(waited, 0.29);
   EXPECT_LT(waited, 0.8);
-  std::this_thread::sleep_for(milliseconds(300));  // the aborted connect must not close again
-  EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 1);
+  // The next event is the reconnect, a second later: the aborted connect closed nothing more.
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kReconnecting) >= 1; }, 3000));
+  const auto after = recorder.States();
+  ASSERT_GE(after.size(), 2u);
+  EXPECT_EQ(after[1].first, LinkState::kReconnecting);
   EXPECT_EQ(recorder.StateCount(LinkState::kUp), 0);
 }
 
@@ -585,14 +591,15 @@ TEST_F(LinkScenario, HostileFramesCloseOrAreSkippedAndTheLinkRecovers) {
     if (hostile.expected == FrameStatus::CloseLink) {
       ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) > closesBefore; }, 2000));
       ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) > upsBefore; }, 2000));
-    } else {
-      std::this_thread::sleep_for(milliseconds(100));
-      EXPECT_EQ(recorder.StateCount(LinkState::kClosed), closesBefore);
     }
-    // Either way the next request is answered.
+    // Either way the next request is answered; a skipped frame, read before that reply,
+    // closed nothing.
     const std::size_t answered = CallsOf(kAssetQueryAsk).size();
     Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);
     ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == answered + 1; }, 2000));
+    if (hostile.expected != FrameStatus::CloseLink) {
+      EXPECT_EQ(recorder.StateCount(LinkState::kClosed), closesBefore);
+    }
   }
 }
 
