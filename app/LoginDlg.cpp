@@ -91,6 +91,8 @@ BOOL CLoginDlg::OnInitDialog() {
   // The name edit takes the focus (its cue text goes while it has it); with a remembered
   // name, the captcha edit, the one entry left to type.
   GotoDlgCtrl(m_szUser[0] ? static_cast<CWnd*>(&m_editCaptcha) : &m_editUser);
+  // The edit may have held the focus from its creation on, and then hears of no new focus.
+  if (::GetFocus() == m_editUser.m_hWnd && m_editUser.IsCueShown()) m_editUser.ShowCueText(FALSE);
   return FALSE;
 }
 

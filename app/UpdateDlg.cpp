@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "TextCodec.h"
 #include "app/AppWinHelpers.h"
 #include "app/IniConfig.h"
 #include "app/LoginResultDlg.h"
@@ -176,10 +175,8 @@ int CUpdateDlg::CheckVersion() {
   if (m_strHost.empty()) return 0;
   CString body;
   if (!HttpGetText(m_strCheckUrl.GetString(), body)) return 0;
-  std::vector<char> text(body.GetString(), body.GetString() + body.GetLength() + 1);
-  Utf8ToAnsi(text.data(), static_cast<int>(text.size()));
   UpdateInfo offer;
-  if (!ParseUpdateReply(text.data(), &offer)) return 0;
+  if (!ParseUpdateReply(std::string(body.GetString(), body.GetLength()), &offer)) return 0;
   // An offer whose installer lies off https or off the configured host is no offer.
   if (!IsAllowedUpdateUrl(offer.m_strUrl.GetString(), m_strHost)) return 0;
   g_UpdateInfo.m_strContent = offer.m_strContent;

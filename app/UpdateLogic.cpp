@@ -5,6 +5,7 @@
 
 #include <json/json.h>
 
+#include "TextCodec.h"
 #include "mfc/inet.h"
 
 std::string ConfiguredUpdateHost(const char* iniPath) {
@@ -55,9 +56,9 @@ bool ParseUpdateReply(const std::string& body, UpdateInfo* info) {
   const Json::Value &notes = data["updateContent"], &url = data["updateUrl"], &version = data["v"],
                     &date = data["createDate"];
   if (!notes.isString() || !url.isString() || !version.isString() || !date.isNumeric()) return false;
-  info->m_strContent = notes.asString().c_str();
-  info->m_strUrl = url.asString().c_str();
-  info->m_strVersion = version.asString().c_str();
+  info->m_strContent = Utf8ToGbk(notes.asString()).c_str();
+  info->m_strUrl = Utf8ToGbk(url.asString()).c_str();
+  info->m_strVersion = Utf8ToGbk(version.asString()).c_str();
   const double ms = date.asDouble();
   info->m_nDate = ms >= 0 && ms < 9.2e18 ? ReleaseDate(static_cast<std::int64_t>(ms)) : 0;
   return true;

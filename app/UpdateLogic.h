@@ -16,8 +16,10 @@ std::string CheckVersionUrl(const std::string& host, const std::string& version)
 // Only https URLs on the configured host (same name and port) are fetched.
 bool IsAllowedUpdateUrl(const char* url, const std::string& host);
 
-// Reads the service's reply (already in the ANSI code page). True when an update is
-// offered with every field it needs; then `info` holds the notes, URL, version and date.
+// Reads the service's reply as it came (UTF-8) and gives its texts in GBK: converting the
+// whole body first would let a GBK trail byte of 0x5C read as a JSON escape. True when an
+// update is offered with every field it needs; then `info` holds the notes, URL, version
+// and date.
 bool ParseUpdateReply(const std::string& body, UpdateInfo* info);
 
 // yyyymmdd in local time of a time in milliseconds since 1970.

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Starts the loopback test server with its demo data and the client against it, from a
-# run folder laid out like an install folder (Tavrin.exe, Res, res, Tavrin.XML).
+# run folder laid out like an install folder (build/run: Tavrin.exe, Res, res, Tavrin.XML).
 set -euo pipefail
 build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 client=$build/win/app/Tavrin.exe
 server=$build/native/testserver/zq_testserver
+for f in "$client" "$server"; do
+  [ -x "$f" ] || { echo "zq: $f is missing; build both trees first (ZQ_TREES=\"win native\" tools/zq build)"; exit 1; }
+done
 run=$build/run
 mkdir -p "$run"
 cp "$client" "$run/Tavrin.exe"
-cp -r "$build/win/Res" "$build/win/res" "$run/" 2>/dev/null || true
+cp -r "$build/win/Res" "$build/win/res" "$run/"
 port=${ZQ_SERVER_PORT:-9101}
 cat >"$run/Tavrin.XML" <<XML
 <?xml version="1.0" encoding="utf-8"?>
@@ -17,7 +21,19 @@ XML
 "$server" --port "$port" --push-rate 5 --log "$run/testserver.log" >/dev/null 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
-echo "zq: demo manager: user demo, password demo; type the four characters of the captcha shown"
+
+echo "zq: test server on 127.0.0.1:$port (frames logged to $run/testserver.log)"
+echo "zq: sign in as the demo manager: name demo, password demo; type the four characters shown"
+echo "    beside the captcha field (a click on them draws new ones)."
+screen=${ZQ_DISPLAY:-${DISPLAY:-}}
+if [ -z "$screen" ]; then
+  # The same display number wine-run.sh picks for this build.
+  display=${ZQ_XVFB_DISPLAY:-$(( 90 + $(echo "$build/win" | cksum | cut -c1-3) % 400 ))}
+  echo "zq: no screen here: the client runs on the build's Xvfb display :$display."
+  echo "    A screenshot is taken after start-up: $run/screen.png"
+  echo "    Take another with: import -display :$display -window root $run/screen.png"
+  echo "    Or run on a screen: ZQ_DISPLAY=:0 tools/zq run"
+  ( sleep 6; import -display ":$display" -window root "$run/screen.png" 2>/dev/null || true ) &
+fi
 cd "$run"
-# On a real screen where there is one, else on the build's Xvfb display.
-ZQ_DISPLAY=${ZQ_DISPLAY:-${DISPLAY:-}} "$build/win/wine-run.sh" ./Tavrin.exe
+ZQ_DISPLAY=$screen "$build/win/wine-run.sh" ./Tavrin.exe

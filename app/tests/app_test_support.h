@@ -9,7 +9,7 @@
 // The first visible top-level window of `threadId` that `match` accepts, waiting up to
 // `timeoutMs`; null when none came.
 HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = 10000);
-// The first visible window of the thread whose text is `title`... or any popup when null.
+// The first visible top-level window of the thread, whichever it is.
 HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = 10000);
 // Waits until `window` is gone; false when it is still there after the time-out.
 bool WaitForGone(HWND window, DWORD timeoutMs = 10000);

@@ -189,6 +189,30 @@ TEST_F(Login, ARefusalShowsTheServersTextAndTheDialogStaysUsable) {
   EXPECT_EQ(text, Utf8ToGbk(u8"账户已冻结"));
 }
 
+TEST_F(Login, ARefusedUserListShowsItsTextAndKeepsTheSignedInUser) {
+  Reaction refuse;
+  refuse.kind = Reaction::Error;
+  refuse.errCode = 5;
+  refuse.info = u8"无权查看用户列表";
+  Server().SetReaction(kAskUserList, refuse);
+  std::string text;
+  bool pendingAfter = true;
+  const INT_PTR result = RunLogin([&](const LoginHands& h) {
+    h.Fill("demo", "demo", h.Captcha());
+    h.ClickLogin();
+    if (CLoginResultDlg* box = h.WaitForBox()) {
+      text = box->m_strText.GetString();
+      h.CloseBox(box);
+    }
+    pendingAfter = h.dlg->IsLoginPending();
+    PostClick(h.Item(IDC_LOGIN_EXIT));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(text, Utf8ToGbk(u8"无权查看用户列表"));
+  EXPECT_FALSE(pendingAfter);  // the user may sign in again
+  EXPECT_EQ(g_UserStore.GetLoginUser().m_UserID, 10001) << "the signed-in user stays";
+}
+
 TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
   const int before = CountFrames(kAskLogin);
   std::string boxText, shownBefore, shownAfter, clickedBefore, clickedAfter;

@@ -38,5 +38,6 @@ for name in trusted untrusted; do
   python3 "$stub" --root "$dir" --cert $name.pem --key $name.key --port-file port_$name &
   pids+=($!)
 done
-for _ in $(seq 100); do [ -s port_trusted ] && [ -s port_untrusted ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s port_trusted ] && [ -s port_untrusted ] && break; sleep 0.05; done
+[ -s port_trusted ] && [ -s port_untrusted ] || { echo "the local HTTPS services did not start"; exit 1; }
 ZQ_HTTPS_PORT=$(cat port_trusted) ZQ_HTTPS_UNTRUSTED_PORT=$(cat port_untrusted) "$wine_run" "$test_exe"

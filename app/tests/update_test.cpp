@@ -41,7 +41,8 @@ void Configure(const std::string& host) {
   if (!host.empty()) ::WritePrivateProfileStringA("Update", "Host", host.c_str(), ".\\config.ini");
 }
 
-std::string Offer(const std::string& url, const char* notes = "修复登录问题;新增自选股;提升行情速度") {
+// "淺" ends in 0x5C in GBK, the JSON escape character.
+std::string Offer(const std::string& url, const char* notes = "修复登录问题;新增淺色主题;提升行情速度") {
   // Sent as UTF-8, as the service does; the program reads it in GBK.
   return std::string(u8"{\"state\":1,\"data\":{\"updateContent\":\"") + GbkToUtf8(notes) +
          "\",\"updateUrl\":\"" + url + "\",\"v\":\"1.2.0\",\"isUpdate\":\"1\",\"createDate\":1481000000000}}";
@@ -72,7 +73,7 @@ TEST_F(Update, NoHostMeansNoCheck) {
   EXPECT_FALSE(Exists("requests.log"));
 }
 
-TEST_F(Update, StateZeroOffersNothingAndTheRequestIsAsSpecified) {
+TEST_F(Update, StateZeroOffersNothingAndTheRequestIsWhatTheServiceExpects) {
   Configure(TrustedHost());
   WriteFile("reply.json", "{\"state\":0,\"data\":{}}");
   CUpdateDlg dlg;
@@ -153,7 +154,7 @@ TEST_F(Update, AnOfferShowsTheDialogDownloadsWholeAndStartsTheInstallerWithUpdat
   const DialogRun run = RunOffer("/download/slow", L"app_update_downloading.png");
   EXPECT_EQ(g_UpdateInfo.m_strVersion, CString("1.2.0"));
   EXPECT_EQ(g_UpdateInfo.m_nDate, 20161206);
-  EXPECT_EQ(g_UpdateInfo.m_strContent, CString("修复登录问题;新增自选股;提升行情速度"));
+  EXPECT_EQ(g_UpdateInfo.m_strContent, CString("修复登录问题;新增淺色主题;提升行情速度"));
   EXPECT_EQ(run.buttonWhileDownloading, "正在下载");
   EXPECT_GT(run.progressSeen, 0);
   EXPECT_EQ(run.failureText, "");
@@ -177,6 +178,29 @@ TEST_F(Update, ATruncatedOrUnmeasuredDownloadStartsNothingAndStartUpGoesOn) {
     ::Sleep(300);
     EXPECT_FALSE(Exists("installer_ran.txt"));
   }
+}
+
+TEST_F(Update, LaterDuringADownloadEndsTheDownloadBeforeTheDialogGoes) {
+  Configure(TrustedHost());
+  WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/slow"));
+  TestUpdateDlg dlg;
+  ASSERT_EQ(dlg.CheckVersion(), 1);
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND wnd = WaitForDialog(self);
+    if (!wnd) return;
+    HWND progress = ::GetDlgItem(wnd, IDC_UPDATE_PROGRESS);
+    PostClick(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
+    WaitUntil([&] { return ::SendMessageA(progress, PBM_GETPOS, 0, 0) > 0; });
+    PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
+    WaitForGone(wnd);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  driver.join();
+  // The download thread has ended and cleaned up by the time DoModal returned.
+  EXPECT_FALSE(Exists("zqsetup.exe.part"));
+  EXPECT_FALSE(Exists("zqsetup.exe"));
+  EXPECT_FALSE(dlg.ended);
 }
 
 TEST(UpdateLogic, ReadsTheServicesReply) {

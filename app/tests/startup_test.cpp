@@ -1,0 +1,70 @@
+// Tavrin.exe itself: with no servers and no update host it still comes to the login
+// dialog, and leaving that dialog ends the process at once with status 0.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/resource.h"
+#include "app_test_support.h"
+
+namespace {
+
+struct Found {
+  DWORD pid;
+  HWND window;
+};
+
+BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<Found*>(param);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(window, &pid);
+  if (pid == found->pid && ::IsWindowVisible(window) && ::GetDlgItem(window, IDC_LOGIN_LOGIN)) {
+    found->window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitForLoginWindow(DWORD pid, DWORD timeoutMs) {
+  Found found{pid, nullptr};
+  WaitUntil(
+      [&] {
+        ::EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&found));
+        return found.window != nullptr;
+      },
+      timeoutMs);
+  return found.window;
+}
+
+TEST(Startup, WithNoServersTheLoginComesUpAndLeavingItEndsTheProcessAtOnce) {
+  { std::ofstream("Tavrin.XML") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><tradeip></tradeip></config>\n"; }
+  ::DeleteFileA("config.ini");
+  const char* exe = std::getenv("ZQ_TAVRIN_EXE");
+  ASSERT_NE(exe, nullptr);
+  std::string commandLine = std::string("\"") + exe + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(::CreateProcessA(exe, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+  HWND login = WaitForLoginWindow(process.dwProcessId, 20000);
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(WindowText(::GetDlgItem(login, IDC_LOGIN_EXIT)), "退出");
+  SaveScreenshot(login, L"app_tavrin_login.png");
+
+  PostClick(::GetDlgItem(login, IDC_LOGIN_EXIT));
+  const DWORD waited = ::WaitForSingleObject(process.hProcess, 1000 + 500);  // the click, then one second
+  EXPECT_EQ(waited, WAIT_OBJECT_0) << "the process did not end";
+  if (waited != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
+  DWORD code = 1;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+}
+
+}  // namespace
