@@ -1,5 +1,3 @@
-// ClientAsk.h first: it brings Winsock in before windows.h.
-#include "ClientAsk.h"
 #include "views/chart/DayLineDlg.h"
 
 #include <vector>
@@ -7,11 +5,11 @@
 #include "NQR_ASK_KLINE_DAYLINE.pb.h"
 #include "NQR_ASK_KLINE_MIN.pb.h"
 #include "NQR_ASK_TICK.pb.h"
-#include "views/chart/ViewMessages.h"
 #include "JpjlDlg.h"
 #include "app/IniConfig.h"
 #include "skin/SkinRender.h"
 #include "views/chart/TaggedAsk.h"
+#include "views/chart/ViewMessages.h"
 
 IMPLEMENT_DYNAMIC(CDayLineDlg, CSkinDialog)
 

@@ -4,7 +4,7 @@
 #pragma once
 // ClientAsk.h first: it brings Winsock in before windows.h.
 #include "ClientAsk.h"
-#include <atomic>
+
 #include <string>
 
 #include "AskCallback.h"

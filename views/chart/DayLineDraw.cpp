@@ -1,13 +1,12 @@
 // Painting of the chart: what DrawBackground draws into the dialog's memory DC. The
 // arithmetic comes from ChartScale; this file only draws what it computes.
-// ClientAsk.h first: it brings Winsock in before windows.h.
-#include "ClientAsk.h"
-#include <windows.h>
+#include "views/chart/DayLineDlg.h"
 
 #include <objidl.h>  // PROPID, which the lean Windows headers leave out
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -19,7 +18,6 @@
 #include "PriceColor.h"
 #include "skin/SkinImage.h"
 #include "skin/UiTheme.h"
-#include "views/chart/DayLineDlg.h"
 
 using namespace chart;
 
@@ -112,6 +110,27 @@ ChartRect VolumeGrid(CDC* dc, CPen* grid, const ChartRect& price, int W, int H, 
 
 std::string ChangeValueText(double value, double ref) { return ChangeText(value - ref); }
 
+// Lines of one pen drawn with one GDI call, so that a paint of thousands of bars stays
+// within a frame (filled rectangles are drawn at once: a polygon batch is far slower).
+class LineBatch {
+ public:
+  void Line(int x1, int y1, int x2, int y2) {
+    points_.push_back(POINT{x1, y1});
+    points_.push_back(POINT{x2, y2});
+    counts_.push_back(2);
+  }
+  void Draw(CDC* dc, CPen* pen) {
+    if (counts_.empty()) return;
+    CPen* old = dc->SelectObject(pen);
+    ::PolyPolyline(dc->m_hDC, points_.data(), counts_.data(), static_cast<DWORD>(counts_.size()));
+    dc->SelectObject(old);
+  }
+
+ private:
+  std::vector<POINT> points_;
+  std::vector<DWORD> counts_;
+};
+
 }  // namespace
 
 void CDayLineDlg::DrawBackground(CDC* pDC, int cx, int cy) {
@@ -194,10 +213,12 @@ void CDayLineDlg::DrawKLineChart(CDC* dc, int W, int H) {
   DrawWatermark(dc);
   dc->SelectObject(&g_theme.m_fontNormal);
 
-  // Candles.
+  // Candles: the body in the rise or fall colour, the wick in the pen of its body; a
+  // flat bar is a line in the rise pen.
   const double width = m.m_dBarWidth, gap = m.m_dBarGap;
   int crossIndex = -1;
   int drawnEnd = first;
+  LineBatch rising, falling;
   for (int k = first, n = 0; k < end; ++k, ++n) {
     const int left = BarLeft(n, width, gap), right = BarRight(n, width, gap);
     if (right > m.m_rcPrice.right) break;
@@ -205,24 +226,21 @@ void CDayLineDlg::DrawKLineChart(CDC* dc, int W, int H) {
     const KLineBar& bar = bars[static_cast<std::size_t>(k)];
     const int yOpen = scale.Y(bar.open), yClose = scale.Y(bar.close);
     const int top = std::min(yOpen, yClose), bottom = std::max(yOpen, yClose);
-    CPen* pen = &g_theme.m_penUp;
-    if (bar.close - bar.open > 0.001) {
-      dc->FillSolidRect(left, top, std::max(1, right - left), std::max(1, bottom - top), kRiseFill);
-    } else if (bar.close - bar.open < -0.001) {
-      dc->FillSolidRect(left, top, std::max(1, right - left), std::max(1, bottom - top), kFallFill);
-      pen = &g_theme.m_penDown;
-    } else {
-      dc->SelectObject(pen);
-      Line(dc, left, top, right, top);
-    }
-    dc->SelectObject(pen);
+    const bool falls = bar.close - bar.open < -0.001;
+    LineBatch& batch = falls ? falling : rising;
+    if (std::fabs(bar.close - bar.open) > 0.001)
+      dc->FillSolidRect(left, top, std::max(1, right - left), std::max(1, bottom - top), falls ? kFallFill : kRiseFill);
+    else
+      batch.Line(left, top, right, top);
     const int wick = static_cast<int>(left + width / 2);
-    Line(dc, wick, scale.Y(bar.low), wick, scale.Y(bar.high));
+    batch.Line(wick, scale.Y(bar.low), wick, scale.Y(bar.high));
     if (bar.time == m.m_tmCross) {
       m.m_ptCross.x = wick;
       crossIndex = k;
     }
   }
+  rising.Draw(dc, &g_theme.m_penUp);
+  falling.Draw(dc, &g_theme.m_penDown);
   DrawMovingAverage(dc, m.m_vecMA5, m_clrMA5, scale);
   DrawMovingAverage(dc, m.m_vecMA10, m_clrMA10, scale);
   DrawMovingAverage(dc, m.m_vecMA20, m_clrMA20, scale);
@@ -248,11 +266,8 @@ void CDayLineDlg::DrawKLineChart(CDC* dc, int W, int H) {
     const int left = BarLeft(n, width, gap), right = BarRight(n, width, gap);
     const int h = VolumeHeight(static_cast<double>(bar.volume), maxVolume, m.m_rcVolume.Height());
     const COLORREF color = bar.open - bar.close > 0.001 ? g_theme.m_clrDown : g_theme.m_clrUp;
-    if (right - left <= 1) {
-      dc->FillSolidRect(left, m.m_rcVolume.bottom - h, 1, h, color);
-    } else {
-      dc->FillSolidRect(left, m.m_rcVolume.bottom - h, right - left, h, color);
-    }
+    // A bar one pixel wide or less is a one-pixel line.
+    if (h > 0) dc->FillSolidRect(left, m.m_rcVolume.bottom - h, std::max(1, right - left), h, color);
   }
 
   // Crosshair.

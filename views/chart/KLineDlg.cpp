@@ -1,14 +1,12 @@
-// ClientAsk.h first: it brings Winsock in before windows.h.
-#include "ClientAsk.h"
 #include "views/chart/KLineDlg.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "NQR_ASK_STOCK_CJMX.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
-#include "views/chart/ViewMessages.h"
 #include "JpjlDlg.h"
 #include "PriceColor.h"
 #include "skin/SkinRender.h"
@@ -16,6 +14,7 @@
 #include "views/chart/ChartScale.h"
 #include "views/chart/QuoteHeader.h"
 #include "views/chart/TaggedAsk.h"
+#include "views/chart/ViewMessages.h"
 
 IMPLEMENT_DYNAMIC(CKLineDlg, CSkinDialog)
 

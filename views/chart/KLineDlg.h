@@ -1,6 +1,9 @@
 // The stock detail view: quote header with the watch-list and trade buttons, period
 // tabs over the chart, best bid and ask, and the "交易明细" list of the latest trades.
 #pragma once
+// ClientAsk.h first: it brings Winsock in before windows.h.
+#include "ClientAsk.h"
+
 #include <string>
 
 #include "AskCallback.h"

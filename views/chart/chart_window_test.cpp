@@ -350,3 +350,31 @@ TEST_F(DetailView, TheTabStripPaintsItsColoursAndAnEmptyStripOnlyBackAndFrame) {
   EXPECT_EQ(pixel(empty.m_hWnd, 100, 39), RGB(0x80, 0x80, 0x80));
   empty.DestroyWindow();
 }
+
+TEST_F(DetailView, FailedAndMalformedRepliesChangeNothing) {
+  view().SetStock(StockCode(g_harness->Code(10)));
+  ClickTab(1);
+  ASSERT_TRUE(WaitForBars(250));
+  ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, 3000));
+  Reaction error;
+  error.kind = Reaction::Error;
+  error.errCode = 3;
+  error.info = "no bars";
+  Reaction malformed;
+  malformed.kind = Reaction::Malformed;
+  g_harness->server.SetReaction(1010003, error);
+  g_harness->server.SetReaction(1010006, malformed);
+  const std::size_t dayAsks = FramesOf(1010003).size(), tradeAsks = FramesOf(1010006).size();
+  const std::string other = g_harness->Code(12);
+  view().SetStock(StockCode(other));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForFrame(1010003, dayAsks + 1));
+  ASSERT_TRUE(WaitForFrame(1010006, tradeAsks + 1));
+  Pump(400);
+  EXPECT_TRUE(Chart().m_vecBars.empty());
+  EXPECT_EQ(Chart().m_nFirstVisible, 0);
+  // The trade list keeps the previous stock's rows: nothing came that reads as a reply.
+  EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
+  const std::vector<demo::Tick> previous = g_harness->demo.Ticks(g_harness->Code(10), 50);
+  EXPECT_FLOAT_EQ(view().Ticks().Ticks().front().price, static_cast<float>(previous.back().price));
+}
