@@ -320,7 +320,7 @@ void CTradeInfoDlg::LayoutControls() {
     for (CWnd* w : entry) w->ShowWindow(SW_SHOW);
     m_rcMaxQty = {l.maxQuantity.x, l.maxQuantity.y, l.maxQuantity.x + l.maxQuantity.width,
                   l.maxQuantity.y + l.maxQuantity.height};
-    OnMove(0, 0);
+    MoveSuggestList();
   } else {
     for (CWnd* w : entry) w->ShowWindow(SW_HIDE);
     m_rcMaxQty = RECT{};
@@ -336,6 +336,11 @@ void CTradeInfoDlg::LayoutControls() {
 
 void CTradeInfoDlg::OnMove(int, int) {
   Default();
+  MoveSuggestList();
+}
+
+// The suggestion list hangs under the code edit, in screen coordinates.
+void CTradeInfoDlg::MoveSuggestList() {
   if (!m_suggest.m_hWnd || !m_editCode.m_hWnd) return;
   CRect rc;
   m_editCode.GetWindowRect(&rc);

@@ -111,6 +111,7 @@ class CTradeInfoDlg : public CSkinDialog {
   void SendOrder(int side);
   void CancelOrder(BOOL fromMenu, int key);
   void LayoutControls();
+  void MoveSuggestList();
   void StepQuantity(bool up);
   void StepPrice(bool up);
   void ChooseStock(const StockCode& code);

@@ -18,6 +18,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// When the click is confirmed: a hook on the UI thread's sent messages notes the buy
+// button's BN_CLICKED on its way to the panel.
+std::atomic<std::int64_t> g_clickTakenNs{0};
+LRESULT CALLBACK NoteClick(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == WM_COMMAND && LOWORD(sent->wParam) == IDC_TRADE_BUY &&
+      HIWORD(sent->wParam) == BN_CLICKED)
+    g_clickTakenNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -34,8 +45,21 @@ void Print(const char* what, const std::vector<double>& ms) {
 
 int main() {
   GdiplusSession gdiplus;
-  const Clock::time_point serverStart = Clock::now();
   PrepareClient();
+  // The server stamps frames with its own clock: the offset is taken as the smallest gap
+  // between sending a small request and its arrival (a loopback hop, a tenth of a ms).
+  const Clock::time_point serverStart = Clock::now();
+  double offset = 1e9;
+  for (int i = 0; i < 30; ++i) {
+    const std::size_t before = CountFrames(Ask::kQryDeal);
+    const double sentAt = std::chrono::duration<double>(Clock::now() - serverStart).count();
+    g_ClientAsk.ReqQryDeal(AskCallback(), kTrader1);
+    if (!ServerGets(Ask::kQryDeal, before + 1, 5000)) continue;
+    double at = 0;
+    for (const ReceivedFrame& f : Server().Frames())
+      if (f.askType == static_cast<std::uint64_t>(Ask::kQryDeal)) at = f.time;
+    offset = std::min(offset, at - sentAt);
+  }
   WindowHost host(1280, 240);
   CTradeInfoDlg panel;
   panel.Create(IDD_TRADE_INFO, &host.m_host);
@@ -44,6 +68,7 @@ int main() {
   panel.SelectAccount(kTrader1);
 
   std::vector<double> wire, sent, input;
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, NoteClick, nullptr, ::GetCurrentThreadId());
   std::uint64_t pushes = 0;
   host.Run([&] {
     // A stock of the table, so that the panel subscribes to it.
@@ -74,13 +99,14 @@ int main() {
         // BM_CLICK is handled (BN_CLICKED, the checks, the request) before the send returns.
         const Clock::time_point click = Clock::now();
         ::SendMessageTimeoutA(buy, BM_CLICK, 0, 0, SMTO_BLOCK, 5000, &ignored);
-        const Clock::time_point handled = Clock::now();
         if (ServerGets(Ask::kEntrust, before + 1, 5000)) {
           double at = 0;
           for (const ReceivedFrame& f : Server().Frames())
             if (f.askType == static_cast<std::uint64_t>(Ask::kEntrust)) at = f.time;
+          at -= offset;
           const double clickAt = std::chrono::duration<double>(click - serverStart).count();
-          const double handledAt = std::chrono::duration<double>(handled - serverStart).count();
+          const Clock::time_point taken{std::chrono::nanoseconds(g_clickTakenNs.load())};
+          const double handledAt = std::chrono::duration<double>(taken - serverStart).count();
           wire.push_back((at - clickAt) * 1000.0);
           sent.push_back((at - handledAt) * 1000.0);
         }
@@ -93,8 +119,9 @@ int main() {
   std::printf("quote pushes sent during the run: %llu (about 13 s at 1,000/s)\n",
               static_cast<unsigned long long>(pushes));
   Print("click to the UI thread, to order frame at server", wire);
-  Print("click handled (request made) to order frame", sent);
+  Print("BN_CLICKED (click confirmed) to order frame", sent);
   Print("UI thread answer to input (WM_NULL)", input);
+  if (hook) ::UnhookWindowsHookEx(hook);
   panel.DestroyWindow();
   return 0;
 }

@@ -37,6 +37,24 @@ class PanelHost : public WindowHost {
   CTradeInfoDlg m_panel;
 };
 
+// Right click on a position, then "平仓" in its menu; the confirmation box that follows.
+HWND ConfirmClose(HWND host, HWND list, int index) {
+  RECT row = {LVIR_BOUNDS};
+  ::SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+  const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  ::PostMessageA(list, WM_RBUTTONUP, 0, at);
+  HWND menu = WaitForWindow(::GetWindowThreadProcessId(host, nullptr), [](HWND w) {
+    char cls[16] = {};
+    ::GetClassNameA(w, cls, sizeof cls);
+    return std::string(cls) == "#32768";
+  }, 5000);
+  if (!menu) return nullptr;
+  PostKey(menu, VK_DOWN);
+  PostKey(menu, VK_RETURN);
+  return WaitForResultBox();
+}
+
 std::string SomeTicker() {
   std::list<StockNameRecord> names;
   g_ClientAsk.GetAllStockNames(names);
@@ -193,6 +211,60 @@ TEST_F(TradeInfoTest, AnOrderWhoseLinkDropsIsReportedUnknownAndNotSentAgain) {
     EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, kTrader1));
     ::Sleep(500);
     EXPECT_EQ(CountFrames(Ask::kEntrust), orders + 1) << "the order went out once";
+  });
+}
+
+TEST_F(TradeInfoTest, ClosingAPositionThatWentWhileConfirmingSendsNothing) {
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1 + 1);
+  host.Run([&] {
+    const HWND list = host.Item(IDC_TRADE_POSITIONS);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 3; }));
+    const std::string ticker = ListCell(list, 0, 0);
+    const int qty = std::stoi(ListCell(list, 0, 1));
+    HWND box = ConfirmClose(host.m_host.m_hWnd, list, 0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), "请确认是否平仓？");
+    // Meanwhile the whole position is sold elsewhere; the 5-second refresh shows it gone.
+    g_ClientAsk.ReqEntrust(AskCallback(), kTrader1 + 1, ("US" + ticker).c_str(), qty, 0, 2, 1);
+    ASSERT_TRUE(WaitUntil([&] {
+      PositionRow ignored;
+      return !host.m_panel.m_data.FindPosition(StockCode("US" + ticker), &ignored);
+    }, 15000));
+    const std::size_t orders = CountFrames(Ask::kEntrust);
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box));
+    ::Sleep(500);
+    EXPECT_EQ(CountFrames(Ask::kEntrust), orders) << "nothing to close: no order";
+  });
+}
+
+TEST_F(TradeInfoTest, ClosingAHeldPositionSellsItAllAtPriceZeroWithOrderTypeZero) {
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1 + 2);
+  host.Run([&] {
+    const HWND list = host.Item(IDC_TRADE_POSITIONS);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 3; }));
+    const std::string ticker = ListCell(list, 1, 0);
+    const int qty = std::stoi(ListCell(list, 1, 1));
+    HWND box = ConfirmClose(host.m_host.m_hWnd, list, 1);
+    ASSERT_NE(box, nullptr);
+    const std::size_t orders = CountFrames(Ask::kEntrust);
+    PostClick(::GetDlgItem(box, IDOK));
+    ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1));
+    ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
+    EXPECT_EQ(sent.m_userid(), kTrader1 + 2);
+    EXPECT_EQ(sent.m_stockid(), "US" + ticker);
+    EXPECT_EQ(sent.m_entrustnum(), qty);
+    EXPECT_EQ(sent.m_entrustprice(), 0);
+    EXPECT_EQ(sent.m_sides(), 2);
+    EXPECT_EQ(sent.m_ordertype(), 0);
+    HWND result = WaitForResultBox();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(ResultBoxText(result), "委托成功");
+    PostClick(::GetDlgItem(result, IDOK));
+    EXPECT_TRUE(WaitForGone(result));
   });
 }
 

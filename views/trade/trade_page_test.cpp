@@ -50,11 +50,23 @@ class TradePageTest : public ::testing::Test {
 TEST_F(TradePageTest, StartsOnTheManagersWatchListAndRefreshesItsPrices) {
   const std::size_t watch = CountFrames(Ask::kSelfStockId, kManager);
   const std::size_t prices = CountFrames(Ask::kStockDetail);
+  const std::size_t start = Server().Frames().size();
   PageHost host;
   EXPECT_TRUE(host.m_page.m_bTreeOpen) << "more than one account: the user panel starts open";
   host.Run([&] {
     EXPECT_TRUE(ServerGets(Ask::kSelfStockId, watch + 1, 10000, kManager));
     EXPECT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kManager));
+    // The views start before the page asks for the account's watch list.
+    const std::vector<ReceivedFrame> frames = Server().Frames();
+    std::size_t assetsAt = frames.size(), watchAt = frames.size();
+    for (std::size_t i = start; i < frames.size(); ++i) {
+      const bool manager = frames[i].requestJson.find("m_UserID: 10001") != std::string::npos;
+      if (frames[i].askType == static_cast<std::uint64_t>(Ask::kQueryAssets) && manager && assetsAt == frames.size())
+        assetsAt = i;
+      if (frames[i].askType == static_cast<std::uint64_t>(Ask::kSelfStockId) && manager && watchAt == frames.size())
+        watchAt = i;
+    }
+    EXPECT_LT(assetsAt, watchAt) << "the trading panel's first queries come before the watch list's";
     // The watch list asks for its prices at once and then every five seconds.
     EXPECT_TRUE(ServerGets(Ask::kStockDetail, prices + 3, 13000));
   });
