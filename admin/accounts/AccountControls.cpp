@@ -1,10 +1,12 @@
+// The user store brings in Winsock, which must come before windows.h.
+#include "UserStore.h"
+
 #include "AccountControls.h"
 
 #include <vector>
 
 #include "AccountRules.h"
 #include "SecureClear.h"
-#include "UserStore.h"
 #include "app/LoginResultDlg.h"
 #include "skin/UiTheme.h"
 

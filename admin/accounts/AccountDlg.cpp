@@ -1,3 +1,6 @@
+// The user store brings in Winsock, which must come before windows.h.
+#include "UserStore.h"
+
 #include "AccountDlg.h"
 
 #include "AccountControls.h"
@@ -5,7 +8,6 @@
 #include "AccountRows.h"
 #include "ModifyGroup.h"
 #include "AccountMessages.h"
-#include "UserStore.h"
 #include "skin/SkinMenu.h"
 
 using namespace accounts;

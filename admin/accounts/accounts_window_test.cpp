@@ -358,22 +358,24 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   EXPECT_EQ(moves.back().m_userid(), 30004);
   EXPECT_EQ(moves.back().m_currctrlid(), 20001);
   EXPECT_EQ(moves.back().m_modifyctrlid(), 20002);
-  // The list rebuilds collapsed; opened, the new group holds the user.
+  // The list rebuilds collapsed.
   ASSERT_TRUE(PumpUntil([&] { return RowOf(List(), 30004) < 0; }));
-  ClickRow(List(), RowOf(List(), 20002), true);
-  EXPECT_GE(RowOf(List(), 30004), 0);
-  EXPECT_EQ(List().GetItemText(RowOf(List(), 20002), 6), CString("5"));
 
-  // Refused: the server's text, and the store keeps the user where it is.
+  // Refused: the server's text, and the store keeps the user where it is. Still selected,
+  // the second change names the group the first one moved it to.
   Reaction refuse;
   refuse.kind = Reaction::Error;
   refuse.info = u8"分组已满";
   g_server->SetReaction(Ask::kModifyUserGroup, refuse);
-  SelectRow(20002, 30004);
   ChooseItem(combo, ItemWithData(combo, 20003));
   Click(Pane().m_purviewPage.m_btnGroupSubmit.m_hWnd);
   EXPECT_EQ(BoxText(2), "分组已满");
+  EXPECT_EQ((Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup).back().m_currctrlid()), 20002);
   PumpMessages(300);
+  // Opened, the new group holds the user.
+  ClickRow(List(), RowOf(List(), 20002), true);
+  EXPECT_GE(RowOf(List(), 30004), 0);
+  EXPECT_EQ(List().GetItemText(RowOf(List(), 20002), 6), CString("5"));
   UserRecord now;
   ASSERT_TRUE(g_UserStore.FindUser(30004, &now));
   EXPECT_EQ(now.m_CtrlID, 20002);
@@ -466,6 +468,31 @@ TEST_F(AccountPagesTest, GroupMenuOnlyForGroupsAndItsModifyItemOpensTheGroupPopu
   PumpMessages(500);
   modifier.join();
   EXPECT_EQ(name, "Group C");
+}
+
+TEST_F(AccountPagesTest, AddGroupReplyIsShownByThePageAfterThePopupClosed) {
+  StartCloser();
+  const DWORD self = ::GetCurrentThreadId();
+  const std::size_t before = CountOf(Ask::kNewCtrlUser);
+  bool closedBeforeReply = false;
+  std::thread driver([&] {
+    HWND popup = WaitForWindow(self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+    if (!popup) return;
+    TypeText(::GetDlgItem(popup, IDC_MG_NAME), "GroupD");
+    PostClick(::GetDlgItem(popup, IDC_MG_SUBMIT));
+    closedBeforeReply = WaitForGone(popup, 5000);
+  });
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 300;
+  g_server->SetReaction(Ask::kNewCtrlUser, slow);
+  Click(page_->m_btnAdd.m_hWnd);  // "添加分组" on the first tab
+  EXPECT_EQ(BoxText(1), "添加成功");
+  driver.join();
+  EXPECT_TRUE(closedBeforeReply);
+  const auto requests = Logged<ZQ::ZQ_NQR_ASK_USATRA_NEW_CTRL_USER_REQ>(Ask::kNewCtrlUser);
+  ASSERT_EQ(requests.size(), before + 1);
+  EXPECT_EQ(requests.back().m_username(), "GroupD");
 }
 
 TEST_F(AccountPagesTest, PagesGiveTheirImagesBack) {
