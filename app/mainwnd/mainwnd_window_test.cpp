@@ -306,6 +306,24 @@ TEST(MainWindow, IndexReplyAfterTheWindowClosedChangesNothing) {
   EXPECT_EQ(IndexPrice(dlg, "USSPY"), 0) << "the late reply was not applied";
 }
 
+// Without its pictures (no "res" folder here) the window keeps the title picture's usual
+// band height, lays itself out by it and leaves the pictures out.
+TEST(MainWindow, WithoutPicturesTheTitleBandKeepsItsHeight) {
+  char home[MAX_PATH];
+  ::GetCurrentDirectoryA(MAX_PATH, home);
+  ::CreateDirectoryA("bare", nullptr);
+  ASSERT_TRUE(::SetCurrentDirectoryA("bare"));
+  CTavrinDlg dlg;
+  RunMainWindow(dlg, [&](HWND main, DWORD) {
+    EXPECT_FALSE(dlg.m_hTitleBitmap);
+    EXPECT_EQ(dlg.m_nTitleHeight, kDefaultTitleHeight);
+    EXPECT_EQ(ChildRect(::GetDlgItem(main, IDC_CAPTION_CLOSE)).top, (kDefaultTitleHeight - 13) / 2);
+    EXPECT_EQ(ChildRect(dlg.m_wndVerTab.m_hWnd).top, kDefaultTitleHeight);
+    SaveShot(main, L"main_window_without_pictures.png");
+  });
+  ::SetCurrentDirectoryA(home);
+}
+
 // The settings dialog from the settings button: each page, the basic settings and the hot
 // keys written through, the same key twice leaving the file alone, and the about box.
 TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
