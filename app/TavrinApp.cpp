@@ -15,6 +15,7 @@
 #include "app/LoginDlg.h"
 #include "app/UpdateDlg.h"
 #include "app/UpdateInfo.h"
+#include "app/mainwnd/TavrinDlg.h"
 
 // Built in this order after the request layer, the user store, the settings and the theme
 // (libraries linked after this object are initialised before it), destroyed before them.
@@ -44,9 +45,12 @@ BOOL CTavrinApp::InitInstance() {
   if (update->CheckVersion()) update->DoModal();
 
   auto login = std::make_unique<CLoginDlg>(nullptr);
-  login->DoModal();
-  // The main window opens here after a successful login once it exists; until then
-  // start-up goes on as after the main window's end.
+  std::unique_ptr<CTavrinDlg> mainWindow;
+  if (login->DoModal() == IDOK) {
+    mainWindow = std::make_unique<CTavrinDlg>(nullptr);
+    m_pMainWnd = mainWindow.get();
+    mainWindow->DoModal();
+  }
 
   delete shellManager;
   Gdiplus::GdiplusShutdown(m_gdiplusToken);

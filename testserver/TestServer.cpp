@@ -11,6 +11,7 @@
 
 #include "AccountBook.h"
 #include "DemoAnswers.h"
+#include "IndexAnswers.h"
 #include "FrameReader.h"
 #include "HostileFrames.h"
 #include "Md5.h"
@@ -63,6 +64,7 @@ struct TestServer::Impl {
       : options(options), data(options.seed, options.stockCount), pushTimer(io), work(io.get_executor()) {
     RegisterDemoAnswers(&answers, &data);
     RegisterAccountBook(&answers, &data);
+    RegisterIndexAnswers(&answers);
     thread = std::thread([this] { io.run(); });
   }
   ~Impl() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the loopback test server with its demo data and the client against it, from a
-# run folder laid out like an install folder (build/run).
+# run folder laid out like an install folder (build/run: Tavrin.exe, Res, res, Tavrin.XML).
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 client=$build/win/app/Tavrin.exe
 server=$build/native/testserver/zq_testserver
@@ -11,6 +11,7 @@ for f in "$client" "$server"; do
 done
 run=$build/run
 mkdir -p "$run"
+cp "$client" "$run/Tavrin.exe"
 cp -r "$build/win/Res" "$build/win/res" "$run/"
 port=${ZQ_SERVER_PORT:-9101}
 cat >"$run/Tavrin.XML" <<XML
@@ -35,4 +36,4 @@ if [ -z "$screen" ]; then
   ( sleep 6; import -display ":$display" -window root "$run/screen.png" 2>/dev/null || true ) &
 fi
 cd "$run"
-ZQ_DISPLAY=$screen "$build/win/wine-run.sh" "$client"
+ZQ_DISPLAY=$screen "$build/win/wine-run.sh" ./Tavrin.exe

@@ -11,6 +11,7 @@ import sys
 WANTED = [
     ("g_theme", "UiTheme.cpp.obj"),
     ("g_IniConfig", "IniConfig.cpp.obj"),
+    ("g_strWizardText", "JpjlDlg.cpp.obj"),
     ("g_UserStore", "UserStore.cpp.obj"),
     ("g_ClientAsk", "ClientAskGlobal.cpp.obj"),
     ("g_UpdateInfo, theApp", "TavrinApp.cpp.obj"),

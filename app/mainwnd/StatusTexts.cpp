@@ -1,0 +1,60 @@
+#include "StatusTexts.h"
+
+#include <cstdio>
+#include <strings.h>
+
+#include "PriceColor.h"
+#include "UsEasternTime.h"
+
+LinkStateView LinkStateLook(int state) {
+  switch (state) {
+    case 1:
+      return {"已连接", 0xCD7120, LinkImage::Connected};
+    case 2:
+      return {"连接中", 0x3291E3, LinkImage::Connecting};
+    default:
+      return {"已断开", 0x0000FF, LinkImage::Disconnected};
+  }
+}
+
+std::string NewYorkClockText(std::int64_t t) {
+  const std::tm e = UsEasternWallClock(t);
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %02d/%02d %02d:%02d:%02d", IsUsDaylightTime(&t) ? "EDT" : "EST",
+                e.tm_mon + 1, e.tm_mday, e.tm_hour, e.tm_min, e.tm_sec);
+  return text;
+}
+
+namespace {
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+}  // namespace
+
+TickerLine MakeTickerLine(const std::string& code, double lastPrice, double prevClose) {
+  TickerLine line;
+  if (strcasecmp(code.c_str(), "USSPY") == 0)
+    line.label = "标普500ETF : ";
+  else if (strcasecmp(code.c_str(), "USQQQ") == 0)
+    line.label = "纳指100ETF : ";
+  const double change = lastPrice - prevClose;
+  line.color = ChangeColor(change, 0);
+  line.direction = change > 0 ? 1 : change < 0 ? -1 : 0;
+  line.price = Format("%.3f", lastPrice);
+  line.change = Format(change > 0 ? "+%.3f" : "%.3f", change);
+  if (prevClose < 0.01)
+    line.percent = "0.00%";
+  else
+    line.percent = Format(change > 0 ? "+%.2f%%" : "%.2f%%", change / prevClose * 100);
+  return line;
+}
+
+TickerStep AdvanceTicker(int offset, int titleHeight) {
+  const int period = 2 * titleHeight;
+  int next = offset + 1;
+  if (next >= period || next < 0) next = 0;
+  const bool rest = next == 0 || next == titleHeight;
+  return {next, rest ? 1000 : 100};
+}

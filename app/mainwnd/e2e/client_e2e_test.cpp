@@ -1,0 +1,255 @@
+// The whole client, end to end: the real Tavrin.exe from a run folder laid out like an
+// install, against the test server, signed in through its login dialog as a person would,
+// the main window looked at on the screen, the server's log read for what the client sent.
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "MainLayout.h"
+#include "RequestBuilders.h"
+#include "app_test_support.h"
+#include "client_driver.h"
+#include "gdiplus_session.h"
+#include "app/resource.h"
+#include "mainwnd_ids.h"
+#include "skin/SkinRender.h"
+
+namespace {
+
+GdiplusSession g_gdiplus;
+
+constexpr std::uint64_t kHeartbeat = 10006;
+// The link-state texts' colours on the screen (0x00RRGGBB).
+constexpr std::uint32_t kConnectedRgb = 0x2071CD, kConnectingRgb = 0xE39132, kClosedRgb = 0xFF0000;
+
+std::vector<ReceivedFrame> FramesOf(const TestServer& server, std::uint64_t askType) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : server.Frames())
+    if (f.askType == askType) out.push_back(f);
+  return out;
+}
+
+std::vector<ReceivedFrame> IndexAsks(const TestServer& server) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : FramesOf(server, Ask::kStockDetail))
+    if (f.requestJson.find("USSPY") != std::string::npos && f.requestJson.find("USQQQ") != std::string::npos)
+      out.push_back(f);
+  return out;
+}
+
+// Which link state the status strip shows, read off the screen by the hue of the text
+// and the dot beside it at its right end: blue 已连接, orange 连接中, red 已断开. The small
+// text is anti-aliased over the light band, so hues are counted, not exact colours.
+struct LinkHues {
+  int blue = 0, orange = 0, red = 0;
+};
+
+LinkHues CountLinkHues(HWND main) {
+  RECT strip = StatusStrip(main);
+  strip.left = strip.right - 70;
+  ScreenPixels px(main, strip);
+  LinkHues h;
+  for (int i = 0; px.bits && i < px.width * px.height; ++i) {
+    const int r = (px.bits[i] >> 16) & 0xFF, g = (px.bits[i] >> 8) & 0xFF, b = px.bits[i] & 0xFF;
+    if (b - r > 60)
+      ++h.blue;
+    else if (r - g > 90 && r - b > 90)
+      ++h.red;
+    else if (r > 180 && r - g >= 30 && r - g <= 90 && g - b > 30)
+      ++h.orange;
+  }
+  return h;
+}
+
+std::uint32_t ShownLinkColour(HWND main) {
+  const LinkHues h = CountLinkHues(main);
+  const int most = std::max({h.blue, h.orange, h.red});
+  if (most < 6) return 0;
+  return most == h.blue ? kConnectedRgb : most == h.orange ? kConnectingRgb : kClosedRgb;
+}
+
+std::string LinkColourCounts(HWND main) {
+  const LinkHues h = CountLinkHues(main);
+  char text[96];
+  std::snprintf(text, sizeof text, "blue %d orange %d red %d", h.blue, h.orange, h.red);
+  return text;
+}
+
+class ClientEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SkinRender::Instance()->CreateDefaultFont("宋体", 12, FALSE, FALSE, FALSE);
+    port = server.Listen();
+    ASSERT_TRUE(folder.Prepare(port, 0)) << "ZQ_TAVRIN_EXE names the built program";
+  }
+
+  // Starts the client and signs the demo manager in; the main window, or null.
+  HWND StartAndSignIn(ClientProcess& client) {
+    if (!client.Start(folder)) {
+      ADD_FAILURE() << "Tavrin.exe did not start";
+      return nullptr;
+    }
+    HWND login = client.WaitForWindow(IsLoginDialog, 20000);
+    if (!login) {
+      ADD_FAILURE() << "no login dialog";
+      return nullptr;
+    }
+    ::Sleep(500);
+    ScreenPixels(login, RECT{0, 0, 4000, 4000}).Save(L"client_login.png");
+    HWND main = SignInToMainWindow(client, login, "demo", "demo");
+    if (!main) {
+      ADD_FAILURE() << "no main window after three tries";
+      if (::IsWindow(login)) ScreenPixels(login, RECT{0, 0, 4000, 4000}).Save(L"client_login_after.png");
+    }
+    return main;
+  }
+
+  TestServer server;
+  std::uint16_t port = 0;
+  RunFolder folder;
+};
+
+TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
+  ClientProcess client;
+  HWND main = StartAndSignIn(client);
+  ASSERT_TRUE(main) << "the main window after the login";
+  EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 5000)) << "maximised";
+
+  // Start-up order in the server's log.
+  ASSERT_TRUE(WaitUntil([&] { return IndexAsks(server).size() >= 2; }, 20000)) << "index quotes every 10 s";
+  const std::vector<ReceivedFrame> frames = server.Frames();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames[0].askType, static_cast<std::uint64_t>(Ask::kAllStockName)) << "the stock names first";
+  EXPECT_EQ(frames[0].askSequence, 1001u);
+  double accepted = -1;
+  for (const ServerEvent& e : server.Events())
+    if (e.what == "accept" && e.connection == frames[0].connection) accepted = e.time;
+  const std::vector<ReceivedFrame> beats = FramesOf(server, kHeartbeat);
+  ASSERT_FALSE(beats.empty());
+  EXPECT_NEAR(beats[0].time - accepted, 1.0, 0.5) << "the first heartbeat 1 s after connect";
+  const std::vector<ReceivedFrame> logins = FramesOf(server, Ask::kLogin);
+  const std::vector<ReceivedFrame> users = FramesOf(server, Ask::kUserManageList);
+  ASSERT_FALSE(logins.empty());
+  ASSERT_FALSE(users.empty());
+  EXPECT_LT(frames[0].time, logins[0].time);
+  EXPECT_LT(logins[0].time, users[0].time) << "the user list after the login";
+  const std::vector<ReceivedFrame> index = IndexAsks(server);
+  EXPECT_LT(users[0].time, index[0].time);
+  EXPECT_NEAR(index[1].time - index[0].time, 10.0, 1.0);
+
+  // The main window as a person sees it: the trade page with live prices.
+  ::Sleep(1500);
+  ScreenPixels(main, RECT{0, 0, 4000, 4000}).Save(L"client_main_window.png");
+  EXPECT_EQ(ShownLinkColour(main), kConnectedRgb) << "已连接: " << LinkColourCounts(main);
+
+  // The server goes away: the strip shows "closed" or "connecting"; then it comes back.
+  const std::size_t loginsBefore = logins.size();
+  server.SetPortMode(port, PortMode::NeverAccept);
+  server.KillConnections();
+  std::vector<std::uint32_t> shown;
+  WaitUntil(
+      [&] {
+        const std::uint32_t c = ShownLinkColour(main);
+        if (c && (shown.empty() || shown.back() != c)) shown.push_back(c);
+        return std::find(shown.begin(), shown.end(), kConnectingRgb) != shown.end();
+      },
+      15000);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), kConnectingRgb), shown.end()) << "连接中 shown: " << LinkColourCounts(main);
+  ScreenPixels(main, StatusStrip(main)).Save(L"client_status_connecting.png");
+  server.SetPortMode(port, PortMode::Refuse);
+  EXPECT_TRUE(WaitUntil([&] { return ShownLinkColour(main) == kClosedRgb; }, 15000)) << "已断开 shown: " << LinkColourCounts(main);
+  ScreenPixels(main, StatusStrip(main)).Save(L"client_status_closed.png");
+  server.SetPortMode(port, PortMode::Normal);
+  EXPECT_TRUE(WaitUntil([&] { return ShownLinkColour(main) == kConnectedRgb; }, 20000)) << "已连接 again: " << LinkColourCounts(main);
+  EXPECT_TRUE(WaitUntil([&] { return FramesOf(server, Ask::kLogin).size() > loginsBefore; }, 5000))
+      << "signed in again after the reconnect";
+  ScreenPixels(main, StatusStrip(main)).Save(L"client_status_connected.png");
+
+  // Exit 0: the close button only minimises; the process goes on.
+  PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE));
+  EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }, 5000));
+  EXPECT_FALSE(client.WaitForExit(500, nullptr));
+  ::PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+  WaitUntil([&] { return !::IsIconic(main); }, 5000);
+
+  // Setting "退出程序" in the settings dialog: the close button now ends the process,
+  // with status 0 and no thread left to hold it.
+  PostClick(::GetDlgItem(main, IDC_CAPTION_SET));
+  HWND set = nullptr;
+  WaitUntil(
+      [&] {
+        set = nullptr;
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(w, &pid);
+          if (pid == client.Id() && w != main && ::IsWindowVisible(w)) set = w;
+        }
+        return set != nullptr;
+      },
+      5000);
+  ASSERT_TRUE(set);
+  ::Sleep(300);
+  HWND exitChoice = nullptr;
+  ::EnumChildWindows(
+      set,
+      [](HWND w, LPARAM lp) -> BOOL {
+        if (::GetDlgCtrlID(w) != IDC_BASIC_EXIT) return TRUE;
+        *reinterpret_cast<HWND*>(lp) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&exitChoice));
+  ASSERT_TRUE(exitChoice);
+  PostClick(exitChoice);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ::GetPrivateProfileIntA("Exit", "Exit", 0, (folder.path + "\\config.ini").c_str()) == 1; }, 5000));
+  PostClick(::GetDlgItem(set, IDC_SET_CLOSE));
+  EXPECT_TRUE(WaitForGone(set, 5000));
+  PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE));
+  DWORD status = 99;
+  EXPECT_TRUE(client.WaitForExit(10000, &status)) << "the process ends";
+  EXPECT_EQ(status, 0u);
+}
+
+TEST_F(ClientEndToEnd, SwitchAccountStartsASecondClientAtItsLogin) {
+  ClientProcess client;
+  HWND main = StartAndSignIn(client);
+  ASSERT_TRUE(main);
+  PostClick(::GetDlgItem(main, IDC_CAPTION_SET));
+  HWND set = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(w, &pid);
+          if (pid == client.Id() && w != main && ::IsWindowVisible(w)) set = w;
+        }
+        return set != nullptr;
+      },
+      5000);
+  ASSERT_TRUE(set);
+  ::Sleep(300);
+  PostClick(::GetDlgItem(set, IDC_SET_SWITCH));
+  DWORD status = 99;
+  EXPECT_TRUE(client.WaitForExit(15000, &status)) << "the running client ends";
+  EXPECT_EQ(status, 0u);
+  HWND secondLogin = FindOtherWindow(IsLoginDialog, client.Id(), 20000);
+  ASSERT_TRUE(secondLogin) << "a second client shows its login dialog";
+  ::Sleep(500);
+  ScreenPixels(secondLogin, RECT{0, 0, 4000, 4000}).Save(L"client_second_login.png");
+  DWORD secondPid = 0;
+  ::GetWindowThreadProcessId(secondLogin, &secondPid);
+  HANDLE second = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, secondPid);
+  ASSERT_TRUE(second);
+  PostClick(::GetDlgItem(secondLogin, IDC_LOGIN_EXIT));  // "退出"
+  if (::WaitForSingleObject(second, 10000) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "the second client did not end from its login dialog";
+    ::TerminateProcess(second, 9);
+  }
+  ::CloseHandle(second);
+}
+
+}  // namespace

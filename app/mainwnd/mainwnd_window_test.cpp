@@ -1,0 +1,435 @@
+// The main window, the settings dialog and the about box run modally as the client runs
+// them, against the in-process test server, and driven from a second thread as a user
+// would: caption buttons, tabs, link states in the status strip, the index quotes, the
+// settings written to ".\config.ini" and the registry, the hot-key capture, closing.
+// The request layer first: it brings in Winsock before windows.h.
+#include "ClientAsk.h"
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppWinHelpers.h"
+#include "ClientAsk.h"
+#include "IniConfig.h"
+#include "MainLayout.h"
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "RequestBuilders.h"
+#include "TavrinDlg.h"
+#include "TestServer.h"
+#include "UserStore.h"
+#include "app_test_support.h"
+#include "gdiplus_session.h"
+#include "window_capture.h"
+#include "mainwnd_ids.h"
+#include "skin/SkinRender.h"
+
+namespace {
+
+constexpr std::uint64_t kStockDetail = 1010007;
+
+TestServer* g_server = nullptr;
+std::uint16_t g_port = 0;
+
+// Signs the demo manager in over the request layer, as the login dialog does.
+class LoginSink {
+ public:
+  bool OnLogin(const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t& result) {
+    ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES reply;
+    if (ReadReply(payload, result, &reply) && reply.m_errcode() == 0) {
+      g_UserStore.SetLoginUser(reply, "demo");
+      done = true;
+    }
+    return true;
+  }
+  std::atomic<bool> done{false};
+  AskOwner owner;
+};
+
+class MainEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    m_gdiplus = new GdiplusSession;
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    SkinRender::Instance()->CreateDefaultFont("宋体", 12, FALSE, FALSE, FALSE);
+    g_server = new TestServer;
+    g_port = g_server->Listen();
+    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(g_port));
+    static LoginSink sink;
+    g_ClientAsk.Login(AskCallback::Member(sink.owner, &sink, &LoginSink::OnLogin), "demo", "demo");
+    ASSERT_TRUE(WaitUntil([] { return sink.done.load(); }, 10000)) << "the demo manager signs in";
+  }
+
+ private:
+  GdiplusSession* m_gdiplus = nullptr;  // up until exit: cached pictures may outlive the tests
+};
+::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new MainEnvironment);
+
+bool IsMainWindow(HWND hwnd) { return WindowText(hwnd) == "Tavrin"; }
+
+// The first descendant of `root` with the control id, visible ones first.
+HWND FindControl(HWND root, int id) {
+  struct State {
+    int id;
+    HWND visible, any;
+  } state{id, nullptr, nullptr};
+  ::EnumChildWindows(
+      root,
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<State*>(lp);
+        if (::GetDlgCtrlID(hwnd) != s->id) return TRUE;
+        if (!s->any) s->any = hwnd;
+        if (::IsWindowVisible(hwnd) && !s->visible) s->visible = hwnd;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&state));
+  return state.visible ? state.visible : state.any;
+}
+
+HWND FocusOf(DWORD threadId) {
+  GUITHREADINFO info = {sizeof info};
+  return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+int ExitModeInFile() { return static_cast<int>(::GetPrivateProfileIntA("Exit", "Exit", -1, g_IniConfig.m_szPath)); }
+int AutoInFile() { return static_cast<int>(::GetPrivateProfileIntA("Login", "Auto", -1, g_IniConfig.m_szPath)); }
+int BuyKeyInFile() { return static_cast<int>(::GetPrivateProfileIntA("Key", "Buy", -1, g_IniConfig.m_szPath)); }
+
+std::string FileBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+FILETIME LastWrite(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  ::GetFileAttributesExA(path, GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : g_server->Frames())
+    if (f.askType == askType) out.push_back(f);
+  return out;
+}
+
+// The main window's index requests (the trade page asks for stock details too).
+std::vector<ReceivedFrame> IndexAsks() {
+  std::vector<ReceivedFrame> out;
+  for (const ReceivedFrame& f : FramesOf(kStockDetail))
+    if (f.requestJson.find("USSPY") != std::string::npos && f.requestJson.find("USQQQ") != std::string::npos)
+      out.push_back(f);
+  return out;
+}
+
+double IndexPrice(CTavrinDlg& dlg, const char* code) {
+  ReadGuard guard(&dlg.m_lock);
+  auto it = dlg.m_mapIndexQuote.find(StockCode(code));
+  return it == dlg.m_mapIndexQuote.end() ? 0 : it->second.lastPrice;
+}
+
+// A screenshot of the part of the window on the screen: a maximised window's frame lies
+// beyond the screen's edges, where nothing can be read back.
+void SaveShot(HWND window, const wchar_t* fileName) {
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ::Sleep(400);
+  RECT rc, screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  ::GetWindowRect(window, &rc);
+  ::IntersectRect(&rc, &rc, &screen);
+  Capture shot;
+  shot.width = rc.right - rc.left;
+  shot.height = rc.bottom - rc.top;
+  if (shot.width <= 0 || shot.height <= 0) return;
+  HDC dc = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(dc);
+  BITMAPINFO bi = {};
+  bi.bmiHeader = {sizeof bi.bmiHeader, shot.width, -shot.height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib && bits) {
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, shot.width, shot.height, dc, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    const std::uint32_t* p = static_cast<const std::uint32_t*>(bits);
+    shot.pixels.assign(p, p + static_cast<std::size_t>(shot.width) * shot.height);
+    for (std::uint32_t& px : shot.pixels) px &= 0x00FFFFFF;
+    ::SelectObject(mem, old);
+    EXPECT_TRUE(shot.SavePng(ScreenshotPath(fileName)));
+  }
+  if (dib) ::DeleteObject(dib);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, dc);
+}
+
+// Runs the main window modally on this thread while `drive` acts on it from another;
+// the driver closes the window at the end.
+template <class Drive>
+void RunMainWindow(CTavrinDlg& dlg, Drive drive) {
+  const DWORD self = ::GetCurrentThreadId();
+  std::thread driver([&] {
+    HWND main = WaitForWindow(self, IsMainWindow);
+    if (main) {
+      ::Sleep(300);
+      drive(main, self);
+    }
+    if (main && ::IsWindow(main)) ::PostMessageA(main, WM_CLOSE, 0, 0);
+  });
+  dlg.DoModal();
+  driver.join();
+}
+
+TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
+  g_IniConfig.SetExitMode(0);
+  CTavrinDlg dlg;
+  RunMainWindow(dlg, [&](HWND main, DWORD self) {
+    EXPECT_TRUE(::IsZoomed(main)) << "the main window comes up maximised";
+    RECT rc;
+    ::GetClientRect(main, &rc);
+    const MainLayout l = LayoutMainWindow(rc.right, rc.bottom, dlg.m_nTitleHeight);
+    EXPECT_EQ(dlg.m_nTitleHeight, 34) << "the title picture's height";
+    const RECT close = ChildRect(::GetDlgItem(main, IDC_CAPTION_CLOSE));
+    EXPECT_EQ(close.left, l.close.x);
+    EXPECT_EQ(close.top, l.close.y);
+    const RECT set = ChildRect(::GetDlgItem(main, IDC_CAPTION_SET));
+    EXPECT_EQ(set.left, l.set.x);
+    const RECT bar = ChildRect(dlg.m_wndVerTab.m_hWnd);
+    EXPECT_EQ(bar.left, 0);
+    EXPECT_EQ(bar.top, l.verTab.y);
+    EXPECT_EQ(bar.right - bar.left, kVerTabWidth);
+
+    // Six tabs; only the first can be used.
+    const int tabIds[6] = {IDC_TAB_TRADE, IDC_TAB_ACCOUNT, IDC_TAB_RISK, IDC_TAB_FINANCE, IDC_TAB_TD, IDC_TAB_BASIC};
+    for (int i = 0; i < 6; ++i) {
+      HWND tab = ::GetDlgItem(dlg.m_wndVerTab.m_hWnd, tabIds[i]);
+      ASSERT_TRUE(tab) << i;
+      EXPECT_EQ(::IsWindowEnabled(tab) != FALSE, i == 0) << "tab " << i;
+      EXPECT_EQ(ChildRect(tab).top, 80 * i);
+    }
+    // A click on a disabled tab reaches the tab bar under it.
+    const RECT risk = ChildRect(::GetDlgItem(dlg.m_wndVerTab.m_hWnd, IDC_TAB_RISK));
+    const LPARAM riskAt = MAKELPARAM((risk.left + risk.right) / 2, (risk.top + risk.bottom) / 2);
+    ::PostMessageA(dlg.m_wndVerTab.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, riskAt);
+    ::PostMessageA(dlg.m_wndVerTab.m_hWnd, WM_LBUTTONUP, 0, riskAt);
+    ::Sleep(300);
+    EXPECT_EQ(dlg.m_nCurPage, 0) << "a disabled tab changes nothing";
+    EXPECT_FALSE(dlg.m_dlgRisk.m_hWnd) << "the risk page never gets a window";
+
+    // The index quotes: first 3 s after start, then every 10 s.
+    ASSERT_TRUE(WaitUntil([&] { return IndexPrice(dlg, "USSPY") > 0 && IndexPrice(dlg, "USQQQ") > 0; }, 8000));
+    SaveShot(main, L"main_window.png");
+    ASSERT_TRUE(WaitUntil([] { return IndexAsks().size() >= 2; }, 15000));
+    const std::vector<ReceivedFrame> asks = IndexAsks();
+    EXPECT_NEAR(asks[1].time - asks[0].time, 10.0, 1.0);
+
+    // Link states: the server goes away, then comes back.
+    EXPECT_EQ(dlg.m_nLinkState, 1);
+    const std::size_t loginsBefore = FramesOf(Ask::kLogin).size();
+    std::set<int> seen;
+    g_server->SetPortMode(g_port, PortMode::Refuse);
+    g_server->KillConnections();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          seen.insert(dlg.m_nLinkState.load());
+          return seen.count(3) > 0;
+        },
+        10000));
+    ::Sleep(1200);  // the strip repaints every second
+    SaveShot(main, L"main_status_closed.png");
+    // A server that never accepts holds the link in "connecting" up to the connect time-out.
+    g_server->SetPortMode(g_port, PortMode::NeverAccept);
+    EXPECT_TRUE(WaitUntil([&] { return dlg.m_nLinkState == 2; }, 8000)) << "connecting";
+    ::Sleep(1200);
+    SaveShot(main, L"main_status_connecting.png");
+    g_server->SetPortMode(g_port, PortMode::Normal);
+    ASSERT_TRUE(WaitUntil([&] { return dlg.m_nLinkState == 1; }, 15000)) << "connected again";
+    EXPECT_TRUE(WaitUntil([&] { return FramesOf(Ask::kLogin).size() > loginsBefore; }, 5000))
+        << "the layer signed in again after the reconnect";
+    ::Sleep(1200);
+    SaveShot(main, L"main_status_connected.png");
+
+    // Caption buttons: minimise, restore/maximise, and the minimum size.
+    PostClick(::GetDlgItem(main, IDC_CAPTION_MIN));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }, 3000));
+    ::PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 3000));
+    PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsZoomed(main); }, 3000)) << "restored";
+    ::SetWindowPos(main, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT wr;
+    ::GetWindowRect(main, &wr);
+    EXPECT_GE(wr.right - wr.left, kMinTrackWidth);
+    EXPECT_GE(wr.bottom - wr.top, kMinTrackHeight);
+    ::Sleep(300);
+    SaveShot(main, L"main_window_restored.png");
+    PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 3000)) << "maximised again";
+
+    // With Exit 0 the close button only minimises.
+    PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }, 3000));
+    EXPECT_TRUE(::IsWindow(main));
+    ::PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    WaitUntil([&] { return !::IsIconic(main); }, 3000);
+  });
+  EXPECT_TRUE(dlg.m_wndVerTab.m_mapTabs.empty()) << "the tab buttons went with the tab bar";
+
+  // The window is gone: link changes and index replies no longer reach it.
+  const std::size_t asked = IndexAsks().size();
+  g_server->KillConnections();
+  ::Sleep(500);
+  EXPECT_EQ(dlg.m_nLinkState, 1);
+  EXPECT_EQ(IndexAsks().size(), asked) << "no more index requests";
+}
+
+TEST(MainWindow, IndexReplyAfterTheWindowClosedChangesNothing) {
+  Reaction late;
+  late.kind = Reaction::Delay;
+  late.delayMs = 2000;
+  g_server->SetReaction(static_cast<int>(kStockDetail), late);
+  const std::size_t before = IndexAsks().size();
+  CTavrinDlg dlg;
+  RunMainWindow(dlg, [&](HWND, DWORD) {
+    ASSERT_TRUE(WaitUntil([&] { return IndexAsks().size() > before; }, 8000));
+  });
+  ::Sleep(3000);  // the delayed reply has come by now
+  g_server->ClearReactions();
+  EXPECT_EQ(IndexPrice(dlg, "USSPY"), 0) << "the late reply was not applied";
+}
+
+// Without its pictures (no "res" folder here) the window keeps the title picture's usual
+// band height, lays itself out by it and leaves the pictures out.
+TEST(MainWindow, WithoutPicturesTheTitleBandKeepsItsHeight) {
+  char home[MAX_PATH];
+  ::GetCurrentDirectoryA(MAX_PATH, home);
+  ::CreateDirectoryA("bare", nullptr);
+  ASSERT_TRUE(::SetCurrentDirectoryA("bare"));
+  CTavrinDlg dlg;
+  RunMainWindow(dlg, [&](HWND main, DWORD) {
+    EXPECT_FALSE(dlg.m_hTitleBitmap);
+    EXPECT_EQ(dlg.m_nTitleHeight, kDefaultTitleHeight);
+    EXPECT_EQ(ChildRect(::GetDlgItem(main, IDC_CAPTION_CLOSE)).top, (kDefaultTitleHeight - 13) / 2);
+    EXPECT_EQ(ChildRect(dlg.m_wndVerTab.m_hWnd).top, kDefaultTitleHeight);
+    SaveShot(main, L"main_window_without_pictures.png");
+  });
+  ::SetCurrentDirectoryA(home);
+}
+
+// The settings dialog from the settings button: each page, the basic settings and the hot
+// keys written through, the same key twice leaving the file alone, and the about box.
+TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
+  g_IniConfig.SetExitMode(0);
+  g_IniConfig.SetAutoStart(0);
+  g_IniConfig.SetBuyKey(VK_F1);
+  CTavrinDlg dlg;
+  RunMainWindow(dlg, [&](HWND main, DWORD self) {
+    PostClick(::GetDlgItem(main, IDC_CAPTION_SET));
+    HWND set = WaitForWindow(self, [main](HWND h) { return h != main; });
+    ASSERT_TRUE(set);
+    ::Sleep(400);
+    RECT wr;
+    ::GetWindowRect(set, &wr);
+    RECT work;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const SetBaseSize size = SettingsDialogSize(work.right - work.left, work.bottom - work.top);
+    EXPECT_EQ(wr.right - wr.left, size.width);
+    EXPECT_EQ(wr.bottom - wr.top, size.height);
+    SaveScreenshot(set, L"settings_basic.png");
+
+    // Basic settings: auto-start and the close behaviour, written at once.
+    HWND autoStart = FindControl(set, IDC_BASIC_AUTOSTART);
+    ASSERT_TRUE(autoStart);
+    PostClick(autoStart);
+    EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 1; }, 3000));
+    EXPECT_EQ(ReadUserString(kAutoStartKey, kAutoStartValue), "\"" + ModulePath() + "\"");
+    PostClick(autoStart);
+    EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 0; }, 3000));
+    EXPECT_EQ(ReadUserString(kAutoStartKey, kAutoStartValue), "");
+    PostClick(FindControl(set, IDC_BASIC_EXIT));
+    EXPECT_TRUE(WaitUntil([] { return ExitModeInFile() == 1; }, 3000));
+    EXPECT_EQ(g_IniConfig.GetExitMode(), 1);
+    PostClick(FindControl(set, IDC_BASIC_MINIMIZE));
+    EXPECT_TRUE(WaitUntil([] { return ExitModeInFile() == 0; }, 3000));
+
+    // Hot keys: a double click on the buy row's key box, then a named key.
+    PostClick(FindControl(set, IDC_SET_TAB_KEY));
+    ::Sleep(400);
+    HWND edit = FindControl(set, IDC_KEY_EDIT);
+    ASSERT_TRUE(edit);
+    HWND keyPage = ::GetParent(edit);
+    EXPECT_TRUE(::IsWindowVisible(keyPage));
+    SaveScreenshot(set, L"settings_keys.png");
+    RECT pc;
+    ::GetClientRect(keyPage, &pc);
+    const LayoutBox box = KeyBox(0, pc.right, pc.bottom);
+    const LPARAM at = MAKELPARAM(box.x + box.cx / 2, box.y + box.cy / 2);
+    ::PostMessageA(keyPage, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }, 3000));
+    EXPECT_EQ(WindowText(edit), "F1");
+    EXPECT_EQ(FocusOf(self), edit) << "keys are captured only while the edit has the focus";
+    SaveScreenshot(set, L"settings_keys_capturing.png");
+    ::PostMessageA(edit, WM_KEYDOWN, 'A', 0);  // no name: swallowed, the capture goes on
+    ::Sleep(200);
+    EXPECT_TRUE(::IsWindowVisible(edit));
+    EXPECT_EQ(BuyKeyInFile(), VK_F1);
+    ::PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
+    EXPECT_TRUE(WaitUntil([] { return BuyKeyInFile() == VK_F5; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }, 3000));
+
+    // The row's own key again: the file is not written.
+    const std::string bytes = FileBytes(g_IniConfig.m_szPath);
+    const FILETIME written = LastWrite(g_IniConfig.m_szPath);
+    ::Sleep(1100);  // a rewrite would show in the time stamp
+    ::PostMessageA(keyPage, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }, 3000));
+    ::PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }, 3000));
+    ::Sleep(200);
+    EXPECT_EQ(FileBytes(g_IniConfig.m_szPath), bytes);
+    const FILETIME after = LastWrite(g_IniConfig.m_szPath);
+    EXPECT_EQ(::CompareFileTime(&written, &after), 0);
+
+    PostClick(FindControl(set, IDC_SET_TAB_ABOUT));
+    ::Sleep(400);
+    SaveScreenshot(set, L"settings_about.png");
+
+    PostClick(FindControl(set, IDC_SET_CLOSE));
+    EXPECT_TRUE(WaitForGone(set, 5000));
+
+    // The about box from the system menu.
+    ::PostMessageA(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    HWND about = WaitForWindow(self, [](HWND h) { return WindowText(h) == "关于 Tavrin"; });
+    ASSERT_TRUE(about);
+    ::Sleep(300);
+    SaveScreenshot(about, L"about_box.png");
+    PostClick(::GetDlgItem(about, IDOK));
+    EXPECT_TRUE(WaitForGone(about, 5000));
+  });
+  EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F5);
+}
+
+// With Exit set the close button ends the process at once with status 0; the request
+// layer's pool threads are joined on the way out, or the process would not end.
+TEST(MainWindowDeathTest, CloseWithExitSetEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        g_IniConfig.SetExitMode(1);
+        CTavrinDlg dlg;
+        RunMainWindow(dlg, [&](HWND main, DWORD) { PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE)); ::Sleep(5000); });
+        g_IniConfig.SetExitMode(0);
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  g_IniConfig.SetExitMode(0);
+}
+
+}  // namespace
