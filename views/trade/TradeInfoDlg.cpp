@@ -1,5 +1,6 @@
 #include "TradeInfoDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -700,17 +701,22 @@ void CTradeInfoDlg::OnOrderListRClick(NMHDR*, LRESULT* result) {
 
 void CTradeInfoDlg::CancelOrder(BOOL fromMenu, int key) {
   if (CurrentTab() != kTabCancel || m_listOrders.GetItemCount() < 1 || m_cancelIds.empty()) return;
-  std::size_t row = 0;
   if (fromMenu) {
     const int selected = m_listOrders.GetSelectionMark();
     if (selected < 0 || static_cast<std::size_t>(selected) >= m_cancelIds.size()) return;
+    // The list may be refilled, or the account changed, while the menu and the box are
+    // open: the order confirmed is the one clicked, found again by its id.
+    const std::string orderId = m_cancelIds[static_cast<std::size_t>(selected)];
+    const int accountId = m_nAccountId;
     if (!TrackMenu("撤单")) return;
     if (ShowBox(CLoginResultDlg::MODE_NOTICE, "请确认是否撤单？") != IDOK) return;
-    if (static_cast<std::size_t>(selected) >= m_cancelIds.size()) return;  // refilled while the box was open
-    row = static_cast<std::size_t>(selected);
-  } else {
-    row = key == kCancelLastKey ? m_cancelIds.size() - 1 : 0;
+    if (accountId != m_nAccountId || CurrentTab() != kTabCancel ||
+        std::find(m_cancelIds.begin(), m_cancelIds.end(), orderId) == m_cancelIds.end())
+      return;
+    g_ClientAsk.ReqCancellation(Tagged(m_data.CurrentTag()), m_nAccountId, orderId);
+    return;
   }
+  const std::size_t row = key == kCancelLastKey ? m_cancelIds.size() - 1 : 0;
   g_ClientAsk.ReqCancellation(Tagged(m_data.CurrentTag()), m_nAccountId, m_cancelIds[row]);
 }
 

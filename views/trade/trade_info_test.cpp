@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "LookupIds.h"
+#include "LookupMessages.h"
 #include "NQR_AKS_USATRA_CANCELLATION.pb.h"
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
@@ -37,11 +38,14 @@ class PanelHost : public WindowHost {
   CTradeInfoDlg m_panel;
 };
 
-// Right click on a position, then "平仓" in its menu; the confirmation box that follows.
-HWND ConfirmClose(HWND host, HWND list, int index) {
+// A click and a right click on a row, then the one entry of its menu ("平仓" or "撤单"); the
+// confirmation box that follows.
+HWND ConfirmFromMenu(HWND host, HWND list, int index) {
   RECT row = {LVIR_BOUNDS};
   ::SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
   const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);  // the row is selected first
+  ::PostMessageA(list, WM_LBUTTONUP, 0, at);
   ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
   ::PostMessageA(list, WM_RBUTTONUP, 0, at);
   HWND menu = WaitForWindow(::GetWindowThreadProcessId(host, nullptr), [](HWND w) {
@@ -163,6 +167,43 @@ TEST_F(TradeInfoTest, TheCancelTabListsOpenOrdersAndEscapeCancelsTheFirst) {
   });
 }
 
+TEST_F(TradeInfoTest, TheMenuCancelsTheOrderClickedEvenWhenTheListIsRefilledMeanwhile) {
+  // Three buys far under the market stay open.
+  const std::string code = "US" + SomeTicker();
+  const std::size_t placed = CountFrames(Ask::kEntrust);
+  for (int i = 1; i <= 3; ++i) g_ClientAsk.ReqEntrust(AskCallback(), kTrader1 + 2, code.c_str(), 100, 0.01 * i, 1, 2);
+  ASSERT_TRUE(ServerGets(Ask::kEntrust, placed + 3));
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1 + 2);
+  host.Run([&] {
+    ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabCancel);
+    const HWND list = host.Item(IDC_TRADE_ORDERS);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) >= 3; }));
+    const std::string first = ListCell(list, 0, 8), clicked = ListCell(list, 1, 8);
+    HWND box = ConfirmFromMenu(host.m_host.m_hWnd, list, 1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), "请确认是否撤单？");
+    // While the box is open the first order is cancelled elsewhere and the list asked
+    // for again: the clicked order moves up, another takes its row.
+    const std::size_t cancels = CountFrames(Ask::kCancellation);
+    g_ClientAsk.ReqCancellation(AskCallback(), kTrader1 + 2, first);
+    ASSERT_TRUE(ServerGets(Ask::kCancellation, cancels + 1));
+    ::PostMessageA(host.m_panel.m_hWnd, um::UM_HISTORY_QUERY, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ListCell(list, 0, 8) == clicked; })) << "the list was refilled";
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box));
+    ASSERT_TRUE(ServerGets(Ask::kCancellation, cancels + 2));
+    ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kCancellation)));
+    EXPECT_EQ(sent.m_orderid(), clicked) << "not the order that took its row";
+    box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), "撤单成功");
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box));
+  });
+}
+
 TEST_F(TradeInfoTest, TheOrdersTabAsksForAWeekOfHistory) {
   PanelHost host;
   host.m_panel.SelectAccount(kTrader1);
@@ -222,7 +263,7 @@ TEST_F(TradeInfoTest, ClosingAPositionThatWentWhileConfirmingSendsNothing) {
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 3; }));
     const std::string ticker = ListCell(list, 0, 0);
     const int qty = std::stoi(ListCell(list, 0, 1));
-    HWND box = ConfirmClose(host.m_host.m_hWnd, list, 0);
+    HWND box = ConfirmFromMenu(host.m_host.m_hWnd, list, 0);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(ResultBoxText(box), "请确认是否平仓？");
     // Meanwhile the whole position is sold elsewhere; the 5-second refresh shows it gone.
@@ -247,7 +288,7 @@ TEST_F(TradeInfoTest, ClosingAHeldPositionSellsItAllAtPriceZeroWithOrderTypeZero
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 3; }));
     const std::string ticker = ListCell(list, 1, 0);
     const int qty = std::stoi(ListCell(list, 1, 1));
-    HWND box = ConfirmClose(host.m_host.m_hWnd, list, 1);
+    HWND box = ConfirmFromMenu(host.m_host.m_hWnd, list, 1);
     ASSERT_NE(box, nullptr);
     const std::size_t orders = CountFrames(Ask::kEntrust);
     PostClick(::GetDlgItem(box, IDOK));
