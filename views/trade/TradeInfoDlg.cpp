@@ -220,9 +220,8 @@ bool CTradeInfoDlg::OnTradeResponse(const RequestTag& tag, const MsgBody&, const
 bool CTradeInfoDlg::OnPanKouPush(const MsgBody&, const std::string& payload, const std::int64_t& askType,
                                  const std::int64_t& result) {
   if (askType != kQuotePush) return true;
-  // The window reads the latest quote when it gets to it; one message in the queue is enough.
-  if (m_data.OnPush(payload, result) && !m_pushPending.exchange(true))
-    PostMessage(um::UM_DATA_ARRIVED, kQuotePush, 0);
+  // One message stands for every push queued behind it.
+  if (m_data.OnPush(payload, result)) PostMessage(um::UM_DATA_ARRIVED, kQuotePush, 0);
   return true;
 }
 
@@ -454,12 +453,17 @@ LRESULT CTradeInfoDlg::OnDataArrived(WPARAM wParam, LPARAM) {
   const int tab = CurrentTab();
   switch (ask) {
     case kQuotePush: {
-      m_pushPending.store(false);
-      const QuoteSnapshot quote = m_data.Quote();
-      if (!m_entry.AcceptsPush(quote.code)) break;
+      // Every push of the panel's stock goes on to the chart; the price edit takes the newest.
+      const QuoteSnapshot* newest = nullptr;
+      const std::vector<QuoteSnapshot> pushes = m_data.TakePushes();
+      for (const QuoteSnapshot& quote : pushes) {
+        if (!m_entry.AcceptsPush(quote.code)) continue;
+        g_ClientAsk.SetQuote(quote);
+        newest = &quote;
+      }
+      if (!newest) break;
       InvalidateRect(&m_rcMaxQty, TRUE);
-      g_ClientAsk.SetQuote(quote);
-      ApplyPriceUpdate(m_entry.OnPush(quote.lastPrice));
+      ApplyPriceUpdate(m_entry.OnPush(newest->lastPrice));
       break;
     }
     case Ask::kCanSellBuyNum: InvalidateRect(&m_rcMaxQty, TRUE); break;

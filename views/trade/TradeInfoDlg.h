@@ -7,7 +7,6 @@
 // Winsock before windows.h.
 #include "ClientAsk.h"
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -127,6 +126,5 @@ class CTradeInfoDlg : public CSkinDialog {
   std::string EditText(const CWnd& edit) const;
 
   AskOwner m_askOwner;
-  std::atomic<bool> m_pushPending{false};
   std::vector<std::string> m_cancelIds;  // the order id of each row of the "撤单" list
 };

@@ -1,5 +1,6 @@
 #include "TradePanelData.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "AskCallback.h"
@@ -32,6 +33,9 @@ std::string ServerText(const std::string& utf8) {
 
 bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
 
+// A pushed price that is not a number shows and folds as no price.
+double FinitePrice(double value) { return std::isfinite(value) ? value : 0; }
+
 template <class Reply>
 ReplyEffect Result(const std::string& payload, std::int64_t result, const char* done, const char* unknown) {
   ReplyEffect effect;
@@ -63,11 +67,9 @@ TradePanelData::TradePanelData(int account, const std::string& accountName, bool
 }
 
 void TradePanelData::SelectAccount(int account, const std::string& accountName, bool enabled) {
-  {
-    WriteGuard guard(&lock_);
-    accountName_ = accountName;
-    enabled_ = enabled;
-  }
+  WriteGuard guard(&lock_);
+  accountName_ = accountName;
+  enabled_ = enabled;
   account_.store(account);
   generation_.fetch_add(1);
 }
@@ -111,11 +113,11 @@ ReplyEffect TradePanelData::OnReply(const RequestTag& tag, int askType, const st
       return OnResult(askType, payload, result);
     case Ask::kQueryAssets: {
       ZQ::ZQ_NQR_AKS_USATRA_QERY_ASSETS_RES reply;
-      if (tag.account != account_.load() || !ReadReply(payload, result, &reply) || reply.m_errcode() != 0)
-        return effect;
+      if (!ReadReply(payload, result, &reply) || reply.m_errcode() != 0) return effect;
       std::vector<PositionRow> positions = PositionsFrom(reply);
       const PositionSums sums = SumPositions(positions);
       WriteGuard guard(&lock_);
+      if (tag.account != account_.load()) return effect;
       AccountFigures figures;
       figures.accountName = accountName_;
       figures.enabled = enabled_;
@@ -177,10 +179,9 @@ ReplyEffect TradePanelData::OnReply(const RequestTag& tag, int askType, const st
     }
     case Ask::kCanSellBuyNum: {
       ZQ::ZQ_NQR_ASK_USATRA_GET_CANSELLBUY_NUM_RES reply;
-      if (tag.account != account_.load() || !ReadReply(payload, result, &reply) || reply.m_errcode() != 0)
-        return effect;
+      if (!ReadReply(payload, result, &reply) || reply.m_errcode() != 0) return effect;
       WriteGuard guard(&lock_);
-      if (!SameCode(tag.code, code_)) return effect;
+      if (tag.account != account_.load() || !SameCode(tag.code, code_)) return effect;
       maxBuy_ = reply.m_buynum();
       maxSell_ = reply.m_sellnum();
       effect.post = Ask::kCanSellBuyNum;
@@ -199,18 +200,27 @@ bool TradePanelData::OnPush(const std::string& payload, std::int64_t result) {
   quote.time = push.m_time();
   const double volume = push.m_volume();
   quote.volume = volume > 0 && volume < 9.2e18 ? static_cast<std::int64_t>(volume) : 0;
-  quote.lastPrice = push.m_close();
-  quote.prevClose = push.m_lastclose();
-  quote.open = push.m_open();
-  quote.high = push.m_high();
-  quote.low = push.m_low();
+  quote.lastPrice = FinitePrice(push.m_close());
+  quote.prevClose = FinitePrice(push.m_lastclose());
+  quote.open = FinitePrice(push.m_open());
+  quote.high = FinitePrice(push.m_high());
+  quote.low = FinitePrice(push.m_low());
   quote.bid[0].volume = push.m_buyvolume1();
-  quote.bid[0].price = push.m_buyprice1();
+  quote.bid[0].price = FinitePrice(push.m_buyprice1());
   quote.ask[0].volume = push.m_sellvolume1();
-  quote.ask[0].price = push.m_sellprice1();
+  quote.ask[0].price = FinitePrice(push.m_sellprice1());
   WriteGuard guard(&lock_);
   quote_ = quote;
-  return true;
+  if (pushes_.size() >= kMaxQueuedPushes) pushes_.erase(pushes_.begin());
+  pushes_.push_back(quote);
+  return pushes_.size() == 1;
+}
+
+std::vector<QuoteSnapshot> TradePanelData::TakePushes() {
+  std::vector<QuoteSnapshot> taken;
+  WriteGuard guard(&lock_);
+  taken.swap(pushes_);
+  return taken;
 }
 
 std::vector<OrderRow> TradePanelData::Orders() const {

@@ -43,7 +43,9 @@ class TradePanelData {
 
   // ---- UI thread: the selection replies are checked against ----
   // Selects an account and starts a new list context. The boxes keep the old figures
-  // until the new account's assets arrive.
+  // until the new account's assets arrive. The account and the context change under
+  // the lock the replies are stored under, so a reply checked against the old account
+  // is never stored after the switch.
   void SelectAccount(int account, const std::string& accountName, bool enabled);
   int Account() const { return account_.load(); }
   void SetCode(const StockCode& code);
@@ -54,8 +56,14 @@ class TradePanelData {
 
   // ---- pool threads ----
   ReplyEffect OnReply(const RequestTag& tag, int askType, const std::string& payload, std::int64_t result);
-  // Stores a quote push; true when it is to be announced to the window.
+  // Queues a quote push; true when the queue was empty, so the window is to be told
+  // (one notice stands for every push queued behind it).
   bool OnPush(const std::string& payload, std::int64_t result);
+  // UI thread: the pushes queued since the last call, oldest first. Each goes on to
+  // the chart, so none is skipped.
+  std::vector<QuoteSnapshot> TakePushes();
+  // Pushes at the most a window that stopped reading keeps queued; older ones go.
+  static constexpr std::size_t kMaxQueuedPushes = 4096;
 
   // ---- readers: copies taken under the shared lock ----
   std::vector<OrderRow> Orders() const;
@@ -87,4 +95,5 @@ class TradePanelData {
   int maxBuy_ = 0;
   int maxSell_ = 0;
   QuoteSnapshot quote_;
+  std::vector<QuoteSnapshot> pushes_;
 };

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include "AccountBoxes.h"
+#include "AskCallback.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
 #include "NQR_ASK_USATRA_QRYDEAL.pb.h"
 #include "NQR_ASK_USATRA_QRYENTRUST.pb.h"
+#include "NQR_STOCK_PANKOU.pb.h"
 #include "OrderEntry.h"
 #include "OrderEntryState.h"
 #include "RequestBuilders.h"
 #include "TradeLayout.h"
+#include "TradePanelData.h"
 #include "TradeQueries.h"
 #include "TradeRowTexts.h"
 
@@ -383,3 +387,39 @@ TEST(OrderEntryState, MaximumQuantityQueries) {
 }
 
 }  // namespace
+
+namespace {
+std::string Push(const char* code, double price) {
+  ZQ::ZQ_NQR_STOCK_PANKOU push;
+  push.set_m_stockid(code);
+  push.set_m_close(price);
+  return push.SerializeAsString();
+}
+}  // namespace
+
+TEST(TradePanelPushes, EveryPushIsKeptInOrderAndOneNoticeStandsForAQueue) {
+  TradePanelData data(30001, "trader1", true);
+  EXPECT_TRUE(data.OnPush(Push("USAAPL", 10.0), kAskReplied)) << "the first push is announced";
+  EXPECT_FALSE(data.OnPush(Push("USAAPL", 12.5), kAskReplied)) << "the notice already queued covers it";
+  EXPECT_FALSE(data.OnPush(Push("USAAPL", 11.0), kAskReplied));
+  EXPECT_FALSE(data.OnPush(Push("USAAPL", 1.0), kAskOutcomeUnknown)) << "a push that did not arrive is no push";
+  const std::vector<QuoteSnapshot> pushes = data.TakePushes();
+  ASSERT_EQ(pushes.size(), 3u);
+  EXPECT_DOUBLE_EQ(pushes[1].lastPrice, 12.5) << "the spike between two notices is kept";
+  EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 11.0);
+  EXPECT_TRUE(data.TakePushes().empty());
+  EXPECT_TRUE(data.OnPush(Push("USAAPL", 13.0), kAskReplied)) << "an emptied queue is announced again";
+}
+
+TEST(TradePanelPushes, AQueueNobodyReadsKeepsTheNewestAndPricesThatAreNoNumbersReadAsNone) {
+  TradePanelData data(30001, "trader1", true);
+  const std::size_t extra = 10;
+  for (std::size_t i = 0; i < TradePanelData::kMaxQueuedPushes + extra; ++i)
+    data.OnPush(Push("USAAPL", static_cast<double>(i)), kAskReplied);
+  const std::vector<QuoteSnapshot> pushes = data.TakePushes();
+  ASSERT_EQ(pushes.size(), TradePanelData::kMaxQueuedPushes);
+  EXPECT_DOUBLE_EQ(pushes.front().lastPrice, static_cast<double>(extra)) << "the oldest went";
+  data.OnPush(Push("USAAPL", std::numeric_limits<double>::quiet_NaN()), kAskReplied);
+  data.OnPush(Push("USAAPL", std::numeric_limits<double>::infinity()), kAskReplied);
+  for (const QuoteSnapshot& q : data.TakePushes()) EXPECT_EQ(q.lastPrice, 0.0);
+}
