@@ -48,19 +48,24 @@ class AskCallback {
                             bool (T::*method)(const MsgBody&, const std::string&, const std::int64_t&,
                                               const std::int64_t&)) {
     AskCallback callback = Member(object, method);
+    return Owned(owner, std::move(callback.fn_), object, std::move(callback.handler_));
+  }
+
+  // Any callback bound with an owner token; the owner is part of its identity, so a
+  // window made later at the same address is another handler.
+  static AskCallback Owned(const AskOwner& owner, Fn inner, const void* object, std::string handler) {
     std::shared_ptr<AskOwner::State> token = owner.Token();
-    // A window made later at the same address has another owner, so another handler.
+    AskCallback callback(
+        [token, inner](const MsgBody& h, const std::string& p, const std::int64_t& a, const std::int64_t& r) {
+          if (!token->Enter()) return false;
+          struct Leave {
+            AskOwner::State* state;
+            ~Leave() { state->Leave(); }
+          } leave{token.get()};
+          return inner(h, p, a, r);
+        },
+        object, std::move(handler));
     callback.owner_ = token.get();
-    Fn inner = std::move(callback.fn_);
-    callback.fn_ = [token, inner](const MsgBody& h, const std::string& p, const std::int64_t& a,
-                                  const std::int64_t& r) {
-      if (!token->Enter()) return false;
-      struct Leave {
-        AskOwner::State* state;
-        ~Leave() { state->Leave(); }
-      } leave{token.get()};
-      return inner(h, p, a, r);
-    };
     return callback;
   }
 

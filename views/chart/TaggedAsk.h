@@ -2,7 +2,6 @@
 // A reply callback bound with the window's owner token, like AskCallback::Member, that
 // also carries what its request was for, so that the handler can tell a reply for the
 // stock or period shown from one for an earlier one.
-#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -16,15 +15,9 @@ AskCallback BindTagged(const AskOwner& owner, T* object,
                        Tag tag) {
   std::string handler(typeid(T).name());
   handler.append(reinterpret_cast<const char*>(&method), sizeof method);
-  std::shared_ptr<AskOwner::State> token = owner.Token();
-  return AskCallback(
-      [token, object, method, tag](const MsgBody& h, const std::string& p, const std::int64_t& a,
-                                   const std::int64_t& r) {
-        if (!token->Enter()) return false;
-        struct Leave {
-          AskOwner::State* state;
-          ~Leave() { state->Leave(); }
-        } leave{token.get()};
+  return AskCallback::Owned(
+      owner,
+      [object, method, tag](const MsgBody& h, const std::string& p, const std::int64_t& a, const std::int64_t& r) {
         return (object->*method)(tag, h, p, a, r);
       },
       object, std::move(handler));

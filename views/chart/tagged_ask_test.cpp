@@ -4,6 +4,8 @@
 
 #include "TaggedAsk.h"
 
+#include <new>
+
 namespace {
 struct Window {
   AskOwner owner;
@@ -26,4 +28,17 @@ TEST(TaggedAsk, EachCallbackCarriesItsOwnTagUntilTheOwnerIsRevoked) {
   w.owner.Revoke();
   EXPECT_FALSE(first(MsgBody(), "ok", 1010005, 0));
   EXPECT_EQ(w.seen.size(), 2u);
+}
+
+TEST(TaggedAsk, AWindowMadeLaterAtTheSameAddressIsAnotherHandler) {
+  alignas(Window) unsigned char place[sizeof(Window)];
+  Window* w = new (place) Window;
+  const AskCallback closed = BindTagged(w->owner, w, &Window::OnReply, 1);
+  w->owner.Revoke();
+  w->~Window();
+  w = new (place) Window;
+  const AskCallback later = BindTagged(w->owner, w, &Window::OnReply, 1);
+  EXPECT_FALSE(closed.SameHandler(later)) << "a repeat of the closed window's request would be refused";
+  EXPECT_TRUE(later(MsgBody(), "ok", 1010005, 0));
+  w->~Window();
 }
