@@ -53,6 +53,12 @@ BOOL CTavrinApp::InitInstance() {
   }
 
   delete shellManager;
+  // The windows give their images back while GDI+ still runs: none of its objects may
+  // outlive its shutdown.
+  m_pMainWnd = nullptr;
+  mainWindow.reset();
+  login.reset();
+  update.reset();
   Gdiplus::GdiplusShutdown(m_gdiplusToken);
   return FALSE;
 }

@@ -294,8 +294,8 @@ bool CTavrinDlg::OnStockDetail(const MsgBody&, const std::string& payload, const
     for (const auto& item : reply.m_stockdetailay()) {
       auto it = m_mapIndexQuote.find(StockCode(item.m_stockid()));
       if (it == m_mapIndexQuote.end()) continue;
-      it->second.lastPrice = item.m_close();
-      it->second.prevClose = item.m_lastclose();
+      it->second.lastPrice = FinitePrice(item.m_close());
+      it->second.prevClose = FinitePrice(item.m_lastclose());
     }
   }
   ::PostMessageA(m_hWnd, um::UM_DATA_ARRIVED, static_cast<WPARAM>(kStockDetailAsk), 0);

@@ -1,5 +1,6 @@
 #pragma once
 // Fixed-layout market records the windows and the request layer pass around by value.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -23,6 +24,9 @@ struct PriceLevel {
   double price = 0;
   std::uint8_t reserved = 0;
 };
+
+// A price from the server that is not a number is kept as no price (0, shown "--").
+inline double FinitePrice(double value) { return std::isfinite(value) ? value : 0; }
 
 // The latest quote of one stock; all zero by default, its code too. The reserved
 // fields keep their places because the record is copied whole.

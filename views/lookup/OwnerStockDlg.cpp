@@ -120,8 +120,8 @@ bool COwnerStockDlg::OnStockDetailResponse(const MsgBody&, const std::string& pa
       // The server's code is bounded to a StockCode (31 characters).
       auto it = m_watch.find(StockCode(record.m_stockid()));
       if (it == m_watch.end()) continue;
-      it->second.lastPrice = record.m_close();
-      it->second.prevClose = record.m_lastclose();
+      it->second.lastPrice = FinitePrice(record.m_close());
+      it->second.prevClose = FinitePrice(record.m_lastclose());
     }
   }
   PostMessage(um::UM_DATA_ARRIVED, Ask::kStockDetail, 0);

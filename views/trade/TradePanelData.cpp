@@ -1,6 +1,5 @@
 #include "TradePanelData.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "AskCallback.h"
@@ -32,9 +31,6 @@ std::string ServerText(const std::string& utf8) {
 }
 
 bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
-
-// A pushed price that is not a number shows and folds as no price.
-double FinitePrice(double value) { return std::isfinite(value) ? value : 0; }
 
 template <class Reply>
 ReplyEffect Result(const std::string& payload, std::int64_t result, const char* done, const char* unknown) {
