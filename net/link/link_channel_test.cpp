@@ -387,7 +387,7 @@ TEST_F(LinkScenario, HeartbeatAfterAReconnectAtRealTime) {
       [&](const std::vector<ReceivedFrame>& f) {
         return Only(OnConnection(f, second), AskType::kHeartbeat).size() >= 2;
       },
-      16000));
+      30000));  // 11 s due; the rest is room for a loaded machine, the timing is checked below
   const auto beats = Only(OnConnection(server->Frames(), second), AskType::kHeartbeat);
   EXPECT_NEAR(beats[0].time - AcceptOf(server->Events(), second).time, 1.0, 0.3);
   EXPECT_NEAR(beats[1].time - beats[0].time, 8.0, 0.3);
