@@ -14,6 +14,7 @@
 
 #include "Md5.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "PostedText.h"
 #include "TestServer.h"
 #include "TextCodec.h"
 #include "UserStore.h"
@@ -302,6 +303,20 @@ TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
     ::Sleep(1500);  // the reply arrives while the object still lives, its window gone
   }
   EXPECT_EQ(CountFrames(kAskUserList), lists);  // the late reply asked for nothing
+}
+
+TEST_F(Login, AReplyQueuedAsTheDialogClosesIsFreedWithIt) {
+  const int before = PostedTextsInFlight();
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES reply;
+  reply.set_m_info(u8"登录成功");
+  const INT_PTR result = RunLogin([&](const LoginHands& h) {
+    // "退出" is handled first and ends the loop; the reply behind it is never pumped.
+    ::PostMessageA(h.wnd, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_EXIT, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(h.Item(IDC_LOGIN_EXIT)));
+    EXPECT_TRUE(PostTextToWindow(h.wnd, CLoginDlg::kReplyArrived, kAskLogin, reply.SerializeAsString()));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(PostedTextsInFlight(), before) << "the queued reply's copy went with the window";
 }
 
 std::string ReadFile(const char* path) {
