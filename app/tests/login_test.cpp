@@ -319,6 +319,22 @@ TEST_F(Login, AReplyQueuedAsTheDialogClosesIsFreedWithIt) {
   EXPECT_EQ(PostedTextsInFlight(), before) << "the queued reply's copy went with the window";
 }
 
+TEST_F(Login, OpensCentredInTheWorkAreaAtItsComputedSize) {
+  RECT shown = {};
+  RunLogin([&](const LoginHands& h) {
+    ::GetWindowRect(h.wnd, &shown);
+    PostClick(h.Item(IDC_LOGIN_EXIT));
+  });
+  RECT work = {};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const SIZE size = LoginDialogSize(work);
+  EXPECT_EQ(shown.right - shown.left, size.cx);
+  EXPECT_EQ(shown.bottom - shown.top, size.cy);
+  // The template puts it at 0, 0; the framework centres it.
+  EXPECT_NEAR(shown.left - work.left, (work.right - work.left - size.cx) / 2, 1);
+  EXPECT_NEAR(shown.top - work.top, (work.bottom - work.top - size.cy) / 2, 1);
+}
+
 std::string ReadFile(const char* path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
