@@ -317,5 +317,6 @@ void CLoginDlg::OnUserListReply(const std::string& payload) {
 
 void CLoginDlg::OnDestroy() {
   m_askOwner.Revoke();  // a reply arriving from now on touches nothing
+  DrainPostedTexts(m_hWnd, kReplyArrived);  // nor does one already queued
   Default();
 }

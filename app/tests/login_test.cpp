@@ -14,6 +14,7 @@
 
 #include "Md5.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "PostedText.h"
 #include "TestServer.h"
 #include "TextCodec.h"
 #include "UserStore.h"
@@ -302,6 +303,36 @@ TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
     ::Sleep(1500);  // the reply arrives while the object still lives, its window gone
   }
   EXPECT_EQ(CountFrames(kAskUserList), lists);  // the late reply asked for nothing
+}
+
+TEST_F(Login, AReplyQueuedAsTheDialogClosesIsFreedWithIt) {
+  const int before = PostedTextsInFlight();
+  ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES reply;
+  reply.set_m_info(u8"登录成功");
+  const INT_PTR result = RunLogin([&](const LoginHands& h) {
+    // "退出" is handled first and ends the loop; the reply behind it is never pumped.
+    ::PostMessageA(h.wnd, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_EXIT, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(h.Item(IDC_LOGIN_EXIT)));
+    EXPECT_TRUE(PostTextToWindow(h.wnd, CLoginDlg::kReplyArrived, kAskLogin, reply.SerializeAsString()));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(PostedTextsInFlight(), before) << "the queued reply's copy went with the window";
+}
+
+TEST_F(Login, OpensCentredInTheWorkAreaAtItsComputedSize) {
+  RECT shown = {};
+  RunLogin([&](const LoginHands& h) {
+    ::GetWindowRect(h.wnd, &shown);
+    PostClick(h.Item(IDC_LOGIN_EXIT));
+  });
+  RECT work = {};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const SIZE size = LoginDialogSize(work);
+  EXPECT_EQ(shown.right - shown.left, size.cx);
+  EXPECT_EQ(shown.bottom - shown.top, size.cy);
+  // The template puts it at 0, 0; the framework centres it.
+  EXPECT_NEAR(shown.left - work.left, (work.right - work.left - size.cx) / 2, 1);
+  EXPECT_NEAR(shown.top - work.top, (work.bottom - work.top - size.cy) / 2, 1);
 }
 
 std::string ReadFile(const char* path) {

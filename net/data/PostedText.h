@@ -12,3 +12,12 @@ bool PostTextToWindow(HWND window, UINT message, WPARAM wParam, const std::strin
 
 // The receiver's side: takes the text back and frees the copy. Call once per message.
 std::string TakePostedText(LPARAM lParam);
+
+// Frees the texts still queued for `window` as `message`: the system discards what is
+// queued for a window it destroys, and the copies with it would leak. Call it on the
+// window's thread while it is being destroyed (WM_DESTROY), after the callbacks that post
+// to it are revoked, so that nothing is posted after it.
+void DrainPostedTexts(HWND window, UINT message);
+
+// The copies posted and neither taken nor drained yet, in the whole process (leak checks).
+int PostedTextsInFlight();

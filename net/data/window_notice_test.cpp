@@ -97,7 +97,41 @@ TEST(WindowNoticeTest, ATextPostedFromAPoolThreadReachesTheWindowThread) {
   EXPECT_EQ(msg.wParam, 1050001u);
   EXPECT_EQ(TakePostedText(msg.lParam), text);
   DestroyWindow(window);
+  const int inFlight = PostedTextsInFlight();
   EXPECT_FALSE(PostTextToWindow(window, kShowText, 0, text)) << "a closed window: refused, nothing kept";
+  EXPECT_EQ(PostedTextsInFlight(), inFlight);
+}
+
+// A window that frees its queued texts as it goes, as the dialogs do in WM_DESTROY.
+LRESULT CALLBACK DrainingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) DrainPostedTexts(window, kShowText);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(WindowNoticeTest, TextsStillQueuedWhenTheWindowIsDestroyedAreFreedAndNoOtherWindowsTexts) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DrainingProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ZqDrainingWindow";
+  RegisterClassA(&wc);
+  HWND draining = CreateWindowExA(0, wc.lpszClassName, "draining", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+  ASSERT_NE(draining, nullptr);
+  HWND other = MakeWindow(false);
+  const int before = PostedTextsInFlight();
+  // Replies that came just before the window closed, and one for a window that stays.
+  std::thread([&] {
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(PostTextToWindow(draining, kShowText, i, "reply"));
+    EXPECT_TRUE(PostTextToWindow(other, kShowText, 7, "kept"));
+  }).join();
+  EXPECT_EQ(PostedTextsInFlight(), before + 4);
+  DestroyWindow(draining);
+  EXPECT_EQ(PostedTextsInFlight(), before + 1) << "the three queued for the closed window are freed";
+  MSG msg;
+  ASSERT_TRUE(WaitFor(other, kShowText, &msg)) << "the other window's text is still queued";
+  EXPECT_EQ(TakePostedText(msg.lParam), "kept");
+  EXPECT_EQ(PostedTextsInFlight(), before);
+  DestroyWindow(other);
 }
 
 }  // namespace

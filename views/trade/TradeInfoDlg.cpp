@@ -77,6 +77,7 @@ CTradeInfoDlg::~CTradeInfoDlg() {
 
 void CTradeInfoDlg::OnDestroy() {
   m_askOwner.Revoke();
+  DrainPostedTexts(m_hWnd, UM_TRADE_RESULT);  // results that came too late to be shown
   KillTimer(TIMER_ASSETS_REFRESH);
   Default();
 }

@@ -14,6 +14,7 @@
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
 #include "NQR_ASK_USATRA_ENTRUST.pb.h"
+#include "PostedText.h"
 #include "TextCodec.h"
 #include "TradeQueries.h"
 #include "TradeRowTexts.h"
@@ -134,6 +135,18 @@ TEST_F(TradeInfoTest, BuyingThroughTheUiSendsExactlyWhatWasTypedAndTheBoxDoesNot
     EXPECT_TRUE(WaitForGone(box));
     EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1)) << "closing the box re-queries";
   });
+}
+
+TEST_F(TradeInfoTest, AResultQueuedWhenThePanelClosesIsFreedWithIt) {
+  PanelHost host;
+  const int before = PostedTextsInFlight();
+  // An order's reply that reached the queue just before the panel went.
+  std::thread([&] {
+    EXPECT_TRUE(PostTextToWindow(host.m_panel.m_hWnd, UM_TRADE_RESULT, MAKEWPARAM(2, 0), "委托成功"));
+  }).join();
+  EXPECT_EQ(PostedTextsInFlight(), before + 1);
+  host.m_panel.DestroyWindow();
+  EXPECT_EQ(PostedTextsInFlight(), before);
 }
 
 TEST_F(TradeInfoTest, TheCancelTabListsOpenOrdersAndEscapeCancelsTheFirst) {

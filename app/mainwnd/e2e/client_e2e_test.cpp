@@ -99,7 +99,13 @@ class ClientEndToEnd : public ::testing::Test {
       return nullptr;
     }
     ::Sleep(500);
-    ScreenPixels(login, RECT{0, 0, 4000, 4000}).Save(L"client_login.png");
+    RECT shown = {}, work = {};
+    ::GetWindowRect(login, &shown);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_NEAR(shown.left - work.left, (work.right - work.left - (shown.right - shown.left)) / 2, 1) << "centred";
+    EXPECT_NEAR(shown.top - work.top, (work.bottom - work.top - (shown.bottom - shown.top)) / 2, 1) << "centred";
+    // The whole screen: a picture of the dialog's own rectangle would always put it at the corner.
+    ScreenPixels(::GetDesktopWindow(), RECT{0, 0, 4000, 4000}).Save(L"client_login.png");
     HWND main = SignInToMainWindow(client, login, "demo", "demo");
     if (!main) {
       ADD_FAILURE() << "no main window after three tries";
