@@ -11,6 +11,7 @@
 #include "DemoAnswers.h"
 #include "NQR_ASK_STOCK_DETAIL.pb.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "UserStore.h"
 
@@ -89,6 +90,28 @@ TEST_F(DemoAnswersTest, TheUserListHangsEveryGroupAndTraderUnderTheSignedInManag
   EXPECT_EQ(tree.ids[0], manager);
   for (const demo::User& user : data_.users())
     EXPECT_EQ(parentOf[user.id], user.groupId) << user.id << " hangs under its own group";
+}
+
+TEST_F(DemoAnswersTest, AGroupMoveThatWouldCloseACycleIsRefused) {
+  struct Move {
+    std::int64_t user, from, to;
+    bool accepted;
+  };
+  const Move moves[] = {
+      {20001, 10001, 20002, true},   // a group into another group
+      {20002, 10001, 20001, false},  // ... which then may not go below it
+      {10001, 0, 20003, false},      // the manager below its own group
+      {20003, 10001, 20003, false},  // a group into itself
+      {30001, 20001, 20003, true},   // a trader anywhere
+  };
+  for (const Move& m : moves) {
+    ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ request;
+    request.set_m_userid(m.user);
+    request.set_m_currctrlid(m.from);
+    request.set_m_modifyctrlid(m.to);
+    const auto reply = Ask<ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_RES>(1050023, request);
+    EXPECT_EQ(reply.m_errcode() == 0, m.accepted) << m.user << " to " << m.to;
+  }
 }
 
 }  // namespace
