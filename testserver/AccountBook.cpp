@@ -28,6 +28,9 @@ struct Account {
 class Book {
  public:
   explicit Book(const demo::DemoData& data) : managerId_(data.manager().id) {
+    // The manager heads the list as a group of its own: the client hangs the groups and
+    // users under the signed-in user's own record.
+    accounts_[managerId_].user = data.manager();
     for (const demo::User& u : data.users()) {
       Account a;
       a.user = u;
@@ -138,7 +141,7 @@ class Book {
     Account* a = Find(q.m_userid());
     if (!a || !IsGroup(q.m_modifyctrlid())) return Fail(&r, u8"用户或分组不存在");
     if (a->user.groupId != q.m_currctrlid()) return Fail(&r, u8"当前分组不符");
-    if (q.m_modifyctrlid() == a->user.id) return Fail(&r, u8"分组不能移入自身");
+    if (IsWithin(q.m_modifyctrlid(), a->user.id)) return Fail(&r, u8"分组不能移入自身");
     a->user.groupId = q.m_modifyctrlid();
     return r.SerializeAsString();
   }
@@ -163,7 +166,17 @@ class Book {
   }
   bool IsGroup(std::int64_t id) {
     const Account* a = Find(id);
-    return id == managerId_ || (a && a->user.kind != 1);
+    return a && a->user.kind != 1;
+  }
+  // Whether `id` is `group` or lies below it, so that a move there would close a cycle.
+  bool IsWithin(std::int64_t id, std::int64_t group) {
+    for (std::size_t steps = 0; steps <= accounts_.size(); ++steps) {
+      if (id == group) return true;
+      const Account* a = Find(id);
+      if (!a) return false;
+      id = a->user.groupId;
+    }
+    return true;  // already a cycle: refuse anything more
   }
 
   std::mutex mutex_;

@@ -5,6 +5,6 @@
 #include "AnswerTable.h"
 #include "DemoData.h"
 
-// Takes over the answers of the account operations (user list, settings, new user and
-// group, password, settings and group changes); the state starts from the demo data.
+// Answers the account operations (user list, totals, new user and group, password,
+// settings and group changes); the state starts from the demo data.
 void RegisterAccountBook(AnswerTable* table, const demo::DemoData* data);

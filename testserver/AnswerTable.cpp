@@ -1,5 +1,11 @@
 #include "AnswerTable.h"
 
+#include <stdexcept>
+
+void AnswerTable::Add(int askType, AnswerEntry entry) {
+  if (!entries_.emplace(askType, std::move(entry)).second)
+    throw std::logic_error("ask type " + std::to_string(askType) + " has two answers");
+}
 
 const AnswerEntry* AnswerTable::Find(int askType) const {
   auto it = entries_.find(askType);

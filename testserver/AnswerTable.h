@@ -18,18 +18,38 @@ struct AnswerEntry {
 
 class AnswerTable {
  public:
+  // One answer per ask type: a second one would silently replace the first, so it is
+  // refused (std::logic_error) and the server does not start.
   template <class Req, class Res>
   void Register(int askType, std::function<std::string(const Req&)> answer) {
+    Add(askType, AnswerEntry{&Req::default_instance(), &Res::default_instance(),
+                             [answer](const std::string& payload) {
+                               Req request;
+                               request.ParseFromString(payload);
+                               return answer(request);
+                             }});
+  }
+  // Lets `more` add to the reply of the answer registered for the ask type (an empty
+  // reply when there is none).
+  template <class Req, class Res>
+  void Extend(int askType, std::function<void(const Req&, Res*)> more) {
+    const AnswerEntry* earlier = Find(askType);
+    std::function<std::string(const std::string&)> before = earlier ? earlier->answer : nullptr;
     entries_[askType] = AnswerEntry{&Req::default_instance(), &Res::default_instance(),
-                                    [answer](const std::string& payload) {
+                                    [before, more](const std::string& payload) {
                                       Req request;
                                       request.ParseFromString(payload);
-                                      return answer(request);
+                                      Res reply;
+                                      if (before) reply.ParseFromString(before(payload));
+                                      more(request, &reply);
+                                      return reply.SerializeAsString();
                                     }};
   }
   const AnswerEntry* Find(int askType) const;
 
  private:
+  void Add(int askType, AnswerEntry entry);
+
   std::map<int, AnswerEntry> entries_;
 };
 

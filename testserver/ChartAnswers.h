@@ -1,7 +1,7 @@
 #pragma once
 // The chart's answers: K-line pages counted back from the newest (page −1 the newest,
 // −2 the one before, as the chart asks), and the day's intraday points one per minute
-// with cumulative volumes. They take the place of the plain demo answers of these asks.
+// with cumulative volumes.
 #include "AnswerTable.h"
 #include "DemoData.h"
 

@@ -64,18 +64,19 @@ DemoData::DemoData(std::uint32_t seed, int stockCount) : seed_(seed) {
   const std::int64_t groupIds[] = {20001, 20002, 20003};
   const char* const groupNames[] = {u8"一组", u8"二组", "Group C"};
   for (int g = 0; g < 3; ++g) users_.push_back(User{groupIds[g], manager_.id, 2, groupNames[g], 0x7B, 20991231});
+  int nextOrder = 1;
   for (int u = 0; u < 12; ++u) {
     User user{30001 + u, groupIds[u % 3], 1, "trader" + std::to_string(u + 1),
               (u % 4 == 3) ? 0x8 : 0x7B, 20991231};
     users_.push_back(user);
-    funds_[user.id] = Fund{100000.0 + 25000.0 * u, u % 2 ? 5000.0 : 0.0};
+    funds_[user.id] = Fund{100000.0 + 25000.0 * u};
     for (int p = 0; p < 3; ++p) {
       const Stock& s = stocks_[(u * 37 + p * 101) % stocks_.size()];
       positions_[user.id][s.code] = Position{s.code, 100 * (p + 1 + u % 3), Round2(s.lastClose * 0.97)};
     }
     for (int o = 0; o < 4; ++o) {
       const Stock& s = stocks_[(u * 13 + o * 29) % stocks_.size()];
-      Order order{"D" + std::to_string(nextOrder_++), user.id, s.code, 1 + o % 2, 100 * (o + 1),
+      Order order{"D" + std::to_string(nextOrder++), user.id, s.code, 1 + o % 2, 100 * (o + 1),
                   Round2(s.lastClose), o % 3 == 0 ? 2 : 0, DemoNow() - 3600 + o * 60};
       orders_.push_back(order);
     }
@@ -161,14 +162,6 @@ std::vector<Order> DemoData::OrdersOf(std::int64_t userId) const {
   return out;
 }
 
-std::vector<Order> DemoData::DealsOf(std::int64_t userId) const {
-  std::vector<Order> out;
-  for (const Order& o : orders_) {
-    if (o.userId == userId && o.status == 2) out.push_back(o);
-  }
-  return out;
-}
-
 std::vector<Position> DemoData::PositionsOf(std::int64_t userId) const {
   std::vector<Position> out;
   auto it = positions_.find(userId);
@@ -180,26 +173,6 @@ std::vector<Position> DemoData::PositionsOf(std::int64_t userId) const {
 Fund DemoData::FundOf(std::int64_t userId) const {
   auto it = funds_.find(userId);
   return it == funds_.end() ? Fund{} : it->second;
-}
-
-bool DemoData::PlaceOrder(std::int64_t userId, const std::string& code, int side, int qty,
-                          double price, std::string* reason) {
-  if (!FindStock(code)) { *reason = u8"证券代码不存在"; return false; }
-  if (funds_.count(userId) == 0) { *reason = u8"用户不存在"; return false; }
-  if (qty <= 0 || (side != 1 && side != 2)) { *reason = u8"委托数量或方向错误"; return false; }
-  orders_.push_back(Order{"D" + std::to_string(nextOrder_++), userId, code, side, qty, price, 0, DemoNow()});
-  return true;
-}
-
-bool DemoData::CancelOrder(std::int64_t userId, const std::string& orderId, std::string* reason) {
-  for (Order& o : orders_) {
-    if (o.userId != userId || o.orderId != orderId) continue;
-    if (o.status != 0) { *reason = u8"委托已成交或已撤销"; return false; }
-    o.status = 4;
-    return true;
-  }
-  *reason = u8"委托不存在";
-  return false;
 }
 
 }  // namespace demo

@@ -47,7 +47,7 @@ struct Order {
   int side = 1;  // 1 buy, 2 sell
   int qty = 0;
   double price = 0;
-  int status = 0;  // 0 new, 2 filled, 4 cancelled
+  int status = 0;  // 0 new, 2 filled
   std::int64_t time = 0;
 };
 
@@ -59,7 +59,6 @@ struct Position {
 
 struct Fund {
   double cash = 0;
-  double borrowed = 0;
 };
 
 class DemoData {
@@ -80,15 +79,10 @@ class DemoData {
   // MD5 (hex) of the manager's password; set from the command line.
   std::string passwordDigest;
 
+  // Each trading user's starting book (the trading answers trade on from it).
   std::vector<Order> OrdersOf(std::int64_t userId) const;
-  std::vector<Order> DealsOf(std::int64_t userId) const;
   std::vector<Position> PositionsOf(std::int64_t userId) const;
   Fund FundOf(std::int64_t userId) const;
-
-  // Places an order; false with a reason for an unknown stock or user, or a bad quantity.
-  bool PlaceOrder(std::int64_t userId, const std::string& code, int side, int qty, double price,
-                  std::string* reason);
-  bool CancelOrder(std::int64_t userId, const std::string& orderId, std::string* reason);
 
   static std::int64_t DemoNow();  // a fixed trading moment, so bars and ticks line up
 
@@ -101,7 +95,6 @@ class DemoData {
   std::vector<Order> orders_;
   std::map<std::int64_t, std::map<std::string, Position>> positions_;
   std::map<std::int64_t, Fund> funds_;
-  int nextOrder_ = 1;
 };
 
 }  // namespace demo

@@ -27,24 +27,19 @@ double LivePrice(const IndexFund& fund) {
 }  // namespace
 
 void RegisterIndexAnswers(AnswerTable* table) {
-  const AnswerEntry* demo = table->Find(1010007);
-  std::function<std::string(const std::string&)> demoAnswer = demo ? demo->answer : nullptr;
-  table->Register<ZQ_NQR_ASK_STOCK_DETAIL_REQ, ZQ_NQR_ASK_STOCK_DETAIL_RES>(
-      1010007, [demoAnswer](const ZQ_NQR_ASK_STOCK_DETAIL_REQ& q) {
-        ZQ_NQR_ASK_STOCK_DETAIL_RES r;
-        if (demoAnswer) r.ParseFromString(demoAnswer(q.SerializeAsString()));
+  table->Extend<ZQ_NQR_ASK_STOCK_DETAIL_REQ, ZQ_NQR_ASK_STOCK_DETAIL_RES>(
+      1010007, [](const ZQ_NQR_ASK_STOCK_DETAIL_REQ& q, ZQ_NQR_ASK_STOCK_DETAIL_RES* r) {
         for (const std::string& field : q.m_stockiday()) {
           const std::string code = CodeText(field);
           for (const IndexFund& fund : kFunds) {
             if (code != fund.code) continue;
             const double price = LivePrice(fund);
-            auto* rec = r.add_m_stockdetailay();
+            auto* rec = r->add_m_stockdetailay();
             rec->set_m_stockid(code);
             rec->set_m_newprice(price);
             rec->set_m_close(price);
             rec->set_m_lastclose(fund.lastClose);
           }
         }
-        return r.SerializeAsString();
       });
 }

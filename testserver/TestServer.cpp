@@ -9,9 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "AccountBook.h"
 #include "DemoAnswers.h"
-#include "IndexAnswers.h"
 #include "FrameReader.h"
 #include "HostileFrames.h"
 #include "Md5.h"
@@ -63,8 +61,6 @@ struct TestServer::Impl {
   explicit Impl(const TestServerOptions& options)
       : options(options), data(options.seed, options.stockCount), pushTimer(io), work(io.get_executor()) {
     RegisterDemoAnswers(&answers, &data);
-    RegisterAccountBook(&answers, &data);
-    RegisterIndexAnswers(&answers);
     thread = std::thread([this] { io.run(); });
   }
   ~Impl() {

@@ -1,7 +1,6 @@
 #pragma once
 // The trading answers from a moving book (TradingBook.h): orders, cancels, assets,
-// buyable quantities, today's and past orders, deals and fund bills. Registered after
-// the plain demo answers, whose entries for these ask types they replace.
+// buyable quantities, today's and past orders, deals and fund bills.
 #include "AnswerTable.h"
 #include "DemoData.h"
 

@@ -12,12 +12,6 @@
 
 using namespace accounts;
 
-BEGIN_MESSAGE_MAP(CAccFeeSetDlg, CDlgControlItem)
-  ON_MESSAGE(UM_BUTTON_CLICK, &CAccFeeSetDlg::OnBtnClick)
-  ON_WM_SIZE()
-  ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
 namespace {
 
 // Per column: the title label and, per field row, the label and the edit.
@@ -37,7 +31,7 @@ const FeeColumn kColumns[5] = {
 
 }  // namespace
 
-CAccFeeSetDlg::CAccFeeSetDlg() : CDlgControlItem(IDD_FEE_SET) {}
+CAccFeeSetDlg::CAccFeeSetDlg() : CAccountDetailPage(IDD_FEE_SET) {}
 
 void CAccFeeSetDlg::DoDataExchange(CDataExchange* pDX) {
   CDlgControlItem::DoDataExchange(pDX);
@@ -62,21 +56,20 @@ void CAccFeeSetDlg::SetUserInfo(UserRecord record) {
   m_feeMinEdit.SetWindowText(FormatAmount(m_user.m_FeeLimit).c_str());
 }
 
-LRESULT CAccFeeSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
-  if (wParam != IDC_FEE_SUBMIT) return 0;
+void CAccFeeSetDlg::OnButton(UINT id) {
+  if (id != IDC_FEE_SUBMIT) return;
   const double rate = ParseAmount(WindowText(m_feeRateEdit));
   const double minimum = ParseAmount(WindowText(m_feeMinEdit));
   if (!FeeInputAccepted(rate, minimum)) {
     ShowResultBox(AfxGetMainWnd(), "请输入手续费和最低手续费");
-    return 0;
+    return;
   }
   m_user.m_Fee = rate;
   m_user.m_FeeLimit = minimum;
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeFee, reinterpret_cast<LPARAM>(&m_user));
-  return 0;
 }
 
-void CAccFeeSetDlg::OnSize(UINT, int cx, int cy) {
+void CAccFeeSetDlg::Layout(int cx, int cy) {
   if (!GetDlgItem(IDC_FEE_TITLE)) return;
   const int w = cx / 5, g = (cy - 150) / 6;
   int lastBottom = 0;
@@ -107,7 +100,3 @@ void CAccFeeSetDlg::OnSize(UINT, int cx, int cy) {
 }
 
 void CAccFeeSetDlg::DrawBackground(CDC* pDC, int cx, int cy) { DrawColumns(pDC, cx, cy, 5); }
-
-HBRUSH CAccFeeSetDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) {
-  return TransparentStaticBrush(pDC, pWnd, ctlColor, CDlgControlItem::OnCtlColor(pDC, pWnd, ctlColor));
-}

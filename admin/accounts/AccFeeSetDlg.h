@@ -2,12 +2,12 @@
 // The detail pane's fee tab: five fee columns, of which the commission column is the
 // account's: its submit takes the typed rate and minimum (neither negative) into the
 // page's copy and posts code 4.
+#include "AccountDetailPage.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
-#include "skin/SkinDialog.h"
 #include "skin/SkinEdit.h"
 
-class CAccFeeSetDlg : public CDlgControlItem {
+class CAccFeeSetDlg : public CAccountDetailPage {
  public:
   CAccFeeSetDlg();
   void SetUserInfo(UserRecord record);
@@ -24,10 +24,8 @@ class CAccFeeSetDlg : public CDlgControlItem {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void DrawBackground(CDC* pDC, int cx, int cy) override;
-  afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor);
-  DECLARE_MESSAGE_MAP()
+  void OnButton(UINT id) override;
+  void Layout(int cx, int cy) override;
 
   UserRecord m_user;
 };

@@ -10,13 +10,7 @@
 
 using namespace accounts;
 
-BEGIN_MESSAGE_MAP(CCreditSetDlg, CDlgControlItem)
-  ON_MESSAGE(UM_BUTTON_CLICK, &CCreditSetDlg::OnBtnClick)
-  ON_WM_SIZE()
-  ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
-CCreditSetDlg::CCreditSetDlg() : CDlgControlItem(IDD_CREDIT_SET) {}
+CCreditSetDlg::CCreditSetDlg() : CAccountDetailPage(IDD_CREDIT_SET) {}
 
 void CCreditSetDlg::DoDataExchange(CDataExchange* pDX) {
   CDlgControlItem::DoDataExchange(pDX);
@@ -61,16 +55,15 @@ void CCreditSetDlg::SetUserInfo(UserRecord record) {
   }
 }
 
-LRESULT CCreditSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
-  if (wParam != IDC_CR_SUBMIT) return 0;
+void CCreditSetDlg::OnButton(UINT id) {
+  if (id != IDC_CR_SUBMIT) return;
   m_user.m_AlertRatio = ParseAmount(WindowText(m_alertEdit));
   m_user.m_ForceRatio = ParseAmount(WindowText(m_forceEdit));
   m_user.m_EndDate = PickerDate(m_endDatePicker);
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeCredit, reinterpret_cast<LPARAM>(&m_user));
-  return 0;
 }
 
-void CCreditSetDlg::OnSize(UINT, int cx, int cy) {
+void CCreditSetDlg::Layout(int cx, int cy) {
   if (!GetDlgItem(IDC_CR_REMARK_LABEL)) return;
   const int g = (cy - 150) / 6, x = (cx / 2 - 320) / 2;
   const int row1[4] = {IDC_CR_QUOTA_LABEL, IDC_CR_QUOTA, IDC_CR_DEBT_LABEL, IDC_CR_DEBT};
@@ -89,8 +82,4 @@ void CCreditSetDlg::OnSize(UINT, int cx, int cy) {
   MoveChild(this, IDC_CR_FORCE_LABEL, rx, 2 * g + 30, 80, 30);
   m_forceEdit.MoveWindow(rx + 80, 2 * g + 30, 160, 28);
   Invalidate();
-}
-
-HBRUSH CCreditSetDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) {
-  return TransparentStaticBrush(pDC, pWnd, ctlColor, CDlgControlItem::OnCtlColor(pDC, pWnd, ctlColor));
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The detail pane's credit tab: the selected record's debt, alert line, liquidation line
 // and end date; its submit writes the three into the page's copy and posts code 5.
+#include "AccountDetailPage.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinComboBox.h"
 #include "skin/SkinDateTimeCtrl.h"
-#include "skin/SkinDialog.h"
 #include "skin/SkinEdit.h"
 
-class CCreditSetDlg : public CDlgControlItem {
+class CCreditSetDlg : public CAccountDetailPage {
  public:
   CCreditSetDlg();
   void SetUserInfo(UserRecord record);
@@ -22,10 +22,8 @@ class CCreditSetDlg : public CDlgControlItem {
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor);
-  DECLARE_MESSAGE_MAP()
+  void OnButton(UINT id) override;
+  void Layout(int cx, int cy) override;
 
   UserRecord m_user;
 };

@@ -12,19 +12,13 @@
 
 using namespace accounts;
 
-BEGIN_MESSAGE_MAP(CPurviewSetDlg, CDlgControlItem)
-  ON_MESSAGE(UM_BUTTON_CLICK, &CPurviewSetDlg::OnBtnClick)
-  ON_WM_SIZE()
-  ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
 namespace {
 const int kLabels[] = {IDC_PV_STATUS_LABEL, IDC_PV_TRADE_LABEL, IDC_PV_LONG_LABEL,     IDC_PV_SHORT_LABEL,
                        IDC_PV_GROUP_LABEL,  IDC_PV_OPEN_LABEL,  IDC_PV_TRANSFER_LABEL, IDC_PV_EXT_LABEL,
                        IDC_PV_ODD_LABEL};
 }  // namespace
 
-CPurviewSetDlg::CPurviewSetDlg() : CDlgControlItem(IDD_PURVIEW_SET) {}
+CPurviewSetDlg::CPurviewSetDlg() : CAccountDetailPage(IDD_PURVIEW_SET) {}
 
 void CPurviewSetDlg::DoDataExchange(CDataExchange* pDX) {
   CDlgControlItem::DoDataExchange(pDX);
@@ -104,8 +98,7 @@ void CPurviewSetDlg::SetUserInfo(UserRecord record) {
   }
 }
 
-LRESULT CPurviewSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
-  const UINT id = static_cast<UINT>(wParam);
+void CPurviewSetDlg::OnButton(UINT id) {
   if (id == IDC_PV_ENABLE) SelectStatus(true);
   if (id == IDC_PV_DISABLE) SelectStatus(false);
   if (id == IDC_PV_STATUS_SUBMIT) {
@@ -122,10 +115,9 @@ LRESULT CPurviewSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
     m_user.m_CtrlID = SelectedItemData(m_groupCombo);
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeGroup, reinterpret_cast<LPARAM>(&m_user));
   }
-  return 0;
 }
 
-void CPurviewSetDlg::OnSize(UINT, int cx, int cy) {
+void CPurviewSetDlg::Layout(int cx, int cy) {
   const int w = cx / 3, b = (w - 80) / 2, c = (w - 98) / 2;
   const int s = std::min((cy - 105) / 4, 50);
   if (GetDlgItem(IDC_PV_STATUS_LABEL)) {
@@ -157,7 +149,3 @@ void CPurviewSetDlg::OnSize(UINT, int cx, int cy) {
 }
 
 void CPurviewSetDlg::DrawBackground(CDC* pDC, int cx, int cy) { DrawColumns(pDC, cx, cy, 3); }
-
-HBRUSH CPurviewSetDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) {
-  return TransparentStaticBrush(pDC, pWnd, ctlColor, CDlgControlItem::OnCtlColor(pDC, pWnd, ctlColor));
-}

@@ -2,12 +2,12 @@
 // The detail pane's permission tab: the account status, six trading permissions and
 // the group of the selected record. Each submit edits the page's copy of the record and
 // posts UM_USER_CHANGED to the pane (code 2, or 6 for the group).
+#include "AccountDetailPage.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinComboBox.h"
-#include "skin/SkinDialog.h"
 
-class CPurviewSetDlg : public CDlgControlItem {
+class CPurviewSetDlg : public CAccountDetailPage {
  public:
   CPurviewSetDlg();
   void SetUserInfo(UserRecord record);
@@ -26,10 +26,8 @@ class CPurviewSetDlg : public CDlgControlItem {
   void InitGroupCombo();
   void SelectStatus(bool enable);
   CSkinButton* Checks(int index);
-  afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor);
-  DECLARE_MESSAGE_MAP()
+  void OnButton(UINT id) override;
+  void Layout(int cx, int cy) override;
 
   UserRecord m_user;
 };

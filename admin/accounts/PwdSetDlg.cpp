@@ -15,14 +15,12 @@
 
 using namespace accounts;
 
-BEGIN_MESSAGE_MAP(CPwdSetDlg, CDlgControlItem)
-  ON_MESSAGE(UM_BUTTON_CLICK, &CPwdSetDlg::OnBtnClick)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CPwdSetDlg, CAccountDetailPage)
   ON_WM_CTLCOLOR()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CPwdSetDlg::CPwdSetDlg() : CDlgControlItem(IDD_PWD_SET) {}
+CPwdSetDlg::CPwdSetDlg() : CAccountDetailPage(IDD_PWD_SET) {}
 
 CPwdSetDlg::~CPwdSetDlg() {
   DestroyWindow();  // its destroy handler gives the icons back
@@ -57,8 +55,8 @@ void CPwdSetDlg::OnDestroy() {
   CDlgControlItem::OnDestroy();
 }
 
-LRESULT CPwdSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
-  if (wParam != IDC_PWD_SAVE) return 0;
+void CPwdSetDlg::OnButton(UINT id) {
+  if (id != IDC_PWD_SAVE) return;
   std::string password = WindowText(m_newPwdEdit);
   std::string again = WindowText(m_confirmPwdEdit);
   const PasswordCheck check = CheckNewPassword(password, again);
@@ -66,7 +64,7 @@ LRESULT CPwdSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
   if (check != PasswordCheck::kOk) {
     SecureClear(&password);
     ShowResultBox(AfxGetMainWnd(), check == PasswordCheck::kEmpty ? "请输入新密码" : "两次密码不一致");
-    return 0;
+    return;
   }
   std::string digest = PasswordDigest(password);
   SecureClear(&password);
@@ -75,10 +73,9 @@ LRESULT CPwdSetDlg::OnBtnClick(WPARAM wParam, LPARAM) {
   ClearSecretText(m_newPwdEdit);
   ClearSecretText(m_confirmPwdEdit);
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePassword, reinterpret_cast<LPARAM>(m_szPwdMd5));
-  return 0;
 }
 
-void CPwdSetDlg::OnSize(UINT, int cx, int cy) {
+void CPwdSetDlg::Layout(int cx, int cy) {
   const int s = std::min((cy - 75) / 4, 30), m = cx / 2;
   int top = s;
   if (GetDlgItem(IDC_PWD_NEW_LABEL)) {

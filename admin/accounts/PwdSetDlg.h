@@ -2,11 +2,11 @@
 // The detail pane's password tab: the new password typed twice; on save its MD5 digest
 // (hex) goes to the pane with code 1. The typed password never leaves the page, and the
 // page wipes its copies and the edits once the digest is handed over.
+#include "AccountDetailPage.h"
 #include "skin/SkinButton.h"
-#include "skin/SkinDialog.h"
 #include "skin/SkinEdit.h"
 
-class CPwdSetDlg : public CDlgControlItem {
+class CPwdSetDlg : public CAccountDetailPage {
  public:
   static constexpr int kDigestBufferSize = 128;
   CPwdSetDlg();
@@ -19,8 +19,8 @@ class CPwdSetDlg : public CDlgControlItem {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void DrawBackground(CDC* pDC, int cx, int cy) override;
-  afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnSize(UINT type, int cx, int cy);
+  void OnButton(UINT id) override;
+  void Layout(int cx, int cy) override;
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()

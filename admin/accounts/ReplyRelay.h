@@ -4,10 +4,14 @@
 // tagged, so that two quick submits are two requests and each reply names the request
 // it answers. The reply is read on the pool thread through the request layer's reply
 // helper and posted as a PostedOutcome (lParam); the window takes it with Take.
+//
+// What a request needs to be answered lives in its callback, so it goes when the request
+// layer lets go of the callback: once the reply is handed over, or the request is
+// dropped without one. The relay itself keeps only a count of the requests still out.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 
@@ -34,18 +38,16 @@ class CReplyRelay {
   static std::unique_ptr<PostedOutcome> Take(LPARAM lParam);
   // Frees the outcomes still queued for the window (on its destruction).
   void Drain();
+  // Requests bound whose callbacks the request layer still holds.
+  std::size_t Outstanding() const { return *m_outstanding; }
 
  private:
-  struct Slot {
-    CReplyRelay* relay;
-    std::uint64_t tag;
-    bool OnReply(const MsgBody& header, const std::string& payload, const std::int64_t& askType,
-                 const std::int64_t& result);
-  };
+  struct Slot;
   bool Deliver(std::uint64_t tag, const std::string& payload, std::int64_t askType, std::int64_t result);
 
   std::mutex m_mutex;
   HWND m_hWnd = nullptr;
   UINT m_message = 0;
-  std::list<std::unique_ptr<Slot>> m_slots;
+  // Shared with the slots, which may be let go of after the relay is gone.
+  std::shared_ptr<std::atomic<std::size_t>> m_outstanding = std::make_shared<std::atomic<std::size_t>>(0);
 };

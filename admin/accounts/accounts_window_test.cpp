@@ -199,8 +199,9 @@ class AccountPagesTest : public ::testing::Test {
     host_.GetClientRect(&rc);
     page_.reset(new CAccountManageDlg);
     page_->ShowAt(rc, &host_);
-    // The page asks for the totals once it exists and lists the groups when they came.
-    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 3; }));
+    // The page asks for the totals once it exists and lists the groups when they came:
+    // the manager's own and the three under it.
+    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 4; }));
   }
   void TearDown() override {
     closer_.reset();
@@ -253,10 +254,13 @@ class AccountPagesTest : public ::testing::Test {
 };
 
 TEST_F(AccountPagesTest, ListShowsGroupsAndAnOpenedGroupsMembersWithThePermissionTab) {
-  EXPECT_EQ(List().GetItemText(0, 0), CString("一组"));
-  EXPECT_EQ(List().GetItemText(0, 6), CString("4"));
-  ClickRow(List(), RowOf(List(), 20001), true);
-  ASSERT_EQ(List().GetItemCount(), 7);
+  EXPECT_EQ(List().GetItemText(0, 0), CString("demo"));
+  EXPECT_EQ(List().GetItemText(0, 6), CString("3")) << "the manager's groups";
+  const int group = RowOf(List(), 20001);
+  EXPECT_EQ(List().GetItemText(group, 0), CString("一组"));
+  EXPECT_EQ(List().GetItemText(group, 6), CString("4"));
+  ClickRow(List(), group, true);
+  ASSERT_EQ(List().GetItemCount(), 8);
   const int row = RowOf(List(), 30004);
   ASSERT_GE(row, 0);
   EXPECT_EQ(List().GetItemText(row, 1), CString("trader4"));
@@ -570,7 +574,7 @@ TEST(AccountPopupsTest, AddUserPromptsForAPasswordThenAddsTwiceForTwoClicks) {
   ASSERT_EQ(requests.size(), before + 2);
   EXPECT_EQ(requests.back().m_username(), "t20");
   EXPECT_EQ(requests.back().m_userpassword(), "pw20") << "the password goes out as typed";
-  EXPECT_EQ(requests.back().m_ctrlid(), 20001);
+  EXPECT_EQ(requests.back().m_ctrlid(), 10001) << "the first group listed: the manager's own";
   g_server->ClearReactions();
 }
 

@@ -17,6 +17,9 @@
 #include "app/resource.h"
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
+#include "views/trade/TradeIds.h"
+
+#include <commctrl.h>  // after windows.h
 
 namespace {
 
@@ -70,6 +73,14 @@ std::uint32_t ShownLinkColour(HWND main) {
   const int most = std::max({h.blue, h.orange, h.red});
   if (most < 6) return 0;
   return most == h.blue ? kConnectedRgb : most == h.orange ? kConnectingRgb : kClosedRgb;
+}
+
+// The items from `first` on at its level, in a tree of another process (item handles
+// are only passed back, never read).
+int Siblings(HWND tree, LPARAM first) {
+  int n = 0;
+  for (LPARAM item = first; item; item = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, item)) ++n;
+  return n;
 }
 
 std::string LinkColourCounts(HWND main) {
@@ -147,9 +158,16 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
   EXPECT_LT(users[0].time, index[0].time);
   EXPECT_NEAR(index[1].time - index[0].time, 10.0, 1.0);
 
-  // The main window as a person sees it: the trade page with live prices.
+  // The main window as a person sees it: the trade page with live prices, and the user
+  // tree with the demo manager over its three groups and their twelve traders.
   ::Sleep(1500);
   ScreenPixels(main, RECT{0, 0, 4000, 4000}).Save(L"client_main_window.png");
+  const HWND tree = FindLowestDescendant(main, IDC_MANAGE_TREE);
+  ASSERT_TRUE(tree) << "the user tree";
+  EXPECT_EQ(::SendMessageA(tree, TVM_GETCOUNT, 0, 0), 16);
+  const LPARAM root = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+  EXPECT_EQ(Siblings(tree, root), 1) << "one root";
+  EXPECT_EQ(Siblings(tree, ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, root)), 3) << "the groups under the manager";
   EXPECT_EQ(ShownLinkColour(main), kConnectedRgb) << "已连接: " << LinkColourCounts(main);
 
   // The server goes away: the strip shows "closed" or "connecting"; then it comes back.

@@ -1,0 +1,76 @@
+// The reply relay of the account windows: what a request needs lives as long as its
+// callback, so a page left open does not pile up state click after click, and a reply
+// after the window's owner is gone touches nothing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "NQR_ASK_USATRA_UPDATE_USER_INF.pb.h"
+#include "ReplyRelay.h"
+#include "RequestBuilders.h"
+
+namespace {
+
+constexpr UINT kReply = WM_APP + 7;
+
+class ReplyRelayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(m_window);
+  }
+  void TearDown() override { ::DestroyWindow(m_window); }
+
+  // The tags of the replies posted to the window so far.
+  std::vector<std::uint64_t> PostedTags() {
+    std::vector<std::uint64_t> tags;
+    MSG msg;
+    while (::PeekMessageA(&msg, m_window, kReply, kReply, PM_REMOVE)) tags.push_back(CReplyRelay::Take(msg.lParam)->tag);
+    return tags;
+  }
+
+  HWND m_window = nullptr;
+  const std::string m_accepted = ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_RES().SerializeAsString();
+};
+
+TEST_F(ReplyRelayTest, EachRequestsStateGoesWithItsCallbackAnsweredOrDropped) {
+  CReplyRelay relay;
+  AskOwner owner;
+  relay.Attach(m_window, kReply);
+  constexpr int kClicks = 2000;
+  for (int i = 0; i < kClicks; ++i) {
+    const AskCallback callback = relay.Bind(owner, static_cast<std::uint64_t>(i));
+    ASSERT_EQ(relay.Outstanding(), 1u);
+    callback(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied);
+  }  // the request layer lets go of a callback once it has run
+  EXPECT_EQ(relay.Outstanding(), 0u);
+  const std::vector<std::uint64_t> tags = PostedTags();
+  ASSERT_EQ(tags.size(), static_cast<std::size_t>(kClicks)) << "every reply reached the window";
+  EXPECT_EQ(tags.back(), static_cast<std::uint64_t>(kClicks - 1));
+
+  // Requests dropped at a reconnect are never answered: their callbacks are let go of.
+  {
+    std::vector<AskCallback> pending;
+    for (int i = 0; i < 100; ++i) pending.push_back(relay.Bind(owner, static_cast<std::uint64_t>(i)));
+    EXPECT_EQ(relay.Outstanding(), 100u);
+    EXPECT_FALSE(pending[0].SameHandler(pending[1])) << "two submits are two requests, never a repeat";
+  }
+  EXPECT_EQ(relay.Outstanding(), 0u);
+  EXPECT_TRUE(PostedTags().empty());
+}
+
+TEST_F(ReplyRelayTest, AReplyAfterTheOwnerWentPostsNothingAndMayComeAfterTheRelay) {
+  AskCallback late;
+  {
+    CReplyRelay relay;
+    AskOwner owner;  // declared after the relay, as the windows do: revoked first
+    relay.Attach(m_window, kReply);
+    late = relay.Bind(owner, 1);
+  }
+  EXPECT_FALSE(late(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied));
+  EXPECT_TRUE(PostedTags().empty());
+  late = AskCallback();  // the request's state goes after the relay without touching it
+}
+
+}  // namespace

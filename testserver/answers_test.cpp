@@ -1,0 +1,117 @@
+// The demo server's answers as the server registers them, read without a link: each ask
+// type answered once, the index funds added to the quotes, and a user list that a client
+// turns into the whole tree of groups and traders under the signed-in manager.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "DemoAnswers.h"
+#include "NQR_ASK_STOCK_DETAIL.pb.h"
+#include "NQR_ASK_USATRA_LOGIN.pb.h"
+#include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "UserStore.h"
+
+namespace {
+
+using namespace ZQ;
+
+class DemoAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_THROW(RegisterDemoAnswers(&table_, &data_)) << "an ask type answered twice"; }
+
+  template <class Res>
+  Res Ask(int askType, const google::protobuf::Message& request) {
+    Res reply;
+    const AnswerEntry* entry = table_.Find(askType);
+    if (!entry) {
+      ADD_FAILURE() << "no answer for " << askType;
+      return reply;
+    }
+    EXPECT_TRUE(reply.ParseFromString(entry->answer(request.SerializeAsString())));
+    return reply;
+  }
+
+  demo::DemoData data_{20150101, 30};
+  AnswerTable table_;
+};
+
+TEST_F(DemoAnswersTest, ASecondAnswerForAnAskTypeIsRefused) {
+  auto answer = [](const ZQ_NQR_ASK_USATRA_LOGIN_REQ&) { return std::string(); };
+  EXPECT_THROW((table_.Register<ZQ_NQR_ASK_USATRA_LOGIN_REQ, ZQ_NQR_ASK_USATRA_LOGIN_RES>(1050006, answer)),
+               std::logic_error);
+}
+
+TEST_F(DemoAnswersTest, QuotesCarryTheDemoStocksAndTheIndexFunds) {
+  ZQ_NQR_ASK_STOCK_DETAIL_REQ request;
+  request.add_m_stockiday(data_.stocks()[0].code);
+  request.add_m_stockiday("USSPY");
+  const auto reply = Ask<ZQ_NQR_ASK_STOCK_DETAIL_RES>(1010007, request);
+  std::set<std::string> codes;
+  for (const auto& record : reply.m_stockdetailay()) codes.insert(record.m_stockid());
+  EXPECT_EQ(codes, (std::set<std::string>{data_.stocks()[0].code, "USSPY"}));
+}
+
+// Where each item of the client's user tree hangs: item → its parent item (0 the root's).
+class ParentsOf : public UserTreeSink {
+ public:
+  Item InsertItem(Item parent, const std::string&, std::int64_t userId) override {
+    ids.push_back(userId);
+    parentIds.push_back(parent == kRoot ? 0 : ids[static_cast<std::size_t>(parent) - 1]);
+    return static_cast<Item>(ids.size());
+  }
+  void SetItemIcon(Item, const char*) override {}
+  void Expand(Item) override {}
+
+  std::vector<std::int64_t> ids, parentIds;
+};
+
+TEST_F(DemoAnswersTest, TheUserListHangsEveryGroupAndTraderUnderTheSignedInManager) {
+  ZQ_NQR_ASK_USATRA_LOGIN_REQ login;
+  login.set_m_username("demo");
+  login.set_m_password(data_.passwordDigest);
+  const auto signedIn = Ask<ZQ_NQR_ASK_USATRA_LOGIN_RES>(1050006, login);
+  ASSERT_EQ(signedIn.m_errcode(), 0);
+  ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_REQ list;
+  list.set_m_userid(signedIn.m_userid());
+  CUserStore store;
+  store.SetLoginUser(signedIn, "demo");
+  store.LoadUserList(Ask<ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES>(1050009, list));
+
+  ParentsOf tree;
+  store.FillTree(&tree);
+  const std::int64_t manager = data_.manager().id;
+  std::map<std::int64_t, std::int64_t> parentOf;
+  for (std::size_t i = 0; i < tree.ids.size(); ++i) parentOf[tree.ids[i]] = tree.parentIds[i];
+  ASSERT_EQ(tree.ids.size(), 1 + data_.users().size()) << "the manager, then every group and trader once";
+  EXPECT_EQ(tree.ids[0], manager);
+  for (const demo::User& user : data_.users())
+    EXPECT_EQ(parentOf[user.id], user.groupId) << user.id << " hangs under its own group";
+}
+
+TEST_F(DemoAnswersTest, AGroupMoveThatWouldCloseACycleIsRefused) {
+  struct Move {
+    std::int64_t user, from, to;
+    bool accepted;
+  };
+  const Move moves[] = {
+      {20001, 10001, 20002, true},   // a group into another group
+      {20002, 10001, 20001, false},  // ... which then may not go below it
+      {10001, 0, 20003, false},      // the manager below its own group
+      {20003, 10001, 20003, false},  // a group into itself
+      {30001, 20001, 20003, true},   // a trader anywhere
+  };
+  for (const Move& m : moves) {
+    ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ request;
+    request.set_m_userid(m.user);
+    request.set_m_currctrlid(m.from);
+    request.set_m_modifyctrlid(m.to);
+    const auto reply = Ask<ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_RES>(1050023, request);
+    EXPECT_EQ(reply.m_errcode() == 0, m.accepted) << m.user << " to " << m.to;
+  }
+}
+
+}  // namespace
