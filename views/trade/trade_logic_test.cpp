@@ -421,5 +421,8 @@ TEST(TradePanelPushes, AQueueNobodyReadsKeepsTheNewestAndPricesThatAreNoNumbersR
   EXPECT_DOUBLE_EQ(pushes.front().lastPrice, static_cast<double>(extra)) << "the oldest went";
   data.OnPush(Push("USAAPL", std::numeric_limits<double>::quiet_NaN()), kAskReplied);
   data.OnPush(Push("USAAPL", std::numeric_limits<double>::infinity()), kAskReplied);
-  for (const QuoteSnapshot& q : data.TakePushes()) EXPECT_EQ(q.lastPrice, 0.0);
+  for (const QuoteSnapshot& q : data.TakePushes()) {
+    const double price = q.lastPrice;  // the record is packed: read by value
+    EXPECT_EQ(price, 0.0);
+  }
 }
