@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "FormatText.h"
 #include "PriceColor.h"
 #include "UsEasternTime.h"
 
@@ -25,14 +26,6 @@ std::string NewYorkClockText(std::int64_t t) {
   return text;
 }
 
-namespace {
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-}  // namespace
-
 TickerLine MakeTickerLine(const std::string& code, double lastPrice, double prevClose) {
   TickerLine line;
   if (strcasecmp(code.c_str(), "USSPY") == 0)
@@ -42,12 +35,12 @@ TickerLine MakeTickerLine(const std::string& code, double lastPrice, double prev
   const double change = lastPrice - prevClose;
   line.color = ChangeColor(change, 0);
   line.direction = change > 0 ? 1 : change < 0 ? -1 : 0;
-  line.price = Format("%.3f", lastPrice);
-  line.change = Format(change > 0 ? "+%.3f" : "%.3f", change);
+  line.price = FormatText("%.3f", lastPrice);
+  line.change = FormatText(change > 0 ? "+%.3f" : "%.3f", change);
   if (prevClose < 0.01)
     line.percent = "0.00%";
   else
-    line.percent = Format(change > 0 ? "+%.2f%%" : "%.2f%%", change / prevClose * 100);
+    line.percent = FormatText(change > 0 ? "+%.2f%%" : "%.2f%%", change / prevClose * 100);
   return line;
 }
 

@@ -4,15 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-namespace chart {
+#include "FormatText.h"
 
-namespace {
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-}  // namespace
+namespace chart {
 
 PriceRange KLinePriceRange(const std::vector<KLineBar>& bars, int first, int end) {
   PriceRange range;
@@ -104,14 +98,14 @@ int InfoBoxLeft(int crossX, const ChartRect& pricePane) {
   return crossX - pricePane.left > 130 ? kLeft : pricePane.right - 130;
 }
 
-std::string ChangeText(double change) { return Format(change > 0 ? "+%.3f" : "%.3f", change); }
-std::string RatioText(double percent) { return Format(percent > 0 ? "+%.2f%%" : "%.2f%%", percent); }
+std::string ChangeText(double change) { return FormatText(change > 0 ? "+%.3f" : "%.3f", change); }
+std::string RatioText(double percent) { return FormatText(percent > 0 ? "+%.2f%%" : "%.2f%%", percent); }
 
 double PercentOf(double price, double ref, double minRef) {
   if (!(ref >= minRef) || ref <= 0) return 0;
   return (price - ref) / ref * 100;
 }
 
-std::string PriceText(double price) { return Format("%.3f", price); }
+std::string PriceText(double price) { return FormatText("%.3f", price); }
 
 }  // namespace chart

@@ -5,17 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FormatText.h"
+
 namespace {
 
 // The edits hold at most a few dozen characters; longer text is read as the edit would
 // hand it over (32 bytes).
 std::string Bounded(const std::string& text) { return text.substr(0, 31); }
-
-std::string Format(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
 
 }  // namespace
 
@@ -41,9 +37,9 @@ std::string StepQuantity(const std::string& text, bool up) {
 
 std::string StepPrice(const std::string& text, bool up) {
   const double value = ParsePrice(text);
-  if (up) return Format("%.3f", value + 0.01);
+  if (up) return FormatText("%.3f", value + 0.01);
   if (value <= 0.1) return std::string();
-  return Format("%.3f", value - 0.01);
+  return FormatText("%.3f", value - 0.01);
 }
 
 OrderCheck CheckOrder(int accountId, const std::string& quantityText, PriceMode mode,

@@ -1,23 +1,14 @@
 #include "TradeRowTexts.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
 #include "CodeText.h"
 #include "FixedText.h"
+#include "FormatText.h"
 #include "LocalTime.h"
 
 namespace {
-
-std::string Format(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
 
 std::tm Local(std::int64_t t) {
   std::tm fields{};
@@ -27,7 +18,7 @@ std::tm Local(std::int64_t t) {
 
 std::string DateText(std::int64_t t) {
   const std::tm f = Local(t);
-  return Format("%04d-%02d-%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday);
+  return FormatText("%04d-%02d-%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday);
 }
 
 constexpr ColorRef kRed = 0x0000FF;
@@ -72,15 +63,15 @@ RowCells OrderCells(const OrderRow& o) {
   RowCells row;
   row.color = kRed;
   row.cells = {DateText(o.time),
-               Format("%02d:%02d", f.tm_hour, f.tm_min),
+               FormatText("%02d:%02d", f.tm_hour, f.tm_min),
                o.code.Ticker(),
                DirectionText(o.side),
                OrderTypeText(o.orderType),
-               Format("%.3f", o.price),
-               Format("%d", o.qty),
+               FormatText("%.3f", o.price),
+               FormatText("%d", o.qty),
                OrderStatusText(o.status),
-               Format("%.3f", o.avgPrice),
-               Format("%d", o.leavesQty),
+               FormatText("%.3f", o.avgPrice),
+               FormatText("%d", o.leavesQty),
                FixedTextString(o.orderId)};
   return row;
 }
@@ -92,13 +83,13 @@ RowCells CancelCells(const OrderRow& o) {
   row.cells = {o.code.Ticker(),
                DirectionText(o.side),
                OrderTypeText(o.orderType),
-               Format("%.3f", o.price),
-               Format("%d", o.qty),
-               Format("%.3f", o.avgPrice),
-               Format("%d", o.leavesQty),
+               FormatText("%.3f", o.price),
+               FormatText("%d", o.qty),
+               FormatText("%.3f", o.avgPrice),
+               FormatText("%d", o.leavesQty),
                OrderStatusText(o.status),
                FixedTextString(o.orderId),
-               Format("%04d-%02d-%02d %02d:%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min)};
+               FormatText("%04d-%02d-%02d %02d:%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min)};
   return row;
 }
 
@@ -107,13 +98,13 @@ RowCells DealCells(const DealRow& d) {
   RowCells row;
   row.color = d.side == 1 ? kGreen : kRed;
   row.cells = {DateText(d.time),
-               Format("%02d-%02d", f.tm_hour, f.tm_min),
+               FormatText("%02d-%02d", f.tm_hour, f.tm_min),
                d.code.Ticker(),
                DirectionText(d.side),
                OrderTypeText(d.orderType),
-               Format("%.3f", d.price),
-               Format("%d", d.qty),
-               Format("%.3f", d.amount),
+               FormatText("%.3f", d.price),
+               FormatText("%d", d.qty),
+               FormatText("%.3f", d.amount),
                FixedTextString(d.orderRef)};
   return row;
 }
@@ -123,20 +114,20 @@ RowCells FundBillCells(const FundBillRow& b) {
   row.color = 0;
   row.cells = {FundFlowTypeText(b.bizCode),
                b.code.Ticker(),
-               Format("%.3f", b.tradePrice),
-               Format("%d", b.tradeNum),
-               Format("%d", TimeToYmd(&b.operTime)),
-               Format("%.3f", b.commission),
-               Format("%.3f", b.clearFee),
-               Format("%.3f", b.transFee),
-               Format("%.3f", b.xTransFee),
-               Format("%.3f", b.nsccFee),
-               Format("%.3f", b.ecnFee),
-               Format("%.3f", b.matchedAmount),
+               FormatText("%.3f", b.tradePrice),
+               FormatText("%d", b.tradeNum),
+               FormatText("%d", TimeToYmd(&b.operTime)),
+               FormatText("%.3f", b.commission),
+               FormatText("%.3f", b.clearFee),
+               FormatText("%.3f", b.transFee),
+               FormatText("%.3f", b.xTransFee),
+               FormatText("%.3f", b.nsccFee),
+               FormatText("%.3f", b.ecnFee),
+               FormatText("%.3f", b.matchedAmount),
                FixedTextString(b.orderId),
-               Format("%d", b.shareBalance),
-               Format("%.3f", b.balance),
-               Format("%.3f", b.capitalAmount),
+               FormatText("%d", b.shareBalance),
+               FormatText("%.3f", b.balance),
+               FormatText("%.3f", b.capitalAmount),
                std::string()};
   return row;
 }
@@ -145,12 +136,12 @@ RowCells PositionCells(const PositionRow& p) {
   RowCells row;
   row.color = p.holdProfit > 0 ? kGreen : kRed;
   row.cells = {p.code.Ticker(),
-               Format("%d", p.qty),
-               Format("%d/%d", p.longFrozen, p.shortFrozen),
-               Format("%.3f", p.qty * p.newPrice),
-               Format("%.3f", p.costPrice),
-               Format("%.3f", p.newPrice),
-               Format("%.3f", p.holdProfit)};
+               FormatText("%d", p.qty),
+               FormatText("%d/%d", p.longFrozen, p.shortFrozen),
+               FormatText("%.3f", p.qty * p.newPrice),
+               FormatText("%.3f", p.costPrice),
+               FormatText("%.3f", p.newPrice),
+               FormatText("%.3f", p.holdProfit)};
   return row;
 }
 
