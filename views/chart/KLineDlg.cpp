@@ -58,6 +58,7 @@ CKLineDlg::~CKLineDlg() {
 
 void CKLineDlg::OnDestroy() {
   m_askOwner.Revoke();
+  g_ClientAsk.UnregisterQuoteWnd(m_hWnd);
   CSkinDialog::OnDestroy();
 }
 
@@ -213,21 +214,30 @@ void CKLineDlg::FillTickList() {
 }
 
 LRESULT CKLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
-  DropQueuedQuoteNotices(m_hWnd);
+  // One notice stands for every quote queued since the last one: each may add a trade,
+  // the header shows the newest; the list is refilled and the header repainted once.
+  TakeQueuedQuotes(m_hWnd, "detail view", &m_takenQuotes);
   WriteGuard guard(&m_lock);
-  QuoteSnapshot quote;
-  g_ClientAsk.GetQuote(&quote);
-  // Only the shown stock's quotes reach the header and the list.
-  if (!SameCode(quote.code, m_stockCode)) return 0;
-  const std::int64_t previous = m_quote.volume;
-  m_quote = quote;
-  if (m_ticks.AddFromQuote(previous, m_quote)) {
+  std::size_t added = 0;
+  bool shown = false;
+  for (const QuoteSnapshot& quote : m_takenQuotes) {
+    // Only the shown stock's quotes reach the header and the list.
+    if (!SameCode(quote.code, m_stockCode)) continue;
+    const std::int64_t previous = m_quote.volume;
+    m_quote = quote;
+    shown = true;
+    if (m_ticks.AddFromQuote(previous, m_quote)) ++added;
+  }
+  if (added > 0) {
     FillTickList();
-    if (m_listTicks.GetItemCount() > 0) {
+    // The new rows slide in as if they had come one by one, the oldest first.
+    const std::deque<TradeTick>& ticks = m_ticks.Ticks();
+    for (std::size_t row = std::min(added, ticks.size()); row-- > 0;) {
       m_listTicks.ShiftAnimations(0);
-      m_listTicks.StartRowAnimation(0, IsDownTick(m_ticks.Ticks().front()) ? 2 : 1);
+      m_listTicks.StartRowAnimation(0, IsDownTick(ticks[row]) ? 2 : 1);
     }
   }
+  if (!shown) return 0;
   CRect client;
   GetClientRect(&client);
   const int cx = client.Width(), h = m_nHeaderHeight, t = m_nTabHeight;

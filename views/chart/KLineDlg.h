@@ -5,6 +5,7 @@
 #include "ClientAsk.h"
 
 #include <string>
+#include <vector>
 
 #include "AskCallback.h"
 #include "AskOwner.h"
@@ -72,6 +73,7 @@ class CKLineDlg : public CSkinDialog {
   SkinImage* m_pDownImage = nullptr;
   StockCode m_stockCode;   // under m_lock: the pool thread compares replies with it
   QuoteSnapshot m_quote;   // UI thread only
+  std::vector<QuoteSnapshot> m_takenQuotes;  // UI thread: kept to reuse its storage
   int m_nUserId = 0;
   StockQuoteMap m_watchList;
   AskOwner m_askOwner;

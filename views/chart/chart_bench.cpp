@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "NQR_STOCK_PANKOU.pb.h"
 #include "chart_window_harness.h"
 
 using namespace chart_test;
@@ -140,19 +139,8 @@ void PushBench(Harness& h) {
   g_ClientAsk.Subscribe(
       AskCallback(
           [&queue, host](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t&) {
-            ZQ::ZQ_NQR_STOCK_PANKOU push;
-            if (!push.ParseFromString(payload)) return true;
             QuoteSnapshot q;
-            q.code.Assign(push.m_stockid());
-            q.time = push.m_time();
-            q.lastPrice = push.m_close();
-            q.prevClose = push.m_lastclose();
-            q.open = push.m_open();
-            q.high = push.m_high();
-            q.low = push.m_low();
-            q.volume = static_cast<std::int64_t>(push.m_volume());
-            q.bid[0].price = push.m_buyprice1();
-            q.ask[0].price = push.m_sellprice1();
+            if (!QuoteFromPush(payload, &q)) return true;
             {
               std::lock_guard<std::mutex> lock(queue.mutex);
               queue.quotes.push_back(q);
@@ -174,17 +162,41 @@ void PushBench(Harness& h) {
     g_ClientAsk.SetQuote(q);
     Pump(100);
     const HWND chartWnd = view.GetDayLineView()->m_hWnd;
+    const auto nextQuote = [&q] {
+      q.time += 1;
+      q.volume += 100;
+      q.lastPrice += q.volume % 300 ? 0.01 : -0.02;
+    };
+    // A notice per quote: each window takes one quote at a time.
+    Clock::duration setQuote{}, viewOne{}, chartOne{};
+    for (int i = 0; i < 1000; ++i) {
+      nextQuote();
+      Clock::time_point t0 = Clock::now();
+      g_ClientAsk.SetQuote(q);
+      Clock::time_point t1 = Clock::now();
+      ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
+      Clock::time_point t2 = Clock::now();
+      ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
+      setQuote += t1 - t0;
+      viewOne += t2 - t1;
+      chartOne += Clock::now() - t2;
+    }
+    Pump(300);
+    // One notice for 1,000 quotes.
+    for (int i = 0; i < 1000; ++i) {
+      nextQuote();
+      g_ClientAsk.SetQuote(q);
+    }
     Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < 1000; ++i) ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
+    ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
     Clock::time_point t1 = Clock::now();
-    for (int i = 0; i < 1000; ++i) ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
+    ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
     Clock::time_point t2 = Clock::now();
-    for (int i = 0; i < 1000; ++i) g_ClientAsk.SetQuote(q);
-    Clock::time_point t3 = Clock::now();
     Pump(300);
     // 1,000 of each: the total in ms is the mean in us.
-    std::printf("idle: view notice %.0f us, chart notice %.0f us, SetQuote %.0f us (means of 1,000)\n", Ms(t1 - t0),
-                Ms(t2 - t1), Ms(t3 - t2));
+    std::printf("idle: SetQuote %.0f us; a notice for one quote: view %.0f us, chart %.0f us (means of 1,000); "
+                "for 1,000 quotes: view %.2f ms, chart %.2f ms\n",
+                Ms(setQuote), Ms(viewOne), Ms(chartOne), Ms(t1 - t0), Ms(t2 - t1));
   }
 
   for (double rate : {10.0, 100.0, 1000.0}) {
