@@ -24,6 +24,9 @@ QuoteSnapshot Nth(std::int64_t n) {
   return q;
 }
 
+// The snapshot is packed: its fields are read out by value, never bound to a reference.
+std::int64_t VolumeOf(const QuoteSnapshot& q) { return q.volume; }
+
 // A window's message queue reduced to what matters here: how many notices wait.
 class SignalNotice : public WindowNotice {
  public:
@@ -106,7 +109,7 @@ TEST(QuoteBookQueueTest, ATakingWindowGetsEveryQuoteInOrderAndOneNoticePerBatch)
     EXPECT_LE(notice->posted, nonEmptyTakes + 1) << "a notice only when the queue was empty";
     QuoteSnapshot newest;
     book.GetQuote(&newest);
-    EXPECT_EQ(newest.volume, kQuotes);
+    EXPECT_EQ(VolumeOf(newest), kQuotes);
   }
 }
 
@@ -126,7 +129,7 @@ TEST(QuoteBookQueueTest, AFullQueueKeepsTheNewestAndCountsTheRest) {
     const std::int64_t kept = std::min<std::int64_t>(c.pushed, static_cast<std::int64_t>(c.cap));
     EXPECT_EQ(book.TakeQuotes(1, &batch), static_cast<std::size_t>(c.pushed - kept));
     ASSERT_EQ(batch.size(), static_cast<std::size_t>(kept));
-    for (std::int64_t i = 0; i < kept; ++i) EXPECT_EQ(batch[static_cast<std::size_t>(i)].volume, c.pushed - kept + 1 + i);
+    for (std::int64_t i = 0; i < kept; ++i) EXPECT_EQ(VolumeOf(batch[static_cast<std::size_t>(i)]), c.pushed - kept + 1 + i);
     EXPECT_EQ(book.TakeQuotes(1, &batch), 0u);
     EXPECT_TRUE(batch.empty());
     book.SetQuote(Nth(c.pushed + 1));
@@ -155,7 +158,7 @@ TEST(QuoteBookQueueTest, AnUnregisteredWindowIsNeitherToldNorSentQuotes) {
   EXPECT_EQ(again->posts, 0) << "quotes were already waiting, announced once";
   book.TakeQuotes(2, &batch);
   ASSERT_EQ(batch.size(), 6u);
-  EXPECT_EQ(batch.front().volume, 1);
+  EXPECT_EQ(VolumeOf(batch.front()), 1);
   EXPECT_EQ(stays->posts, 1);
 
   book.RegisterWindow(1, gone);
@@ -163,7 +166,7 @@ TEST(QuoteBookQueueTest, AnUnregisteredWindowIsNeitherToldNorSentQuotes) {
   EXPECT_EQ(gone->posts, 2);
   book.TakeQuotes(1, &batch);
   ASSERT_EQ(batch.size(), 1u);
-  EXPECT_EQ(batch.front().volume, 7) << "a new registration starts empty";
+  EXPECT_EQ(VolumeOf(batch.front()), 7) << "a new registration starts empty";
 }
 
 }  // namespace

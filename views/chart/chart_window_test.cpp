@@ -55,6 +55,25 @@ bool WaitForBars(std::size_t n) {
   return PumpUntil([&] { return Chart().m_vecBars.size() == n; }, 5000);
 }
 
+// Shows `code` on the period tab `tab` once its bars and its 50 trades are in.
+void ShowWithTrades(const std::string& code, int tab) {
+  g_harness->view->SetStock(StockCode(code));
+  ClickTab(tab);
+  ASSERT_TRUE(WaitForBars(250));
+  ASSERT_TRUE(PumpUntil([] { return g_harness->view->m_listTicks.GetItemCount() == 50; }, 3000));
+}
+
+// A quote with the stock's day figures, to which a test adds time, price and volume.
+QuoteSnapshot DayQuote(const demo::Quote& base) {
+  QuoteSnapshot q;
+  q.code.Assign(base.code);
+  q.prevClose = base.lastClose;
+  q.open = base.open;
+  q.high = base.high;
+  q.low = base.low;
+  return q;
+}
+
 void SaveShot(const wchar_t* name) {
   Pump(300);
   Capture shot = CaptureWindow(g_harness->host.m_hWnd);
@@ -222,17 +241,9 @@ TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
 
 TEST_F(DetailView, QuotesWithGrowingVolumeFillTheTradeListNewestFirst) {
   const std::string code = g_harness->Code(7);
-  view().SetStock(StockCode(code));
-  ClickTab(4);
-  ASSERT_TRUE(WaitForBars(250));
-  ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, 3000));
+  ASSERT_NO_FATAL_FAILURE(ShowWithTrades(code, 4));
   const demo::Quote base = g_harness->demo.QuoteOf(code, demo::DemoData::DemoNow());
-  QuoteSnapshot q;
-  q.code.Assign(code);
-  q.prevClose = base.lastClose;
-  q.open = base.open;
-  q.high = base.high;
-  q.low = base.low;
+  QuoteSnapshot q = DayQuote(base);
   for (int i = 0; i < 12; ++i) {
     q.time = demo::DemoData::DemoNow() + 60 + i * 7;
     q.volume = 100000 + i * 250;
@@ -256,15 +267,9 @@ TEST_F(DetailView, QuotesWithGrowingVolumeFillTheTradeListNewestFirst) {
 
 TEST_F(DetailView, ABurstPushedWhileTheWindowIsBusyReachesTheBarAndTheListQuoteByQuote) {
   const std::string code = g_harness->Code(13);
-  view().SetStock(StockCode(code));
-  ClickTab(1);
-  ASSERT_TRUE(WaitForBars(250));
-  ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, 3000));
+  ASSERT_NO_FATAL_FAILURE(ShowWithTrades(code, 1));
   const demo::Quote base = g_harness->demo.QuoteOf(code, demo::DemoData::DemoNow());
-  QuoteSnapshot q;
-  q.code.Assign(code);
-  q.prevClose = base.lastClose;
-  q.open = base.open;
+  QuoteSnapshot q = DayQuote(base);
   q.low = std::min(base.low, base.price);
   q.high = base.price * 1.05;  // the spike below
   q.time = demo::DemoData::DemoNow();
@@ -301,7 +306,8 @@ TEST_F(DetailView, ABurstPushedWhileTheWindowIsBusyReachesTheBarAndTheListQuoteB
   EXPECT_DOUBLE_EQ(bar.high, spike);
   EXPECT_DOUBLE_EQ(bar.close, last);
   EXPECT_EQ(bar.volume, kBurst * 100);
-  EXPECT_DOUBLE_EQ(view().Quote().lastPrice, last) << "the header shows the newest quote";
+  const double shown = view().Quote().lastPrice;
+  EXPECT_DOUBLE_EQ(shown, last) << "the header shows the newest quote";
   // A trade row per quote, newest on top.
   ASSERT_EQ(view().m_listTicks.GetItemCount(), 50 + kBurst);
   const std::deque<TradeTick>& rows = view().Ticks().Ticks();
