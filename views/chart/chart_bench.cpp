@@ -5,8 +5,8 @@
 //           arrival at the client to the end of the detail view's repaint that shows it
 //           (p50, p99), and how long a mouse move waits for the UI thread meanwhile; the
 //           handlers' own cost when idle, and where the UI thread's time goes during the
-//           flood. Each rate runs twice: with the test server's volume, which stays put
-//           (quotes only), and with every push a trade (a new row in the trade list).
+//           flood. Each rate runs twice: with the day volume held (quotes only), and
+//           with every push a trade (a new row in the trade list).
 // Run from the top of the Windows build tree (the skin images), with the chart's trading
 // hours in local time: ZQ_TZ=UTC0 wine-run.sh chart_bench.exe
 #include <algorithm>
@@ -129,6 +129,7 @@ struct PushQueue {
   std::mutex mutex;
   std::deque<QuoteSnapshot> quotes;
   bool trades = false;  // every push a trade of 100 shares
+  std::int64_t volume = 0;  // the day volume the pushes carry
   std::size_t pushes = 0;  // numbers them
   std::map<std::int64_t, Clock::time_point> arrivals;  // by push number
 };
@@ -158,8 +159,9 @@ void PushBench(Harness& h) {
               std::lock_guard<std::mutex> lock(queue.mutex);
               const auto number = static_cast<std::int64_t>(++queue.pushes);
               q.reserved53 = number;
-              // The test server repeats one day volume per code.
-              if (queue.trades) q.volume = 10000000 + 100 * number;
+              // The test server repeats one day volume per code; the bench sets its own.
+              if (queue.trades) queue.volume += 100;
+              q.volume = queue.volume;
               queue.quotes.push_back(q);
               queue.arrivals.emplace(number, Clock::now());
             }
@@ -221,6 +223,7 @@ void PushBench(Harness& h) {
     {
       std::lock_guard<std::mutex> lock(queue.mutex);
       queue.trades = trades;
+      queue.volume = std::max<std::int64_t>(view.Quote().volume, 100000);  // quotes only: no trade
     }
     view.latencies.clear();
     view.arrivals = &queue.arrivals;
