@@ -236,7 +236,8 @@ TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
   const ChartModel m = Chart();
   ASSERT_EQ(m.m_vecBars.size(), 250u);
   EXPECT_EQ(m.m_vecBars.back().close, lastPrice.load());
-  EXPECT_EQ(view().Quote().lastPrice, lastPrice.load());
+  const double shown = view().Quote().lastPrice;  // packed: read by value
+  EXPECT_EQ(shown, lastPrice.load());
 }
 
 TEST_F(DetailView, QuotesWithGrowingVolumeFillTheTradeListNewestFirst) {
