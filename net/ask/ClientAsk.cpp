@@ -33,6 +33,10 @@ std::uint32_t Today() {
   return static_cast<std::uint32_t>(TimeToYmd(&now));
 }
 
+#ifdef _WIN32
+QuoteBook::WindowKey KeyOf(HWND window) { return reinterpret_cast<QuoteBook::WindowKey>(window); }
+#endif
+
 }  // namespace
 
 CClientAsk::CClientAsk(const ClientAskOptions& options)
@@ -79,10 +83,16 @@ void CClientAsk::SetQuote(QuoteSnapshot quote) { quote_.SetQuote(quote); }
 
 void CClientAsk::GetQuote(QuoteSnapshot* out) const { quote_.GetQuote(out); }
 
-void CClientAsk::RegisterQuoteWindow(WindowNoticePtr window) { quote_.RegisterWindow(std::move(window)); }
-
 #ifdef _WIN32
-void CClientAsk::RegisterQuoteWnd(HWND window) { RegisterQuoteWindow(MakeWindowNotice(window, UM_QUOTE_UPDATED)); }
+void CClientAsk::RegisterQuoteWnd(HWND window) {
+  quote_.RegisterWindow(KeyOf(window), MakeWindowNotice(window, UM_QUOTE_UPDATED));
+}
+
+void CClientAsk::UnregisterQuoteWnd(HWND window) { quote_.UnregisterWindow(KeyOf(window)); }
+
+std::size_t CClientAsk::TakeQuotes(HWND window, std::vector<QuoteSnapshot>* out) {
+  return quote_.TakeQuotes(KeyOf(window), out);
+}
 #endif
 
 void CClientAsk::Send(AskCallback callback, const AskRequest& request) {

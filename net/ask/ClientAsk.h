@@ -47,9 +47,12 @@ class CClientAsk : private CIoServicePool {
 
   void SetQuote(QuoteSnapshot quote);
   void GetQuote(QuoteSnapshot* out) const;
-  void RegisterQuoteWindow(WindowNoticePtr window);
 #ifdef _WIN32
+  // A registered window gets UM_QUOTE_UPDATED when quotes wait for it, takes them all with
+  // TakeQuotes and unregisters before its handle goes (QuoteBook).
   void RegisterQuoteWnd(HWND window);
+  void UnregisterQuoteWnd(HWND window);
+  std::size_t TakeQuotes(HWND window, std::vector<QuoteSnapshot>* out);
 #endif
 
   const MachineIdentity& Identity() const { return identity_; }

@@ -62,8 +62,8 @@ TEST(QuoteBookTest, SetQuoteStoresTheSnapshotAndTellsEveryWindowVisibleOrNot) {
 
   auto shown = std::make_shared<CountingNotice>(true);
   auto hidden = std::make_shared<CountingNotice>(false);
-  book.RegisterWindow(shown);
-  book.RegisterWindow(hidden);
+  book.RegisterWindow(1, shown);
+  book.RegisterWindow(2, hidden);
   QuoteSnapshot spy;
   spy.code.Assign("USSPY");
   spy.lastPrice = 432.1;

@@ -66,6 +66,7 @@ CDayLineDlg::~CDayLineDlg() {
 
 void CDayLineDlg::OnDestroy() {
   m_askOwner.Revoke();
+  g_ClientAsk.UnregisterQuoteWnd(m_hWnd);
   CSkinDialog::OnDestroy();
 }
 
@@ -207,13 +208,18 @@ bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const
 }
 
 LRESULT CDayLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
+  // One notice stands for every quote queued since the last one: each is folded in, in
+  // order, so a spike between two notices still marks the bar; one repaint for them all.
+  TakeQueuedQuotes(m_hWnd, "chart", &m_takenQuotes);
+  if (m_takenQuotes.empty()) return 0;
   ::OutputDebugStringA("SetNewData\n");
-  DropQueuedQuoteNotices(m_hWnd);
-  QuoteSnapshot quote;
-  g_ClientAsk.GetQuote(&quote);
-  WriteGuard guard(&m_lock);
-  m_quote = quote;
-  if (m_model.ApplyQuote(quote)) Invalidate(FALSE);
+  bool changed = false;
+  {
+    WriteGuard guard(&m_lock);
+    for (const QuoteSnapshot& quote : m_takenQuotes) changed = m_model.ApplyQuote(quote) || changed;
+    m_quote = m_takenQuotes.back();
+  }
+  if (changed) Invalidate(FALSE);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "ClientAsk.h"
 
 #include <string>
+#include <vector>
 
 #include "AskCallback.h"
 #include "AskOwner.h"
@@ -71,6 +72,7 @@ class CDayLineDlg : public CSkinDialog {
   int m_nPendingPage = 0;     // under m_lock: the K-line page asked for and not yet answered
   StockCode m_stockCode;
   QuoteSnapshot m_quote;
+  std::vector<QuoteSnapshot> m_takenQuotes;  // UI thread: kept to reuse its storage
   SkinImage* m_pPointImage = nullptr;
   SkinImage* m_pTickBackImage = nullptr;
   SkinImage* m_pTickBackLeftImage = nullptr;

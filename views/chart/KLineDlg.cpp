@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CKLineDlg, CSkinDialog)
   ON_WM_ERASEBKGND()
   ON_WM_DESTROY()
   ON_NOTIFY(TCN_SELCHANGE, IDC_KLINE_PERIOD_TABS, &CKLineDlg::OnTabChange)
+  ON_NOTIFY(LVN_GETDISPINFOA, IDC_KLINE_TICK_LIST, &CKLineDlg::OnTickListText)
   ON_MESSAGE(um::UM_DATA_ARRIVED, &CKLineDlg::OnDataArrived)
   ON_MESSAGE(UM_BUTTON_CLICK, &CKLineDlg::OnBtnClick)
   ON_MESSAGE(um::UM_QUOTE_UPDATED, &CKLineDlg::OnQuoteUpdated)
@@ -58,6 +59,7 @@ CKLineDlg::~CKLineDlg() {
 
 void CKLineDlg::OnDestroy() {
   m_askOwner.Revoke();
+  g_ClientAsk.UnregisterQuoteWnd(m_hWnd);
   CSkinDialog::OnDestroy();
 }
 
@@ -188,46 +190,78 @@ LRESULT CKLineDlg::OnDataArrived(WPARAM wParam, LPARAM) {
   if (wParam != kAskStockCjmx) return 0;
   ReadGuard guard(&m_lock);
   m_listTicks.DeleteAllRows();
+  m_shownTicks.clear();
   FillTickList();
   return 0;
 }
 
 void CKLineDlg::FillTickList() {
-  m_listTicks.SetRedraw(FALSE);
+  // The rows hold no text of their own: the list asks for it (LVN_GETDISPINFO) when it
+  // draws, from a copy of the trades owned by this thread. A new trade on top then costs a
+  // repaint, not a rewrite of every row below (under Wine tens of milliseconds a refill).
   const std::deque<TradeTick>& ticks = m_ticks.Ticks();
+  if (m_shownTicks.size() > ticks.size())
+    std::copy(ticks.begin(), ticks.end(), m_shownTicks.begin());  // rows past the trades stay as they are
+  else
+    m_shownTicks.assign(ticks.begin(), ticks.end());
+  const int count = static_cast<int>(ticks.size());
   const int rows = m_listTicks.GetItemCount();
-  for (std::size_t i = 0; i < ticks.size(); ++i) {
-    const TradeTick& tick = ticks[i];
-    const COLORREF color = IsDownTick(tick) ? g_theme.m_clrDown : g_theme.m_clrUp;
-    const int row = static_cast<int>(i);
-    const std::string time = TickTimeText(tick.time);
-    if (row < rows)
-      m_listTicks.SetCellText(row, 0, time.c_str(), color);
-    else
-      m_listTicks.InsertRow(row, time.c_str(), color);
-    m_listTicks.SetCellText(row, 1, TickPriceText(tick).c_str(), color);
-    m_listTicks.SetCellText(row, 2, TickVolumeText(tick).c_str(), color);
+  if (count > rows) {
+    m_listTicks.SetRedraw(FALSE);
+    for (int row = rows; row < count; ++row) {
+      m_listTicks.InsertRow(row, LPSTR_TEXTCALLBACKA, 0);
+      m_listTicks.SetItemText(row, 1, LPSTR_TEXTCALLBACKA);
+      m_listTicks.SetItemText(row, 2, LPSTR_TEXTCALLBACKA);
+    }
+    m_listTicks.SetRedraw(TRUE);
   }
-  m_listTicks.SetRedraw(TRUE);
-  m_listTicks.Invalidate(FALSE);
+  for (int row = 0; row < count; ++row) {
+    const COLORREF color = IsDownTick(ticks[static_cast<std::size_t>(row)]) ? g_theme.m_clrDown : g_theme.m_clrUp;
+    for (int column = 0; column < 3; ++column) m_listTicks.m_cellColors[StockCellKey(row, column)] = color;
+  }
+  // While rows slide, the list redraws itself at every slide step (a tenth of a second);
+  // a repaint per batch of trades on top of that would only take the UI thread's time.
+  if (!m_listTicks.m_bTimerRunning) m_listTicks.Invalidate(FALSE);
+}
+
+void CKLineDlg::OnTickListText(NMHDR* nmhdr, LRESULT* result) {
+  LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(nmhdr)->item;
+  if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+    const std::string text = item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < m_shownTicks.size()
+                                 ? TickCellText(m_shownTicks[static_cast<std::size_t>(item.iItem)], item.iSubItem)
+                                 : std::string();
+    ::lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
+  }
+  if (result) *result = 0;
 }
 
 LRESULT CKLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
-  DropQueuedQuoteNotices(m_hWnd);
+  // One notice stands for every quote queued since the last one: each may add a trade,
+  // the header shows the newest; the list is refilled and the header repainted once.
+  TakeQueuedQuotes(m_hWnd, "detail view", &m_takenQuotes);
   WriteGuard guard(&m_lock);
-  QuoteSnapshot quote;
-  g_ClientAsk.GetQuote(&quote);
-  // Only the shown stock's quotes reach the header and the list.
-  if (!SameCode(quote.code, m_stockCode)) return 0;
-  const std::int64_t previous = m_quote.volume;
-  m_quote = quote;
-  if (m_ticks.AddFromQuote(previous, m_quote)) {
+  std::size_t added = 0;
+  bool shown = false;
+  for (const QuoteSnapshot& quote : m_takenQuotes) {
+    // Only the shown stock's quotes reach the header and the list.
+    if (!SameCode(quote.code, m_stockCode)) continue;
+    const std::int64_t previous = m_quote.volume;
+    m_quote = quote;
+    shown = true;
+    if (m_ticks.AddFromQuote(previous, m_quote)) ++added;
+  }
+  if (added > 0) {
     FillTickList();
-    if (m_listTicks.GetItemCount() > 0) {
+    // The new rows slide in as if they had come one by one, the oldest first; those below
+    // the first page would slide unseen.
+    const std::deque<TradeTick>& ticks = m_ticks.Ticks();
+    const auto page = static_cast<std::size_t>(std::max(0, m_listTicks.GetCountPerPage()) + 1);
+    for (std::size_t row = std::min({added, ticks.size(), page}); row-- > 0;) {
       m_listTicks.ShiftAnimations(0);
-      m_listTicks.StartRowAnimation(0, IsDownTick(m_ticks.Ticks().front()) ? 2 : 1);
+      m_listTicks.StartRowAnimation(0, IsDownTick(ticks[row]) ? 2 : 1);
     }
   }
+  if (!shown) return 0;
   CRect client;
   GetClientRect(&client);
   const int cx = client.Width(), h = m_nHeaderHeight, t = m_nTabHeight;

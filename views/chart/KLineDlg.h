@@ -4,7 +4,9 @@
 // ClientAsk.h first: it brings Winsock in before windows.h.
 #include "ClientAsk.h"
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "AskCallback.h"
 #include "AskOwner.h"
@@ -59,6 +61,7 @@ class CKLineDlg : public CSkinDialog {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTabChange(NMHDR* nmhdr, LRESULT* result);
+  afx_msg void OnTickListText(NMHDR* nmhdr, LRESULT* result);
   afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQuoteUpdated(WPARAM wParam, LPARAM lParam);
@@ -67,11 +70,13 @@ class CKLineDlg : public CSkinDialog {
 
   mutable SpinRwLock m_lock;
   TradeTickList m_ticks;  // under m_lock
+  std::deque<TradeTick> m_shownTicks;  // UI thread: what the trade list's rows show
   CDayLineDlg m_chart;
   SkinImage* m_pUpImage = nullptr;
   SkinImage* m_pDownImage = nullptr;
   StockCode m_stockCode;   // under m_lock: the pool thread compares replies with it
   QuoteSnapshot m_quote;   // UI thread only
+  std::vector<QuoteSnapshot> m_takenQuotes;  // UI thread: kept to reuse its storage
   int m_nUserId = 0;
   StockQuoteMap m_watchList;
   AskOwner m_askOwner;

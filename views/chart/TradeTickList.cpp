@@ -44,3 +44,12 @@ std::string TickVolumeText(const TradeTick& tick) {
   std::snprintf(text, sizeof text, "%.0f", static_cast<double>(tick.volume));
   return text;
 }
+
+std::string TickCellText(const TradeTick& tick, int column) {
+  switch (column) {
+    case 0: return TickTimeText(tick.time);
+    case 1: return TickPriceText(tick);
+    case 2: return TickVolumeText(tick);
+    default: return std::string();
+  }
+}

@@ -38,3 +38,5 @@ bool IsDownTick(const TradeTick& tick);
 std::string TickTimeText(std::int64_t time);  // local "%02d:%02d:%02d"
 std::string TickPriceText(const TradeTick& tick);
 std::string TickVolumeText(const TradeTick& tick);
+// The text of a trade-list column: 0 time, 1 price, 2 volume; empty for any other.
+std::string TickCellText(const TradeTick& tick, int column);

@@ -4,8 +4,11 @@
 //   push    quote pushes for the shown code at 10, 100 and 1,000 a second: from the push's
 //           arrival at the client to the end of the detail view's repaint that shows it
 //           (p50, p99), and how long a mouse move waits for the UI thread meanwhile; the
-//           handlers' own cost when idle, and per call during the flood.
-// Run from the top of the Windows build tree (the skin images): wine-run.sh chart_bench.exe
+//           handlers' own cost when idle, and where the UI thread's time goes during the
+//           flood. Each rate runs twice: with the day volume held (quotes only), and
+//           with every push a trade (a new row in the trade list).
+// Run from the top of the Windows build tree (the skin images), with the chart's trading
+// hours in local time: ZQ_TZ=UTC0 wine-run.sh chart_bench.exe
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "NQR_STOCK_PANKOU.pb.h"
 #include "chart_window_harness.h"
 
 using namespace chart_test;
@@ -89,24 +91,27 @@ void PaintBench(Harness& h) {
   chart.DestroyWindow();
 }
 
-// The detail view that stamps the end of each repaint with the quote it shows.
+// Pushes are numbered in a field of the snapshot that the views copy and never read.
+std::int64_t PushNumber(const QuoteSnapshot& q) { return q.reserved53; }
+
+// The detail view that stamps the end of each repaint with the push it shows.
 class TimedView : public ProbeView {
  public:
   using ProbeView::ProbeView;
-  std::map<std::int64_t, Clock::time_point>* arrivals = nullptr;
+  std::map<std::int64_t, Clock::time_point>* arrivals = nullptr;  // by push number
   std::vector<double> latencies;
-  std::int64_t painted = 0;
 
  protected:
   afx_msg void OnPaint() {
     CSkinDialog::OnPaint();
+    if (!arrivals) return;
     const Clock::time_point now = Clock::now();
-    const std::int64_t shown = Quote().time;
+    const std::int64_t shown = PushNumber(Quote());
+    // Every push up to the one shown is on the screen now, itself or by a newer quote.
     for (auto it = arrivals->begin(); it != arrivals->end() && it->first <= shown;) {
-      if (it->first > painted) latencies.push_back(Ms(now - it->second));
+      latencies.push_back(Ms(now - it->second));
       it = arrivals->erase(it);
     }
-    painted = std::max(painted, shown);
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -115,10 +120,18 @@ BEGIN_MESSAGE_MAP(TimedView, ProbeView)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+struct Cost {
+  std::size_t count = 0;
+  double total = 0, max = 0;  // ms
+};
+
 struct PushQueue {
   std::mutex mutex;
   std::deque<QuoteSnapshot> quotes;
-  std::map<std::int64_t, Clock::time_point> arrivals;  // by the quote's time, which every push advances
+  bool trades = false;  // every push a trade of 100 shares
+  std::int64_t volume = 0;  // the day volume the pushes carry
+  std::size_t pushes = 0;  // numbers them
+  std::map<std::int64_t, Clock::time_point> arrivals;  // by push number
 };
 
 void PushBench(Harness& h) {
@@ -140,23 +153,17 @@ void PushBench(Harness& h) {
   g_ClientAsk.Subscribe(
       AskCallback(
           [&queue, host](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t&) {
-            ZQ::ZQ_NQR_STOCK_PANKOU push;
-            if (!push.ParseFromString(payload)) return true;
             QuoteSnapshot q;
-            q.code.Assign(push.m_stockid());
-            q.time = push.m_time();
-            q.lastPrice = push.m_close();
-            q.prevClose = push.m_lastclose();
-            q.open = push.m_open();
-            q.high = push.m_high();
-            q.low = push.m_low();
-            q.volume = static_cast<std::int64_t>(push.m_volume());
-            q.bid[0].price = push.m_buyprice1();
-            q.ask[0].price = push.m_sellprice1();
+            if (!QuoteFromPush(payload, &q)) return true;
             {
               std::lock_guard<std::mutex> lock(queue.mutex);
+              const auto number = static_cast<std::int64_t>(++queue.pushes);
+              q.reserved53 = number;
+              // The test server repeats one day volume per code; the bench sets its own.
+              if (queue.trades) queue.volume += 100;
+              q.volume = queue.volume;
               queue.quotes.push_back(q);
-              queue.arrivals.emplace(q.time, Clock::now());
+              queue.arrivals.emplace(number, Clock::now());
             }
             ::PostMessageA(host, kQuote, 0, 0);
             return true;
@@ -164,6 +171,7 @@ void PushBench(Harness& h) {
           nullptr, "bench push"),
       StockCode(code));
   Pump(300);
+  const HWND chartWnd = view.GetDayLineView()->m_hWnd;
   {
     // The handlers' own cost, with nothing else running.
     QuoteSnapshot q;
@@ -173,26 +181,56 @@ void PushBench(Harness& h) {
     q.volume = 1000;
     g_ClientAsk.SetQuote(q);
     Pump(100);
-    const HWND chartWnd = view.GetDayLineView()->m_hWnd;
-    Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < 1000; ++i) ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
-    Clock::time_point t1 = Clock::now();
-    for (int i = 0; i < 1000; ++i) ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
-    Clock::time_point t2 = Clock::now();
-    for (int i = 0; i < 1000; ++i) g_ClientAsk.SetQuote(q);
-    Clock::time_point t3 = Clock::now();
+    const auto nextQuote = [&q] {
+      q.time += 1;
+      q.volume += 100;
+      q.lastPrice += q.volume % 300 ? 0.01 : -0.02;
+    };
+    // A notice per quote: each window takes one quote at a time.
+    Clock::duration setQuote{}, viewOne{}, chartOne{};
+    for (int i = 0; i < 1000; ++i) {
+      nextQuote();
+      Clock::time_point t0 = Clock::now();
+      g_ClientAsk.SetQuote(q);
+      Clock::time_point t1 = Clock::now();
+      ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
+      Clock::time_point t2 = Clock::now();
+      ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
+      setQuote += t1 - t0;
+      viewOne += t2 - t1;
+      chartOne += Clock::now() - t2;
+    }
     Pump(300);
+    // One notice for 1,000 quotes.
+    for (int i = 0; i < 1000; ++i) {
+      nextQuote();
+      g_ClientAsk.SetQuote(q);
+    }
+    Clock::time_point t0 = Clock::now();
+    ::SendMessageA(view.m_hWnd, WM_USER + 5, 0, 0);
+    Clock::time_point t1 = Clock::now();
+    ::SendMessageA(chartWnd, WM_USER + 5, 0, 0);
+    Clock::time_point t2 = Clock::now();
+    Pump(1500);  // and the slides of the rows they added
     // 1,000 of each: the total in ms is the mean in us.
-    std::printf("idle: view notice %.0f us, chart notice %.0f us, SetQuote %.0f us (means of 1,000)\n", Ms(t1 - t0),
-                Ms(t2 - t1), Ms(t3 - t2));
+    std::printf("idle: SetQuote %.0f us; a notice for one quote: view %.0f us, chart %.0f us (means of 1,000); "
+                "for 1,000 quotes: view %.2f ms, chart %.2f ms\n",
+                Ms(setQuote), Ms(viewOne), Ms(chartOne), Ms(t1 - t0), Ms(t2 - t1));
   }
 
-  for (double rate : {10.0, 100.0, 1000.0}) {
+  for (const auto& [rate, trades] : std::vector<std::pair<double, bool>>{
+           {10, false}, {10, true}, {100, false}, {100, true}, {1000, false}, {1000, true}}) {
+    {
+      std::lock_guard<std::mutex> lock(queue.mutex);
+      queue.trades = trades;
+      queue.volume = std::max<std::int64_t>(view.Quote().volume, 100000);  // quotes only: no trade
+    }
     view.latencies.clear();
     view.arrivals = &queue.arrivals;
-    std::vector<double> inputWaits, viewPaints, chartPaints;
-    double setQuoteMs = 0, viewNoticeMs = 0, chartNoticeMs = 0;
-    std::size_t setQuotes = 0, viewNotices = 0, chartNotices = 0;
+    std::vector<double> inputWaits;
+    double setQuoteMs = 0;
+    std::size_t setQuotes = 0;
+    std::map<std::string, Cost> costs;  // by window and message
     std::atomic<bool> running{true};
     std::atomic<std::int64_t> moveSent{0};
     // A mouse move every 50 ms through the system's input queue; its wait ends when the
@@ -214,7 +252,8 @@ void PushBench(Harness& h) {
     const Clock::time_point end = Clock::now() + std::chrono::seconds(4);
     while (Clock::now() < end) {
       MSG msg;
-      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // The deadline holds even when the messages come faster than they are handled.
+      while (Clock::now() < end && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_MOUSEMOVE && moveSent) {
           const Clock::time_point sent{Clock::duration(moveSent.exchange(0))};
           inputWaits.push_back(Ms(Clock::now() - sent));
@@ -237,31 +276,35 @@ void PushBench(Harness& h) {
         if (msg.message == WM_PAINT) lock.lock();
         const Clock::time_point dispatched = Clock::now();
         ::DispatchMessageA(&msg);
-        if (msg.message == WM_PAINT)
-          (msg.hwnd == view.m_hWnd ? viewPaints : chartPaints).push_back(Ms(Clock::now() - dispatched));
-        if (msg.message == WM_USER + 5) {
-          (msg.hwnd == view.m_hWnd ? viewNoticeMs : chartNoticeMs) += Ms(Clock::now() - dispatched);
-          ++(msg.hwnd == view.m_hWnd ? viewNotices : chartNotices);
-        }
+        const double took = Ms(Clock::now() - dispatched);
+        Cost& cost = costs[std::string(msg.hwnd == view.m_hWnd                    ? "detail view"
+                                       : msg.hwnd == chartWnd                     ? "chart"
+                                       : msg.hwnd == view.m_listTicks.m_hWnd      ? "trade list"
+                                                                                  : "other window") +
+                           (msg.message == WM_PAINT        ? " paint"
+                            : msg.message == WM_TIMER      ? " timer"
+                            : msg.message == WM_USER + 5   ? " notice"
+                                                           : " other")];
+        ++cost.count;
+        cost.total += took;
+        cost.max = std::max(cost.max, took);
       }
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
     }
     h.server.StopPushes();
     running = false;
     mover.join();
-    Pump(300);
-    std::printf("push %4.0f/s: %zu repaints measured, tick to pixel p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; "
+    Pump(1500);  // the trade list's slides (a second each) end before the next run
+    std::printf("push %4.0f/s, %s: %zu pushes measured, tick to pixel p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; "
                 "mouse move waited p50 %.2f ms, max %.2f ms (%zu moves)\n",
-                rate, view.latencies.size(), Percentile(view.latencies, 0.5), Percentile(view.latencies, 0.9),
+                rate, trades ? "each a trade" : "quotes only", view.latencies.size(), Percentile(view.latencies, 0.5), Percentile(view.latencies, 0.9),
                 Percentile(view.latencies, 0.99),
                 Percentile(view.latencies, 1.0), Percentile(inputWaits, 0.5), Percentile(inputWaits, 1.0),
                 inputWaits.size());
-    std::printf("           repaints: detail view %zu (p50 %.2f ms), chart %zu (p50 %.2f ms)\n", viewPaints.size(),
-                Percentile(viewPaints, 0.5), chartPaints.size(), Percentile(chartPaints, 0.5));
-    std::printf("           UI thread: SetQuote %zu x %.0f us, view notices %zu x %.0f us, chart notices %zu x %.0f us\n",
-                setQuotes, setQuotes ? setQuoteMs * 1000 / setQuotes : 0.0, viewNotices,
-                viewNotices ? viewNoticeMs * 1000 / viewNotices : 0.0, chartNotices,
-                chartNotices ? chartNoticeMs * 1000 / chartNotices : 0.0);
+    std::printf("           UI thread: SetQuote %zu x %.0f us", setQuotes, setQuotes ? setQuoteMs * 1000 / setQuotes : 0.0);
+    for (const auto& [what, cost] : costs)
+      if (cost.total >= 1) std::printf("; %s %zu x %.2f ms (max %.1f)", what.c_str(), cost.count, cost.total / cost.count, cost.max);
+    std::printf("\n");
     std::lock_guard<std::mutex> lock(queue.mutex);
     queue.arrivals.clear();
   }

@@ -1,5 +1,6 @@
 #include "chart_window_harness.h"
 
+#include "NQR_STOCK_PANKOU.pb.h"
 #include "mfc/temp_objects.h"
 
 namespace chart_test {
@@ -53,6 +54,26 @@ bool PumpUntil(const std::function<bool()>& ready, int ms) {
     if (static_cast<int>(end - ::GetTickCount()) <= 0) return false;
     ::Sleep(5);
   }
+}
+
+bool QuoteFromPush(const std::string& payload, QuoteSnapshot* out) {
+  ZQ::ZQ_NQR_STOCK_PANKOU push;
+  if (!push.ParseFromString(payload)) return false;
+  QuoteSnapshot& q = *out;
+  q = QuoteSnapshot();
+  q.code.Assign(push.m_stockid());
+  q.time = push.m_time();
+  q.lastPrice = push.m_close();
+  q.prevClose = push.m_lastclose();
+  q.open = push.m_open();
+  q.high = push.m_high();
+  q.low = push.m_low();
+  q.volume = static_cast<std::int64_t>(push.m_volume());
+  q.bid[0].price = push.m_buyprice1();
+  q.bid[0].volume = push.m_buyvolume1();
+  q.ask[0].price = push.m_sellprice1();
+  q.ask[0].volume = push.m_sellvolume1();
+  return true;
 }
 
 void ClickAt(HWND window, int x, int y) {

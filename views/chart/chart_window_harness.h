@@ -56,6 +56,9 @@ struct Harness {
 void Pump(int ms);
 // Pumps until `ready` or `ms` have passed; the result of `ready`.
 bool PumpUntil(const std::function<bool()>& ready, int ms);
+// A quote push's payload as the trading panel turns it into a snapshot; false when it
+// does not parse.
+bool QuoteFromPush(const std::string& payload, QuoteSnapshot* out);
 void ClickAt(HWND window, int x, int y);
 void MoveMouse(HWND window, int x, int y);
 void PressKey(HWND window, UINT key);

@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include "NQR_ASK_KLINE_DAYLINE.pb.h"
 #include "NQR_ASK_KLINE_MIN.pb.h"
 #include "NQR_ASK_STOCK_CJMX.pb.h"
 #include "NQR_ASK_TICK.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
-#include "NQR_STOCK_PANKOU.pb.h"
 #include "chart_window_harness.h"
 #include "JpjlDlg.h"
 #include "skin/UiTheme.h"
+#include "views/chart/ViewMessages.h"
 #include "window_capture.h"
 
 using namespace chart_test;
@@ -51,6 +53,25 @@ ChartModel Chart() { return g_harness->view->GetDayLineView()->Snapshot(); }
 
 bool WaitForBars(std::size_t n) {
   return PumpUntil([&] { return Chart().m_vecBars.size() == n; }, 5000);
+}
+
+// Shows `code` on the period tab `tab` once its bars and its 50 trades are in.
+void ShowWithTrades(const std::string& code, int tab) {
+  g_harness->view->SetStock(StockCode(code));
+  ClickTab(tab);
+  ASSERT_TRUE(WaitForBars(250));
+  ASSERT_TRUE(PumpUntil([] { return g_harness->view->m_listTicks.GetItemCount() == 50; }, 3000));
+}
+
+// A quote with the stock's day figures, to which a test adds time, price and volume.
+QuoteSnapshot DayQuote(const demo::Quote& base) {
+  QuoteSnapshot q;
+  q.code.Assign(base.code);
+  q.prevClose = base.lastClose;
+  q.open = base.open;
+  q.high = base.high;
+  q.low = base.low;
+  return q;
 }
 
 void SaveShot(const wchar_t* name) {
@@ -198,21 +219,8 @@ TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
   std::atomic<int> pushes{0};
   g_ClientAsk.Subscribe(AskCallback(
                             [&](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t&) {
-                              ZQ::ZQ_NQR_STOCK_PANKOU push;
-                              if (!push.ParseFromString(payload)) return true;
                               QuoteSnapshot q;
-                              q.code.Assign(push.m_stockid());
-                              q.time = push.m_time();
-                              q.lastPrice = push.m_close();
-                              q.prevClose = push.m_lastclose();
-                              q.open = push.m_open();
-                              q.high = push.m_high();
-                              q.low = push.m_low();
-                              q.volume = static_cast<std::int64_t>(push.m_volume());
-                              q.bid[0].price = push.m_buyprice1();
-                              q.bid[0].volume = push.m_buyvolume1();
-                              q.ask[0].price = push.m_sellprice1();
-                              q.ask[0].volume = push.m_sellvolume1();
+                              if (!QuoteFromPush(payload, &q)) return true;
                               lastPrice = q.lastPrice;
                               ++pushes;
                               g_ClientAsk.SetQuote(q);
@@ -228,22 +236,15 @@ TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
   const ChartModel m = Chart();
   ASSERT_EQ(m.m_vecBars.size(), 250u);
   EXPECT_EQ(m.m_vecBars.back().close, lastPrice.load());
-  EXPECT_EQ(view().Quote().lastPrice, lastPrice.load());
+  const double shown = view().Quote().lastPrice;  // packed: read by value
+  EXPECT_EQ(shown, lastPrice.load());
 }
 
 TEST_F(DetailView, QuotesWithGrowingVolumeFillTheTradeListNewestFirst) {
   const std::string code = g_harness->Code(7);
-  view().SetStock(StockCode(code));
-  ClickTab(4);
-  ASSERT_TRUE(WaitForBars(250));
-  ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, 3000));
+  ASSERT_NO_FATAL_FAILURE(ShowWithTrades(code, 4));
   const demo::Quote base = g_harness->demo.QuoteOf(code, demo::DemoData::DemoNow());
-  QuoteSnapshot q;
-  q.code.Assign(code);
-  q.prevClose = base.lastClose;
-  q.open = base.open;
-  q.high = base.high;
-  q.low = base.low;
+  QuoteSnapshot q = DayQuote(base);
   for (int i = 0; i < 12; ++i) {
     q.time = demo::DemoData::DemoNow() + 60 + i * 7;
     q.volume = 100000 + i * 250;
@@ -263,6 +264,81 @@ TEST_F(DetailView, QuotesWithGrowingVolumeFillTheTradeListNewestFirst) {
   EXPECT_EQ(view().m_listTicks.m_cellColors[StockCellKey(0, 1)], g_theme.m_clrDown);  // at the best bid
   EXPECT_EQ(view().m_listTicks.m_cellColors[StockCellKey(1, 1)], g_theme.m_clrUp);
   SaveShot(L"chart_ticks_filling.png");
+}
+
+TEST_F(DetailView, ABurstPushedWhileTheWindowIsBusyReachesTheBarAndTheListQuoteByQuote) {
+  const std::string code = g_harness->Code(13);
+  ASSERT_NO_FATAL_FAILURE(ShowWithTrades(code, 1));
+  const demo::Quote base = g_harness->demo.QuoteOf(code, demo::DemoData::DemoNow());
+  QuoteSnapshot q = DayQuote(base);
+  q.low = std::min(base.low, base.price);
+  q.high = base.price * 1.05;  // the spike below
+  q.time = demo::DemoData::DemoNow();
+  q.volume = 100000;
+  q.lastPrice = base.price;
+  g_ClientAsk.SetQuote(q);  // seeds the volume of both views
+  Pump(100);
+
+  // The next minute's quotes, all in before this thread pumps again; one spike among them.
+  constexpr int kBurst = 40, kSpikeAt = 17;
+  const double spike = q.high, last = base.price + 0.02;
+  std::thread([&] {
+    for (int i = 0; i < kBurst; ++i) {
+      q.time = demo::DemoData::DemoNow() + 60 + i;
+      q.volume = 100000 + (i + 1) * 100;
+      q.lastPrice = i == kSpikeAt ? spike : i == kBurst - 1 ? last : base.price + 0.01 * (i % 3);
+      q.bid[0].price = q.lastPrice - 0.01;
+      q.ask[0].price = q.lastPrice + 0.01;
+      g_ClientAsk.SetQuote(q);
+    }
+  }).join();
+  // One notice per window stands for the whole burst.
+  std::vector<MSG> notices;
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, um::UM_QUOTE_UPDATED, um::UM_QUOTE_UPDATED, PM_REMOVE)) notices.push_back(msg);
+  for (HWND window : {view().m_hWnd, view().GetDayLineView()->m_hWnd})
+    EXPECT_EQ(std::count_if(notices.begin(), notices.end(), [&](const MSG& n) { return n.hwnd == window; }), 1);
+  for (const MSG& notice : notices) ::DispatchMessageA(&notice);
+  Pump(200);
+
+  const ChartModel m = Chart();
+  ASSERT_EQ(m.m_vecBars.size(), 251u) << "the burst's minute opened one bar";
+  const KLineBar& bar = m.m_vecBars.back();
+  EXPECT_DOUBLE_EQ(bar.high, spike);
+  EXPECT_DOUBLE_EQ(bar.close, last);
+  EXPECT_EQ(bar.volume, kBurst * 100);
+  const double shown = view().Quote().lastPrice;
+  EXPECT_DOUBLE_EQ(shown, last) << "the header shows the newest quote";
+  // A trade row per quote, newest on top.
+  ASSERT_EQ(view().m_listTicks.GetItemCount(), 50 + kBurst);
+  const std::deque<TradeTick>& rows = view().Ticks().Ticks();
+  EXPECT_FLOAT_EQ(rows[0].price, static_cast<float>(last));
+  EXPECT_FLOAT_EQ(rows[kBurst - 1 - kSpikeAt].price, static_cast<float>(spike));
+  EXPECT_EQ(view().m_listTicks.GetItemText(kBurst - 1 - kSpikeAt, 1),
+            CString(TickPriceText(rows[kBurst - 1 - kSpikeAt]).c_str()));
+  SaveShot(L"chart_burst.png");
+}
+
+TEST_F(DetailView, ADestroyedViewNoLongerCollectsQuotes) {
+  ProbeView other(&g_harness->host);
+  ASSERT_TRUE(other.Create(CKLineDlg::IDD, &g_harness->host));
+  const HWND windows[] = {other.m_hWnd, other.GetDayLineView()->m_hWnd};
+  QuoteSnapshot q;
+  q.code.Assign(g_harness->Code(1));
+  q.volume = 5;
+  std::vector<QuoteSnapshot> taken;
+  g_ClientAsk.SetQuote(q);
+  for (HWND window : windows) {
+    g_ClientAsk.TakeQuotes(window, &taken);
+    EXPECT_EQ(taken.size(), 1u) << "registered while it lives";
+  }
+  other.DestroyWindow();
+  g_ClientAsk.SetQuote(q);
+  for (HWND window : windows) {
+    g_ClientAsk.TakeQuotes(window, &taken);
+    EXPECT_TRUE(taken.empty());
+  }
+  Pump(100);
 }
 
 TEST_F(DetailView, HotKeysZoomTheChartAndLetterKeysAreLeftForThePage) {

@@ -26,6 +26,13 @@ TEST(TradeTickList, AReplyShowsItsLastRecordOnTop) {
   EXPECT_TRUE(list.Ticks().empty());
 }
 
+TEST(TradeTickList, EachColumnOfARowReadsItsOwnField) {
+  const TradeTick tick{1700235000 + 62, 10.5f, 250, 10.49f, 10.51f};  // 10:31:02 in New York
+  const char* const columns[] = {"10:31:02", "10.500", "250", "", ""};
+  for (int column = 0; column < 5; ++column) EXPECT_EQ(TickCellText(tick, column), columns[column]) << column;
+  EXPECT_EQ(TickCellText(tick, -1), "");
+}
+
 TEST(TradeTickList, AQuoteAddsTheVolumeItGrewByAndNothingWhenItDidNot) {
   TradeTickList list;
   EXPECT_FALSE(list.AddFromQuote(0, Quote(1000, 10, 9.99)));  // the first quote only seeds
