@@ -320,7 +320,10 @@ void CStockListCtrl::OnTimer(UINT_PTR id) {
   CRect client;
   GetClientRect(&client);
   if (!m_rowAnims.Tick(client.Width() / 10, client.Width())) StopTimer();
-  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+  // Each step is painted with the next WM_PAINT, not at once: a synchronous redraw of the
+  // whole control every 100 ms held the UI thread for tens of milliseconds while quotes
+  // were pouring in.
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CStockListCtrl::ReleaseImages() {
