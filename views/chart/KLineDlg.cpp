@@ -130,11 +130,13 @@ void CKLineDlg::OnSize(UINT type, int cx, int cy) {
 
 void CKLineDlg::SetStock(StockCode code) {
   m_quote = QuoteSnapshot();
+  ReplyTag tag{code};
   {
     WriteGuard guard(&m_lock);
     m_stockCode = code;
+    tag.load = ++m_nLoad;
   }
-  g_ClientAsk.ReqStockCjmx(BindTagged(m_askOwner, this, &CKLineDlg::OnTickDetailResponse, ReplyTag{code}), code);
+  g_ClientAsk.ReqStockCjmx(BindTagged(m_askOwner, this, &CKLineDlg::OnTickDetailResponse, tag), code);
   m_chart.SetStock(code);
   UpdateWatchButton();
   char line[128];
@@ -170,8 +172,9 @@ bool CKLineDlg::OnTickDetailResponse(const ReplyTag& tag, const MsgBody&, const 
                                 Finite(r.m_sellprice1())});
     }
     WriteGuard guard(&m_lock);
-    // The trades of a stock no longer shown never reach the list.
-    if (!SameCode(tag.code, m_stockCode)) return true;
+    // The trades of a stock no longer shown, or asked for before the stock was shown
+    // again, never reach the list.
+    if (tag.load != m_nLoad || !SameCode(tag.code, m_stockCode)) return true;
     m_ticks.Replace(ticks);
     char line[128];
     std::snprintf(line, sizeof line, "现有股票%s  返回成交明细****************\n", tag.code.Ticker().c_str());

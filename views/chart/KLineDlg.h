@@ -29,6 +29,7 @@ class CKLineDlg : public CSkinDialog {
   // What a trade-detail request was for.
   struct ReplyTag {
     StockCode code;
+    std::uint64_t load = 0;  // which showing of the stock: A, B, then A again are three
   };
 
   explicit CKLineDlg(CWnd* pParent = nullptr);
@@ -75,6 +76,7 @@ class CKLineDlg : public CSkinDialog {
   SkinImage* m_pUpImage = nullptr;
   SkinImage* m_pDownImage = nullptr;
   StockCode m_stockCode;   // under m_lock: the pool thread compares replies with it
+  std::uint64_t m_nLoad = 0;  // under m_lock: one more for every stock shown
   QuoteSnapshot m_quote;   // UI thread only
   std::vector<QuoteSnapshot> m_takenQuotes;  // UI thread: kept to reuse its storage
   int m_nUserId = 0;
