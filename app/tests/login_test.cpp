@@ -234,9 +234,11 @@ TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
     clickedBefore = h.Captcha();
     ::Sleep(50);
     const RECT rc = h.dlg->m_rcCaptcha;
-    ::PostMessageA(h.wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 3, rc.top + 3));
-    ::PostMessageA(h.wnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 3, rc.top + 3));
-    ::SendMessageTimeoutA(h.wnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    // Sent, not posted: a message sent from another thread is handled before those posted,
+    // so the codes could be read while a posted click still waits in the queue.
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP})
+      ::SendMessageTimeoutA(h.wnd, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                            MAKELPARAM(rc.left + 3, rc.top + 3), SMTO_BLOCK, 5000, nullptr);
     clickedAfter = h.Captcha();
     std::string upper = clickedAfter;
     for (char& c : upper) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
