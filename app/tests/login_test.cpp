@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr std::uint64_t kAskLogin = 1050006, kAskUserList = 1050009;
+constexpr std::uint64_t kAskLogin = 1050006, kAskUserList = 1050009, kAskAssets = 1050005;
 
 GdiplusSession g_gdiplus;
 
@@ -233,9 +234,11 @@ TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
     clickedBefore = h.Captcha();
     ::Sleep(50);
     const RECT rc = h.dlg->m_rcCaptcha;
-    ::PostMessageA(h.wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 3, rc.top + 3));
-    ::PostMessageA(h.wnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 3, rc.top + 3));
-    ::SendMessageTimeoutA(h.wnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    // Sent, not posted: a message sent from another thread is handled before those posted,
+    // so the codes could be read while a posted click still waits in the queue.
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP})
+      ::SendMessageTimeoutA(h.wnd, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                            MAKELPARAM(rc.left + 3, rc.top + 3), SMTO_BLOCK, 5000, nullptr);
     clickedAfter = h.Captcha();
     std::string upper = clickedAfter;
     for (char& c : upper) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
@@ -282,13 +285,37 @@ TEST_F(Login, ASecondClickWhilePendingSendsNothing) {
   EXPECT_EQ(CountFrames(kAskLogin), before + 1);
 }
 
-TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
+// Asks behind a reply the server still holds back and returns once whatever handling that
+// reply set off has reached the server: an asset query held back as long (the link hands
+// replies over one at a time, in order), then, once its reply is in, a second one that
+// the server must log (the link writes its asks in order). False on time-out.
+bool SettleBehindTheHeldBackReply(int delayMs) {
   Reaction slow;
   slow.kind = Reaction::Delay;
-  slow.delayMs = 800;
+  slow.delayMs = delayMs;
+  Server().SetReaction(kAskAssets, slow);
+  auto replied = std::make_shared<std::atomic<bool>>(false);
+  g_ClientAsk.ReqQueryAssets(
+      AskCallback([replied](const MsgBody&, const std::string&, const std::int64_t&,
+                            const std::int64_t&) { return *replied = true; },
+                  replied.get(), "held back"),
+      10001);
+  if (!WaitUntil([&] { return replied->load(); }, delayMs + 10000)) return false;
+  Server().ClearReactions();
+  const int assets = CountFrames(kAskAssets);
+  g_ClientAsk.ReqQueryAssets(AskCallback(), 10001);
+  return WaitUntil([&] { return CountFrames(kAskAssets) > assets; }, 10000);
+}
+
+TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
+  constexpr int kHeldBackMs = 800;
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = kHeldBackMs;
   Server().SetReaction(kAskLogin, slow);
   const int lists = CountFrames(kAskUserList);
   const int logins = CountFrames(kAskLogin);
+  const int texts = PostedTextsInFlight();
   {
     CLoginDlg dlg;
     const INT_PTR result = RunLogin(
@@ -300,9 +327,12 @@ TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
         },
         &dlg);
     EXPECT_EQ(result, IDCANCEL);
-    ::Sleep(1500);  // the reply arrives while the object still lives, its window gone
+    // The reply arrives while the object still lives, its window gone.
+    ASSERT_TRUE(SettleBehindTheHeldBackReply(kHeldBackMs));
   }
-  EXPECT_EQ(CountFrames(kAskUserList), lists);  // the late reply asked for nothing
+  EXPECT_EQ(CountFrames(kAskLogin), logins + 1);
+  EXPECT_EQ(CountFrames(kAskUserList), lists) << "the late reply asked for nothing";
+  EXPECT_EQ(PostedTextsInFlight(), texts) << "nor was it posted to anyone";
 }
 
 TEST_F(Login, AReplyQueuedAsTheDialogClosesIsFreedWithIt) {
@@ -319,10 +349,28 @@ TEST_F(Login, AReplyQueuedAsTheDialogClosesIsFreedWithIt) {
   EXPECT_EQ(PostedTextsInFlight(), before) << "the queued reply's copy went with the window";
 }
 
-TEST_F(Login, OpensCentredInTheWorkAreaAtItsComputedSize) {
-  RECT shown = {};
+TEST_F(Login, OpensCentredInTheWorkAreaAtItsComputedSizeWithEveryControlInItsBox) {
+  const struct {
+    int id;
+    RECT LoginLayout::*box;
+  } controls[] = {
+      {IDC_LOGIN_USER_LABEL, &LoginLayout::userLabel},
+      {IDC_LOGIN_USER, &LoginLayout::user},
+      {IDC_LOGIN_PASSWORD_LABEL, &LoginLayout::passwordLabel},
+      {IDC_LOGIN_PASSWORD, &LoginLayout::password},
+      {IDC_LOGIN_CAPTCHA_LABEL, &LoginLayout::captchaLabel},
+      {IDC_LOGIN_CAPTCHA, &LoginLayout::captcha},
+      {IDC_LOGIN_HINT, &LoginLayout::hint},
+      {IDC_LOGIN_REMEMBER, &LoginLayout::remember},
+      {IDC_LOGIN_EXIT, &LoginLayout::exit},
+      {IDC_LOGIN_LOGIN, &LoginLayout::login},
+  };
+  RECT shown = {}, glyphs = {};
+  RECT placed[std::size(controls)] = {};
   RunLogin([&](const LoginHands& h) {
     ::GetWindowRect(h.wnd, &shown);
+    glyphs = h.dlg->m_rcCaptcha;
+    for (std::size_t i = 0; i < std::size(controls); ++i) placed[i] = ChildRect(h.Item(controls[i].id));
     PostClick(h.Item(IDC_LOGIN_EXIT));
   });
   RECT work = {};
@@ -333,6 +381,17 @@ TEST_F(Login, OpensCentredInTheWorkAreaAtItsComputedSize) {
   // The template puts it at 0, 0; the framework centres it.
   EXPECT_NEAR(shown.left - work.left, (work.right - work.left - size.cx) / 2, 1);
   EXPECT_NEAR(shown.top - work.top, (work.bottom - work.top - size.cy) / 2, 1);
+  const LoginLayout layout = ComputeLoginLayout(size.cx, size.cy);
+  const auto text = [](const RECT& r) {
+    return testing::Message() << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+  };
+  for (std::size_t i = 0; i < std::size(controls); ++i) {
+    const RECT& box = layout.*controls[i].box;
+    EXPECT_TRUE(::EqualRect(&placed[i], &box))
+        << "control " << controls[i].id << " at " << text(placed[i]) << ", not " << text(box);
+  }
+  EXPECT_TRUE(::EqualRect(&glyphs, &layout.captchaGlyphs))
+      << "glyphs at " << text(glyphs) << ", not " << text(layout.captchaGlyphs);
 }
 
 std::string ReadFile(const char* path) {

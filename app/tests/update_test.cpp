@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,20 @@ std::string ReadFile(const char* path) {
 }
 void WriteFile(const char* path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 bool Exists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Installers ("zqsetup.exe") this process started that still run; -1 when processes
+// cannot be listed. A started one is listed from the moment CreateProcess returns.
+int InstallersRunning() {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  int running = 0;
+  for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry))
+    running += entry.th32ParentProcessID == ::GetCurrentProcessId() && ::lstrcmpiA(entry.szExeFile, "zqsetup.exe") == 0;
+  ::CloseHandle(snapshot);
+  return running;
+}
 
 std::string Port(const char* name) {
   const char* port = std::getenv(name);
@@ -175,7 +190,8 @@ TEST_F(Update, ATruncatedOrUnmeasuredDownloadStartsNothingAndStartUpGoesOn) {
     EXPECT_FALSE(run.ended);
     EXPECT_FALSE(Exists("zqsetup.exe"));
     EXPECT_FALSE(Exists("zqsetup.exe.part"));
-    ::Sleep(300);
+    // An installer the dialog started has left its mark once it has ended.
+    ASSERT_TRUE(WaitUntil([] { return InstallersRunning() == 0; }));
     EXPECT_FALSE(Exists("installer_ran.txt"));
   }
 }
@@ -226,7 +242,9 @@ TEST(UpdateLogic, ReadsTheServicesReply) {
     SCOPED_TRACE(c.name);
     UpdateInfo info;
     EXPECT_EQ(ParseUpdateReply(c.body, &info), c.offered);
-    if (c.offered) EXPECT_EQ(info.m_nDate, c.date);
+    if (c.offered) {
+      EXPECT_EQ(info.m_nDate, c.date);
+    }
   }
 }
 

@@ -263,7 +263,8 @@ TEST_F(ClientEndToEnd, SwitchAccountStartsASecondClientAtItsLogin) {
   HWND secondLogin = FindOtherWindow(IsLoginDialog, client.Id(), 20000);
   ASSERT_TRUE(secondLogin) << "a second client shows its login dialog";
   ::Sleep(500);
-  ScreenPixels(secondLogin, RECT{0, 0, 4000, 4000}).Save(L"client_second_login.png");
+  // The whole screen, as for the first login: the second client's dialog where it stands.
+  ScreenPixels(::GetDesktopWindow(), RECT{0, 0, 4000, 4000}).Save(L"client_second_login.png");
   DWORD secondPid = 0;
   ::GetWindowThreadProcessId(secondLogin, &secondPid);
   HANDLE second = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, secondPid);
