@@ -33,7 +33,13 @@ if [ -z "$screen" ]; then
   echo "    A screenshot is taken after start-up: $run/screen.png"
   echo "    Take another with: import -display :$display -window root $run/screen.png"
   echo "    Or run on a screen: ZQ_DISPLAY=:0 tools/zq run"
-  ( sleep 6; import -display ":$display" -window root "$run/screen.png" 2>/dev/null || true ) &
+  # Wine's first start can take a while: the picture is taken once more than the bare
+  # desktop is on the screen (at most 60 s).
+  ( for _ in $(seq 60); do
+      sleep 1
+      import -display ":$display" -window root "$run/screen.png" 2>/dev/null || continue
+      [ "$(identify -format %k "$run/screen.png" 2>/dev/null || echo 0)" -gt 2 ] && break
+    done ) &
 fi
 cd "$run"
 ZQ_DISPLAY=$screen "$build/win/wine-run.sh" ./Tavrin.exe
