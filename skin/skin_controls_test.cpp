@@ -66,6 +66,10 @@ class TestDlg : public CSkinDialog {
     notes.push_back({UM_BUTTON_CLICK, wParam});
     return 0;
   }
+  // Whether the dialog's pixel at (x, y) shows `want`.
+  testing::AssertionResult Shows(int x, int y, COLORREF want, int tolerance = 8) {
+    return ShowsColorSoon([&] { return Pixel(x, y); }, want, tolerance);
+  }
   COLORREF Pixel(int x, int y) {
     PumpMessages(80);
     Capture shot = CaptureWindow(m_hWnd);
@@ -119,8 +123,8 @@ class SkinControls : public ::testing::Test {
 ScratchWorkDir* SkinControls::work = nullptr;
 
 TEST_F(SkinControls, DialogShowsItsFillWhereItDrawsNothing) {
-  EXPECT_TRUE(NearColor(dlg.Pixel(300, 150), 0xF9F1EA, 2));
-  EXPECT_TRUE(NearColor(dlg.Pixel(100, 150), kPicture, 2));
+  EXPECT_TRUE(dlg.Shows(300, 150, 0xF9F1EA, 2));
+  EXPECT_TRUE(dlg.Shows(100, 150, kPicture, 2));
 }
 
 TEST_F(SkinControls, PushButtonDrawsTheImageOfItsState) {
@@ -139,18 +143,18 @@ TEST_F(SkinControls, PushButtonDrawsTheImageOfItsState) {
   for (const State& s : states) {
     button.EnableWindow(s.enabled);
     button.Force(s.hover, s.pressed);
-    EXPECT_TRUE(NearColor(dlg.Pixel(70, 40), s.expected)) << s.hover << s.pressed << s.enabled;
+    EXPECT_TRUE(dlg.Shows(70, 40, s.expected)) << s.hover << s.pressed << s.enabled;
   }
   // No hover image: the dialog's picture shows through while hovered.
   button.EnableWindow(TRUE);
   button.SetImages("Res\\Test\\red.png", nullptr, "Res\\Test\\blue.png", nullptr);
   button.Force(TRUE, FALSE);
-  EXPECT_TRUE(NearColor(dlg.Pixel(70, 40), kPicture, 2));
+  EXPECT_TRUE(dlg.Shows(70, 40, kPicture, 2));
   // A half-transparent image shows the picture through its clear half.
   button.SetImages("Res\\Test\\half.png", nullptr, nullptr, nullptr);
   button.Force(FALSE, FALSE);
-  EXPECT_TRUE(NearColor(dlg.Pixel(40, 40), cRed));
-  EXPECT_TRUE(NearColor(dlg.Pixel(100, 40), kPicture, 2));
+  EXPECT_TRUE(dlg.Shows(40, 40, cRed));
+  EXPECT_TRUE(dlg.Shows(100, 40, kPicture, 2));
 }
 
 TEST_F(SkinControls, ReleaseAnywhereAfterAPressIsAClickButOnlyInsideIsBnClicked) {

@@ -59,6 +59,10 @@ class InputDlg : public CSkinDialog {
     notes.push_back({UM_COMBO_RCLICK, wParam, lParam});
     return 0;
   }
+  // Whether the control's pixel at (x, y) of its window rectangle shows `want`.
+  testing::AssertionResult Shows(CWnd& control, int x, int y, COLORREF want) {
+    return ShowsColorSoon([&] { return PixelOf(control, x, y); }, want);
+  }
   // The control's pixel at (x, y) of its window rectangle, as on screen.
   COLORREF PixelOf(CWnd& control, int x, int y) {
     PumpMessages(80);
@@ -85,9 +89,10 @@ void CursorOver(CWnd& control, int x, int y) {
   control.GetWindowRect(&rc);
   const POINT target = {rc.left + x, rc.top + y};
   // The warp reaches the window system late, and moves it reports of an
-  // earlier warp can set the position back: wait until it holds.
+  // earlier warp can set the position back (later still under load): wait
+  // until it has held for a while.
   int steady = 0;
-  for (int i = 0; i < 40 && steady < 3; ++i) {
+  for (int i = 0; i < 80 && steady < 8; ++i) {
     POINT now = {};
     ::GetCursorPos(&now);
     if (now.x == target.x && now.y == target.y) {
@@ -264,17 +269,18 @@ TEST_F(SkinInputs, EditDrawsItsFrameAndIconAndLightsTheFrameUnderTheMouse) {
   ASSERT_TRUE(edit.SetHotFrameImage("Res\\Test\\green.png", nullptr));
   edit.SetIcon("Res\\Test\\icon.png", TRUE, CSkinEdit::ICON_RIGHT);
   edit.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(edit, 1, 1), cGrey));
-  EXPECT_TRUE(NearColor(dlg.PixelOf(edit, 200 - 3 - 8, 16), cBlue));  // right edge at width - margin
-  EXPECT_TRUE(NearColor(dlg.PixelOf(edit, 200 - 1, 16), cGrey));
+  EXPECT_TRUE(dlg.Shows(edit, 1, 1, cGrey));
+  EXPECT_TRUE(dlg.Shows(edit, 200 - 3 - 8, 16, cBlue));  // right edge at width - margin
+  EXPECT_TRUE(dlg.Shows(edit, 200 - 1, 16, cGrey));
   CursorOver(edit, 100, 16);
   edit.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(50, 5));
   EXPECT_TRUE(edit.m_bHover);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(edit, 1, 1), cGreen));
+  EXPECT_TRUE(dlg.Shows(edit, 1, 1, cGreen));
+  CursorOver(dlg, 410, 290);  // or a late move report lights it again
   edit.SendMessage(WM_MOUSELEAVE);
   EXPECT_FALSE(edit.m_bHover);
   EXPECT_FALSE(edit.m_bTracking);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(edit, 1, 1), cGrey));
+  EXPECT_TRUE(dlg.Shows(edit, 1, 1, cGrey));
 }
 
 // ---- combo box
@@ -369,27 +375,27 @@ TEST_F(SkinInputs, MovingFromTheEditPartOntoTheDropButtonKeepsTheFrameHotAndLigh
   ASSERT_TRUE(s.Make(dlg, false));
   CSkinComboBox& combo = s.combo;
   const CPoint btn = s.DropButton();
-  EXPECT_TRUE(NearColor(dlg.PixelOf(combo, 1, 1), cGrey));
-  EXPECT_TRUE(NearColor(dlg.PixelOf(combo, btn.x, btn.y), cBlue));
+  EXPECT_TRUE(dlg.Shows(combo, 1, 1, cGrey));
+  EXPECT_TRUE(dlg.Shows(combo, btn.x, btn.y, cBlue));
   CursorOver(combo, 30, btn.y);
   combo.GetEditCtrl()->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_TRUE(combo.GetEditCtrl()->m_bHover);
   EXPECT_TRUE(combo.m_bHover);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(combo, 1, 1), cGreen));
+  EXPECT_TRUE(dlg.Shows(combo, 1, 1, cGreen));
   CursorOver(combo, btn.x, btn.y);
   combo.GetEditCtrl()->SendMessage(WM_MOUSELEAVE);
   combo.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(btn.x, btn.y));
   EXPECT_TRUE(combo.m_bHover);
   EXPECT_TRUE(combo.m_bBtnHover);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(combo, 1, 1), cGreen));
-  EXPECT_TRUE(NearColor(dlg.PixelOf(combo, btn.x, btn.y), cRed));
+  EXPECT_TRUE(dlg.Shows(combo, 1, 1, cGreen));
+  EXPECT_TRUE(dlg.Shows(combo, btn.x, btn.y, cRed));
   // Leaving the combo altogether restores both.
   CursorOver(dlg, 410, 290);
   combo.SendMessage(WM_MOUSELEAVE);
   EXPECT_FALSE(combo.m_bHover);
   EXPECT_FALSE(combo.m_bBtnHover);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(combo, 1, 1), cGrey));
-  EXPECT_TRUE(NearColor(dlg.PixelOf(combo, btn.x, btn.y), cBlue));
+  EXPECT_TRUE(dlg.Shows(combo, 1, 1, cGrey));
+  EXPECT_TRUE(dlg.Shows(combo, btn.x, btn.y, cBlue));
 }
 
 TEST_F(SkinInputs, ComboEditPartColoursCueAndTextByReadOnlyState) {
@@ -567,18 +573,19 @@ TEST_F(SkinInputs, DatePickerLightsFrameAndButtonTogetherUnderTheMouse) {
     return n;
   };
   ASSERT_GT(inset, 0);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(date, 0, midY), cGrey));
-  EXPECT_TRUE(NearColor(dlg.PixelOf(date, inset + client.Width() - 12, midY), cBlue));
+  EXPECT_TRUE(dlg.Shows(date, 0, midY, cGrey));
+  EXPECT_TRUE(dlg.Shows(date, inset + client.Width() - 12, midY, cBlue));
   EXPECT_GT(darkTextPixels(), 10);  // the system still writes the date
   CursorOver(date, 50, midY);
   date.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(50, 5));
   EXPECT_TRUE(date.m_bHover);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(date, 0, midY), cGreen));
-  EXPECT_TRUE(NearColor(dlg.PixelOf(date, inset + client.Width() - 12, midY), cRed));
+  EXPECT_TRUE(dlg.Shows(date, 0, midY, cGreen));
+  EXPECT_TRUE(dlg.Shows(date, inset + client.Width() - 12, midY, cRed));
+  CursorOver(dlg, 410, 290);
   date.SendMessage(WM_MOUSELEAVE);
   EXPECT_FALSE(date.m_bHover);
-  EXPECT_TRUE(NearColor(dlg.PixelOf(date, 0, midY), cGrey));
-  EXPECT_TRUE(NearColor(dlg.PixelOf(date, inset + client.Width() - 12, midY), cBlue));
+  EXPECT_TRUE(dlg.Shows(date, 0, midY, cGrey));
+  EXPECT_TRUE(dlg.Shows(date, inset + client.Width() - 12, midY, cBlue));
 }
 
 // ---- all three

@@ -3,6 +3,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "gdiplus_session.h"
@@ -85,4 +86,20 @@ bool NearColor(COLORREF a, COLORREF b, int tolerance) {
   for (int shift : {0, 8, 16})
     if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
   return true;
+}
+
+testing::AssertionResult ShowsColorSoon(const std::function<COLORREF()>& read, COLORREF want, int tolerance,
+                                        DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  COLORREF got = read();
+  while (!NearColor(got, want, tolerance)) {
+    if (GetTickCount() - start > timeout_ms) {
+      char text[64];
+      snprintf(text, sizeof text, "read %06lX, wanted %06lX (0xBBGGRR)", static_cast<unsigned long>(got),
+               static_cast<unsigned long>(want));
+      return testing::AssertionFailure() << text;
+    }
+    got = read();
+  }
+  return testing::AssertionSuccess();
 }

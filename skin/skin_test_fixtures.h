@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,3 +46,9 @@ class DibDC {
 
 // Within `tolerance` on every channel.
 bool NearColor(COLORREF a, COLORREF b, int tolerance = 8);
+
+// Reads a colour off the screen until it is near `want` or the time is up: under
+// load the screen shows a window's latest drawing a little late. The failure
+// names the colour last read.
+testing::AssertionResult ShowsColorSoon(const std::function<COLORREF()>& read, COLORREF want, int tolerance = 8,
+                                        DWORD timeout_ms = 3000);
