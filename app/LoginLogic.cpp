@@ -39,8 +39,13 @@ LoginLayout ComputeLoginLayout(int w, int h) {
 }
 
 SIZE LoginDialogSize(const RECT& work) {
+  // The captcha's glyphs get what the edit column leaves past 100 px: under 576 px
+  // of dialog that is 4 px a glyph or less, and on an 800-px screen it goes
+  // negative. The dialog keeps the width of 16-px glyphs where the screen allows.
+  constexpr int kMinWidth = 576;
+  const int workWidth = work.right - work.left;
   SIZE size;
-  size.cx = static_cast<int>((work.right - work.left) * 0.4);
+  size.cx = std::max(static_cast<int>(workWidth * 0.4), std::min(kMinWidth, workWidth));
   size.cy = std::max(300, static_cast<int>((work.bottom - work.top) * 0.38));
   return size;
 }

@@ -17,7 +17,8 @@ struct LoginLayout {
 // The controls of a W x H login dialog (every product truncated).
 LoginLayout ComputeLoginLayout(int width, int height);
 
-// Width and height of the dialog for a work area: 40 % by 38 %, at least 300 high.
+// Width and height of the dialog for a work area: 40 % by 38 %, at least 300 high and
+// 576 wide (or the work area's width, if less).
 SIZE LoginDialogSize(const RECT& workArea);
 
 // The 36 captcha characters; code k stands for the k-th.
