@@ -12,19 +12,12 @@
 namespace {
 std::atomic<long> g_liveImages{0};
 
-// `crisp`: nearest-pixel stretching, for nine-grid pieces, whose edges and
-// centre repeat one colour along the stretch and must not blend across the
-// piece borders.
 BOOL DrawWithGdiplus(CDC* pDC, Gdiplus::Bitmap* image, float x, float y, float cx, float cy, int srcX, int srcY,
-                     int srcCx, int srcCy, bool crisp = false) {
+                     int srcCx, int srcCy) {
   if (!pDC || !pDC->m_hDC || !image) return FALSE;
   Gdiplus::Graphics graphics(pDC->m_hDC);
-  if (crisp) {
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-  }
-  // Stretching samples only inside the source rectangle, so that a nine-grid
-  // piece does not bleed its neighbours' colours into its border.
+  // Stretching samples only inside the source rectangle, so that a part of a
+  // picture does not bleed its neighbours' colours into its border.
   Gdiplus::ImageAttributes attributes;
   attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
   graphics.DrawImage(image, Gdiplus::RectF(x, y, cx, cy), static_cast<Gdiplus::REAL>(srcX),
@@ -134,17 +127,56 @@ void SkinImage::SetNineGrid(const RECT* margins) {
   if (margins) m_rcNineGrid = *margins;
 }
 
+// The pieces go through GDI's AlphaBlend, which stretches by nearest pixel
+// edge to edge: Wine's GDI+ leaves the first column of a piece stretched wide
+// empty, a gap that shows as a dark line across every frame.
 BOOL SkinImage::DrawNineGridEx(CDC* pDC, int x, int y, int cx, int cy, int left, int top, int right, int bottom) {
   if (IsNull()) return TRUE;
+  if (!pDC || !pDC->m_hDC) return FALSE;
+  const int w = GetWidth(), h = GetHeight();
   NineGridPiece pieces[9];
-  const int n = ComputeNineGrid(x, y, cx, cy, left, top, right, bottom, GetWidth(), GetHeight(), pieces);
-  for (int i = 0; i < n; ++i) {
-    const RECT& d = pieces[i].dst;
-    const RECT& s = pieces[i].src;
-    DrawWithGdiplus(pDC, m_pImage, float(d.left), float(d.top), float(d.right - d.left), float(d.bottom - d.top),
-                    s.left, s.top, s.right - s.left, s.bottom - s.top, true);
+  const int n = ComputeNineGrid(x, y, cx, cy, left, top, right, bottom, w, h, pieces);
+  if (n == 0) return TRUE;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib || !bits) {
+    if (dib) ::DeleteObject(dib);
+    return FALSE;
   }
-  return TRUE;
+  Gdiplus::BitmapData data = {};
+  data.Width = static_cast<UINT>(w);
+  data.Height = static_cast<UINT>(h);
+  data.Stride = w * 4;
+  data.PixelFormat = PixelFormat32bppPARGB;
+  data.Scan0 = bits;
+  Gdiplus::Rect all(0, 0, w, h);
+  const bool read = m_pImage->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                                       PixelFormat32bppPARGB, &data) == Gdiplus::Ok;
+  if (read) m_pImage->UnlockBits(&data);
+  BOOL drawn = FALSE;
+  if (read) {
+    HDC source = ::CreateCompatibleDC(pDC->m_hDC);
+    HGDIOBJ old = ::SelectObject(source, dib);
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    drawn = TRUE;
+    for (int i = 0; i < n; ++i) {
+      const RECT& d = pieces[i].dst;
+      const RECT& s = pieces[i].src;
+      drawn &= ::GdiAlphaBlend(pDC->m_hDC, d.left, d.top, d.right - d.left, d.bottom - d.top, source, s.left, s.top,
+                               s.right - s.left, s.bottom - s.top, blend);
+    }
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
+  }
+  ::DeleteObject(dib);
+  return drawn;
 }
 
 BOOL SkinImage::DrawNineGridRect(CDC* pDC, const RECT* dst, const RECT* margins) {

@@ -146,6 +146,9 @@ TEST_F(SkinImageCache, NineGridKeepsCornersAndStretchesEdgesAndCentre) {
       {10, 10, red},   {11, 11, red},   {109, 10, red},  {10, 39, red}, {109, 39, red},  // 2 x 2 corners
       {60, 10, green}, {60, 39, green}, {10, 25, green}, {109, 25, green},             // edges
       {13, 13, blue},  {60, 25, blue},  {106, 36, blue},                               // 96 x 26 centre
+      // The pieces meet without a gap: the first and last stretched rows and columns.
+      {12, 10, green}, {107, 10, green}, {10, 12, green}, {10, 37, green}, {12, 39, green},
+      {12, 12, blue},  {107, 37, blue},  {12, 37, blue},  {107, 12, blue},
       {9, 9, RGB(255, 255, 255)},     {110, 40, RGB(255, 255, 255)},                   // nothing outside
   };
   for (const Probe& p : probes)
