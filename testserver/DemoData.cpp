@@ -57,6 +57,14 @@ DemoData::DemoData(std::uint32_t seed, int stockCount) : seed_(seed) {
     stocks_.push_back(stock);
   }
 
+  generated_ = stocks_.size();
+  // The trading panel opens on USBABA: the demo lists it, so that the first view has data.
+  if (!byCode_.count("USBABA")) {
+    Stock stock{"USBABA", u8"阿里巴巴", Round2(2 + Unit(seed_, HashText("USBABA")) * 400)};
+    byCode_[stock.code] = stocks_.size();
+    stocks_.push_back(stock);
+  }
+
   manager_ = User{10001, 0, 2, "demo", 0x7F, 20991231};
   Md5 md5;
   md5.Digest("demo", 4);
@@ -70,12 +78,12 @@ DemoData::DemoData(std::uint32_t seed, int stockCount) : seed_(seed) {
               (u % 4 == 3) ? 0x8 : 0x7B, 20991231};
     users_.push_back(user);
     funds_[user.id] = Fund{100000.0 + 25000.0 * u};
-    for (int p = 0; p < 3; ++p) {
-      const Stock& s = stocks_[(u * 37 + p * 101) % stocks_.size()];
+    for (int p = 0; p < 3 && generated_ > 0; ++p) {
+      const Stock& s = stocks_[(u * 37 + p * 101) % generated_];
       positions_[user.id][s.code] = Position{s.code, 100 * (p + 1 + u % 3), Round2(s.lastClose * 0.97)};
     }
-    for (int o = 0; o < 4; ++o) {
-      const Stock& s = stocks_[(u * 13 + o * 29) % stocks_.size()];
+    for (int o = 0; o < 4 && generated_ > 0; ++o) {
+      const Stock& s = stocks_[(u * 13 + o * 29) % generated_];
       Order order{"D" + std::to_string(nextOrder++), user.id, s.code, 1 + o % 2, 100 * (o + 1),
                   Round2(s.lastClose), o % 3 == 0 ? 2 : 0, DemoNow() - 3600 + o * 60};
       orders_.push_back(order);

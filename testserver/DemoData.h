@@ -65,7 +65,11 @@ class DemoData {
  public:
   explicit DemoData(std::uint32_t seed = 20150101, int stockCount = 10000);
 
+  // The generated stocks, then the one the client opens on (USBABA) unless generated.
   const std::vector<Stock>& stocks() const { return stocks_; }
+  // How many of stocks() were generated: the demo books draw from these only, so
+  // that adding the client's stock changes no order, position or bill.
+  std::size_t generatedCount() const { return generated_; }
   const Stock* FindStock(const std::string& code) const;
   Quote QuoteOf(const std::string& code, std::int64_t now) const;
   std::vector<Bar> DayBars(const std::string& code, int count) const;
@@ -89,6 +93,7 @@ class DemoData {
  private:
   std::uint32_t seed_;
   std::vector<Stock> stocks_;
+  std::size_t generated_ = 0;
   std::map<std::string, std::size_t> byCode_;
   User manager_;
   std::vector<User> users_;

@@ -34,10 +34,10 @@ TradingBook::TradingBook(const DemoData& data, std::chrono::milliseconds fillSte
     for (const Position& p : data_.PositionsOf(user.id))
       positions_[user.id][p.code] = BookPosition{p.qty, p.cost * static_cast<double>(p.qty)};
     // The past ten days: a cash transfer, then a filled buy every day and a cancelled sell every third.
-    for (int day = 10; day >= 1 && !stocks.empty(); --day) {
+    for (int day = 10; day >= 1 && data_.generatedCount() > 0; --day) {
       const std::int64_t t = now - day * 86400;
       if (day == 10) Bill(user.id, 1000, std::string(), std::string(), 0, 0, 50000, t - 600);
-      const Stock& s = stocks[static_cast<std::size_t>(u * 7 + day * 11) % stocks.size()];
+      const Stock& s = stocks[static_cast<std::size_t>(u * 7 + day * 11) % data_.generatedCount()];
       BookOrder order;
       order.orderId = "H" + std::to_string(user.id) + "-" + std::to_string(day);
       order.userId = user.id;

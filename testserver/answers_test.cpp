@@ -55,6 +55,23 @@ TEST_F(DemoAnswersTest, QuotesCarryTheDemoStocksAndTheIndexFunds) {
   EXPECT_EQ(codes, (std::set<std::string>{data_.stocks()[0].code, "USSPY"}));
 }
 
+// The client opens its trading panel on USBABA: the demo lists and quotes it, and
+// the books keep drawing from the generated stocks only.
+TEST(DemoDataTest, TheClientsFirstStockIsListedWithoutMovingTheBooks) {
+  const demo::DemoData data(20150101, 30);
+  ASSERT_EQ(data.generatedCount(), 30u);
+  ASSERT_EQ(data.stocks().size(), 31u);
+  EXPECT_EQ(data.stocks().back().code, "USBABA");
+  ASSERT_NE(data.FindStock("USBABA"), nullptr);
+  EXPECT_GT(data.QuoteOf("USBABA", demo::DemoData::DemoNow()).price, 0);
+  for (const demo::User& user : data.users())
+    for (const demo::Position& p : data.PositionsOf(user.id)) EXPECT_NE(p.code, "USBABA");
+  // No generated stocks: the books stay empty rather than divide by zero.
+  const demo::DemoData none(20150101, 0);
+  EXPECT_EQ(none.stocks().size(), 1u);
+  for (const demo::User& user : none.users()) EXPECT_TRUE(none.PositionsOf(user.id).empty());
+}
+
 // Where each item of the client's user tree hangs: item → its parent item (0 the root's).
 class ParentsOf : public UserTreeSink {
  public:

@@ -31,6 +31,7 @@ namespace {
 
 namespace fs = boost::filesystem;
 constexpr int kStocks = 3000;
+constexpr int kListed = kStocks + 1;  // the server adds USBABA, where the trading panel opens
 
 // Replies as the callbacks saw them, by ask type.
 class Replies {
@@ -125,8 +126,8 @@ TEST_F(ClientAskTest, TheQueuedStockNameRequestGoesFirstAndFillsTableAndFile) {
   EXPECT_EQ(server_->Events().front().what, "accept");
   EXPECT_EQ(server_->Events().size(), 1u) << "one connection: the refused ones never reached the channel";
   EXPECT_EQ(server_->Frames().front().askType, static_cast<std::uint64_t>(Ask::kAllStockName));
-  ASSERT_TRUE(WaitUntil([&] { return NameCount() == kStocks && fs::exists(options_.stockNameFile); }));
-  EXPECT_EQ(fs::file_size(options_.stockNameFile), 8 + 96u * kStocks);
+  ASSERT_TRUE(WaitUntil([&] { return NameCount() == kListed && fs::exists(options_.stockNameFile); }));
+  EXPECT_EQ(fs::file_size(options_.stockNameFile), 8 + 96u * kListed);
 
   std::list<StockNameRecord> all;
   ask_->GetAllStockNames(all);
@@ -405,7 +406,7 @@ TEST_F(ClientAskTest, OneSubscriptionAtATimeAndPushesReachItsCallback) {
   ask_->AddServer(Address());
   ASSERT_TRUE(ServerGot(Ask::kAllStockName));
   std::list<StockNameRecord> names;
-  ASSERT_TRUE(WaitUntil([&] { names.clear(); ask_->GetAllStockNames(names); return names.size() == kStocks; }));
+  ASSERT_TRUE(WaitUntil([&] { names.clear(); ask_->GetAllStockNames(names); return names.size() == kListed; }));
   const StockCode first = names.front().code;
   const StockCode second = names.back().code;
 
