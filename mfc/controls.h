@@ -63,6 +63,8 @@ class CListBox : public CWnd {
   int DeleteString(int i) { return static_cast<int>(SendMessage(LB_DELETESTRING, i)); }
   void ResetContent() { SendMessage(LB_RESETCONTENT); }
   int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
+  // The number of rows of a list box without data (LBS_NODATA); LB_ERR for any other.
+  int SetCount(int count) { return static_cast<int>(SendMessage(LB_SETCOUNT, count)); }
   int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
   int SetCurSel(int i) { return static_cast<int>(SendMessage(LB_SETCURSEL, i)); }
   int GetTextLen(int i) const { return static_cast<int>(SendMessage(LB_GETTEXTLEN, i)); }
@@ -151,6 +153,11 @@ class CListCtrl : public CWnd {
   BOOL DeleteItem(int item) { return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, item)); }
   BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
   int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+  // The number of rows of an owner-data list (LVS_OWNERDATA), which asks its parent for
+  // their text; flags are LVSICF_*.
+  BOOL SetItemCountEx(int count, DWORD flags = 0) {
+    return static_cast<BOOL>(SendMessage(LVM_SETITEMCOUNT, count, flags));
+  }
   BOOL SetItemText(int item, int subItem, const char* text);
   CString GetItemText(int item, int subItem) const;
   int GetItemText(int item, int subItem, char* buffer, int size) const;

@@ -9,6 +9,8 @@ BEGIN_MESSAGE_MAP(CInputStockDlg, CDialogEx)
   ON_LBN_DBLCLK(IDC_STOCK_LIST, &CInputStockDlg::OnListDblClk)
   ON_WM_MOVE()
   ON_WM_KEYDOWN()
+  ON_WM_MEASUREITEM()
+  ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 CInputStockDlg::CInputStockDlg(CWnd* parent) : CDialogEx(IDD_INPUT_STOCK, parent) {}
@@ -47,13 +49,8 @@ void CInputStockDlg::UpdateMatches(CString key) {
   const std::string text(key.GetString());
   m_matches = CollectMatches(m_spell, m_names, text, MatchText::kTickerAndName);
   if (!m_listBox.m_hWnd) return;
-  m_listBox.SetRedraw(FALSE);
-  if (!m_matches.empty()) {
-    OrderMatches(&m_matches, text);
-    for (int row = 0; row < static_cast<int>(m_matches.size()); ++row)
-      m_listBox.InsertString(row, m_matches[static_cast<size_t>(row)].text.c_str());
-  }
-  m_listBox.SetRedraw(TRUE);
+  OrderMatches(&m_matches, text);
+  m_listBox.SetCount(static_cast<int>(m_matches.size()));
   m_listBox.SetCurSel(0);
   m_listBox.Invalidate();
 }
@@ -84,4 +81,33 @@ void CInputStockDlg::OnListDblClk() { PickSelection(); }
 void CInputStockDlg::OnKeyDown(UINT key, UINT, UINT) {
   if (key == VK_RETURN) PickSelection();
   Default();
+}
+
+void CInputStockDlg::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis) {
+  if (id != IDC_STOCK_LIST) return CDialogEx::OnMeasureItem(id, mis);
+  // As high as a list box with strings makes its rows: the dialog font's height.
+  CClientDC dc(this);
+  HGDIOBJ old = ::SelectObject(dc.m_hDC, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+  TEXTMETRICA metrics = {};
+  ::GetTextMetricsA(dc.m_hDC, &metrics);
+  ::SelectObject(dc.m_hDC, old);
+  mis->itemHeight = static_cast<UINT>(metrics.tmHeight);
+}
+
+void CInputStockDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
+  if (id != IDC_STOCK_LIST) return CDialogEx::OnDrawItem(id, dis);
+  // Drawn as a list box with strings draws: text one pixel in, on the row's background.
+  const HDC dc = dis->hDC;
+  const RECT& rc = dis->rcItem;
+  const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+  const std::string* text = dis->itemID < m_matches.size() ? &m_matches[dis->itemID].text : nullptr;
+  HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+  const COLORREF oldBack = ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const COLORREF oldText = ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  ::ExtTextOutA(dc, rc.left + 1, rc.top, ETO_OPAQUE | ETO_CLIPPED, &rc, text ? text->c_str() : "",
+                text ? static_cast<UINT>(text->size()) : 0, nullptr);
+  if (dis->itemState & ODS_FOCUS) ::DrawFocusRect(dc, &rc);
+  ::SetTextColor(dc, oldText);
+  ::SetBkColor(dc, oldBack);
+  ::SelectObject(dc, oldFont);
 }

@@ -39,6 +39,9 @@ class CInputStockDlg : public CDialogEx {
   afx_msg void OnListDblClk();
   afx_msg void OnMove(int x, int y) { Default(); }
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // The list box holds no rows: the dialog sizes and draws them from m_matches.
+  afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
+  afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -11,6 +11,7 @@ CString g_strWizardText;
 BEGIN_MESSAGE_MAP(CJpjlDlg, CSkinDialog)
   ON_EN_CHANGE(IDC_WIZARD_EDIT, &CJpjlDlg::OnEditChange)
   ON_NOTIFY(NM_DBLCLK, IDC_STOCK_LIST, &CJpjlDlg::OnListDblClk)
+  ON_NOTIFY(LVN_GETDISPINFOA, IDC_STOCK_LIST, &CJpjlDlg::OnListText)
   ON_MESSAGE(UM_BUTTON_CLICK, &CJpjlDlg::OnButtonClick)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
@@ -115,17 +116,11 @@ void CJpjlDlg::OnEditChange() {
   m_vecRows = CollectMatches(m_spell, m_listNames, key, MatchText::kName);
   OrderMatches(&m_vecRows, key);
 
-  m_listStocks.SetRedraw(FALSE);
-  for (int row = 0; row < static_cast<int>(m_vecRows.size()); ++row) {
-    const StockMatch& match = m_vecRows[static_cast<size_t>(row)];
-    m_listStocks.InsertItem(row, match.code.Ticker().c_str());
-    m_listStocks.SetItemText(row, 1, match.text.c_str());
-  }
+  m_listStocks.SetItemCountEx(static_cast<int>(m_vecRows.size()));
   if (!m_vecRows.empty()) {
     m_listStocks.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_listStocks.SetSelectionMark(0);
   }
-  m_listStocks.SetRedraw(TRUE);
   m_listStocks.Invalidate();
   m_listStocks.UpdateWindow();
 }
@@ -169,12 +164,22 @@ BOOL CJpjlDlg::PreTranslateMessage(MSG* msg) {
 
 void CJpjlDlg::PickSelection() {
   const int mark = m_listStocks.GetSelectionMark();
-  if (mark < 0 || mark >= m_listStocks.GetItemCount()) return;
-  // The row's text is copied out before anything else can run.
-  const CString ticker = m_listStocks.GetItemText(mark, 0);
-  m_pickedCode.Assign(WizardPickedCode(ticker.GetString()));
+  if (mark < 0 || static_cast<size_t>(mark) >= m_vecRows.size()) return;
+  // The row's code is copied out before anything else can run.
+  m_pickedCode.Assign(WizardPickedCode(m_vecRows[static_cast<size_t>(mark)].code.Ticker()));
   if (m_pOwner && m_pOwner->m_hWnd) m_pOwner->SendMessage(um::UM_SHOW_STOCK, reinterpret_cast<WPARAM>(&m_pickedCode), 0);
   EndDialog(IDCANCEL);
+}
+
+void CJpjlDlg::OnListText(NMHDR* nm, LRESULT* result) {
+  LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(nm)->item;
+  if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+    const bool known = item.iItem >= 0 && static_cast<size_t>(item.iItem) < m_vecRows.size();
+    const StockMatch* row = known ? &m_vecRows[static_cast<size_t>(item.iItem)] : nullptr;
+    const std::string text = !row ? std::string() : item.iSubItem == 0 ? row->code.Ticker() : row->text;
+    ::lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
+  }
+  *result = 0;
 }
 
 void CJpjlDlg::OnListDblClk(NMHDR*, LRESULT* result) {

@@ -47,6 +47,8 @@ class CJpjlDlg : public CSkinDialog {
  protected:
   afx_msg void OnEditChange();
   afx_msg void OnListDblClk(NMHDR* nm, LRESULT* result);
+  // The list's text of a row: the ticker in column 0, the name in column 1.
+  afx_msg void OnListText(NMHDR* nm, LRESULT* result);
   afx_msg LRESULT OnButtonClick(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -261,15 +263,138 @@ TEST(KeyboardWizard, LongTickerSentWholeAndDeletingTheLastCharacterCloses) {
   EXPECT_EQ(host.Count(um::UM_SHOW_STOCK), 1);  // nothing more
 }
 
+// Pixels darker than mid grey in a rectangle of a capture: drawn text on a light row.
+int DarkPixels(const Capture& shot, const CRect& rc) {
+  int n = 0;
+  for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, shot.height); ++y)
+    for (int x = std::max<int>(rc.left, 0); x < std::min<int>(rc.right, shot.width); ++x) {
+      const uint32_t p = shot.at(x, y);
+      n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x80;
+    }
+  return n;
+}
+
+TEST(KeyboardWizard, BroadKeyListsEveryRowAndReadsBackAtTopAndEnd) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(0, 0, 40, 40));
+  CJpjlDlg::SetInitialText("U");
+  CJpjlDlg dlg(&host);
+  dlg.SetOwner(&host);
+  CStockListCtrl& list = dlg.m_listStocks;
+  int rows = 0, markAtOpen = -1, selectedAtOpen = 0, topAtEnd = -1, perPage = 0, topAfterRematch = -1,
+      markAfterRematch = -1;
+  std::vector<std::string> tickers, names;
+  std::string firstTicker, lastTickerAtEnd, lastNameAtEnd;
+  int lastRowTickerInk = 0, lastRowNameInk = 0;
+  Script script({
+      [&] { PostChars(dlg.m_editKey.m_hWnd, "S"); },
+      [&] {
+        // Every row as the list draws it: its text asked for column by column.
+        rows = list.GetItemCount();
+        for (int row = 0; row < rows; ++row) {
+          tickers.push_back(list.GetItemText(row, 0).GetString());
+          names.push_back(list.GetItemText(row, 1).GetString());
+        }
+        markAtOpen = list.GetSelectionMark();
+        selectedAtOpen = list.GetItemState(0, LVIS_SELECTED | LVIS_FOCUSED);
+        list.EnsureVisible(rows - 1, FALSE);  // scrolled to the end
+      },
+      [&] {
+        topAtEnd = list.GetTopIndex();
+        perPage = list.GetCountPerPage();
+        lastTickerAtEnd = list.GetItemText(rows - 1, 0).GetString();
+        lastNameAtEnd = list.GetItemText(rows - 1, 1).GetString();
+        const Capture shot = CaptureWindow(list.m_hWnd);
+        shot.SavePng(ScreenshotPath(L"lookup_wizard_us_end.png"));
+        CRect ticker, name;
+        list.GetSubItemRect(rows - 1, 0, LVIR_LABEL, ticker);
+        list.GetSubItemRect(rows - 1, 1, LVIR_LABEL, name);
+        lastRowTickerInk = DarkPixels(shot, ticker);
+        lastRowNameInk = DarkPixels(shot, name);
+        PostKey(dlg.m_editKey.m_hWnd, VK_BACK);  // "U": every row again, from the top
+      },
+      [&] {
+        topAfterRematch = list.GetTopIndex();
+        markAfterRematch = list.GetSelectionMark();
+        firstTicker = list.GetItemText(0, 0).GetString();
+        PostKey(dlg.m_editKey.m_hWnd, VK_RETURN);
+      },
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(rows, 10004);
+  // Each row is a stock of the table with its own name, none twice.
+  std::set<std::string> distinct;
+  for (int row = 0; row < rows; ++row) {
+    StockNameRecord record;
+    ASSERT_TRUE(g_ClientAsk.FindStockName(&record, StockCode("US" + tickers[row]))) << row << " " << tickers[row];
+    EXPECT_EQ(names[row], record.Name()) << row;
+    distinct.insert(tickers[row]);
+  }
+  EXPECT_EQ(distinct.size(), 10004u);
+  EXPECT_EQ(markAtOpen, 0);
+  EXPECT_EQ(selectedAtOpen, LVIS_SELECTED | LVIS_FOCUSED);
+  // The longest ticker comes last; at the end of the scroll it is in view and drawn.
+  EXPECT_EQ(tickers.back(), kLongTicker);
+  EXPECT_EQ(topAtEnd + perPage, rows);
+  EXPECT_EQ(lastTickerAtEnd, kLongTicker);
+  EXPECT_EQ(lastNameAtEnd, Gbk(u8"长代码演示"));
+  EXPECT_GT(lastRowTickerInk, 20);
+  EXPECT_GT(lastRowNameInk, 20);
+  // A new match starts again at the top with its first row marked, and Enter picks it.
+  EXPECT_EQ(topAfterRematch, 0);
+  EXPECT_EQ(markAfterRematch, 0);
+  ASSERT_EQ(host.Count(um::UM_SHOW_STOCK), 1);
+  EXPECT_EQ(host.notes[0].code, "US" + firstTicker);
+}
+
+// The suggestion list's rows: the texts it draws, one per row it has.
 std::vector<std::string> ListRows(CInputStockDlg& dlg) {
   std::vector<std::string> rows;
-  for (int i = 0; i < dlg.m_listBox.GetCount(); ++i) {
-    char text[128] = {};
-    dlg.m_listBox.SendMessage(LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-    rows.push_back(text);
-  }
+  const int count = dlg.m_listBox.GetCount();
+  for (int i = 0; i < count && static_cast<size_t>(i) < dlg.m_matches.size(); ++i)
+    rows.push_back(dlg.m_matches[static_cast<size_t>(i)].text);
+  if (static_cast<size_t>(count) != dlg.m_matches.size()) rows.push_back("(rows and matches differ)");
   return rows;
 }
+
+// A system list box with strings beside the suggestion list: its frame, size, font and
+// rows, so the look of the list that draws its own rows can be held against the system's.
+class ReferenceList {
+ public:
+  explicit ReferenceList(CInputStockDlg& dlg) : dlg_(dlg) {
+    CRect rc;
+    dlg.m_listBox.GetWindowRect(&rc);
+    host_.Open(rc.right + 20, rc.top, rc.Width(), rc.Height());
+    const DWORD style = (dlg.m_listBox.GetStyle() & ~(LBS_NODATA | LBS_OWNERDRAWFIXED)) | LBS_HASSTRINGS;
+    box_ = ::CreateWindowExA(dlg.m_listBox.GetExStyle(), "LISTBOX", "", style, 0, 0, rc.Width(), rc.Height(),
+                             host_.m_hWnd, nullptr, nullptr, nullptr);
+    Send(WM_SETFONT, dlg.SendMessage(WM_GETFONT), FALSE);
+    Send(WM_SETREDRAW, FALSE, 0);
+    Send(LB_INITSTORAGE, dlg.m_matches.size(), 32 * dlg.m_matches.size());
+    for (const StockMatch& row : dlg.m_matches) Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.text.c_str()));
+    Send(WM_SETREDRAW, TRUE, 0);
+  }
+  ~ReferenceList() { host_.DestroyWindow(); }
+  // Pixels of the suggestion list unlike the reference's at the same selection and top
+  // row; -1 when a capture failed.
+  int Differences() {
+    Send(LB_SETCURSEL, dlg_.m_listBox.GetCurSel(), 0);
+    Send(LB_SETTOPINDEX, dlg_.m_listBox.GetTopIndex(), 0);
+    PumpMessages(150);
+    const Capture shown = CaptureWindow(dlg_.m_listBox.m_hWnd), system = CaptureWindow(box_);
+    if (shown.pixels.empty() || shown.width != system.width || shown.height != system.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i) n += shown.pixels[i] != system.pixels[i];
+    return n;
+  }
+
+ private:
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return ::SendMessageA(box_, message, wParam, lParam); }
+  CInputStockDlg& dlg_;
+  HostWnd host_;
+  HWND box_ = nullptr;
+};
 
 TEST(CodeSuggestions, OrderSelectionAndPick) {
   HostWnd host;
@@ -296,6 +421,14 @@ TEST(CodeSuggestions, OrderSelectionAndPick) {
   EXPECT_EQ(dlg.m_listBox.GetCurSel(), 0);
   PumpMessages(150);
   CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_suggestions.png"));
+  {
+    // Drawn as the system list box draws the same rows: font, colours, row height.
+    ReferenceList reference(dlg);
+    EXPECT_EQ(reference.Differences(), 0);
+    dlg.SelectNext();
+    EXPECT_EQ(reference.Differences(), 0);
+    dlg.SelectPrev();
+  }
 
   dlg.SelectPrev();
   EXPECT_EQ(dlg.m_listBox.GetCurSel(), 0);
@@ -332,6 +465,36 @@ TEST(CodeSuggestions, PrefixOfEveryCodeListsTheWholeTable) {
     dlg.UpdateMatches(key);
     EXPECT_EQ(dlg.m_listBox.GetCount(), 10004) << key;
   }
+  dlg.DestroyWindow();
+}
+
+TEST(CodeSuggestions, BroadKeyShowsEveryRowAtTopAndEnd) {
+  HostWnd host;
+  ASSERT_TRUE(host.Open(100, 100, 200, 300));
+  CInputStockDlg dlg(&host);
+  ASSERT_TRUE(dlg.Create(IDD_INPUT_STOCK, &host));
+  dlg.SetWindowPos(nullptr, 110, 134, 150, 250, SWP_NOZORDER | SWP_NOACTIVATE);
+  dlg.UpdateMatches("US");
+  ASSERT_EQ(dlg.m_listBox.GetCount(), 10004);
+  // Every stock of the table once, the longest ticker last.
+  const std::vector<std::string> rows = ListRows(dlg);
+  ASSERT_EQ(rows.size(), 10004u);
+  std::set<std::string> distinct;
+  for (const StockMatch& match : dlg.m_matches) distinct.insert(match.code.Text());
+  EXPECT_EQ(distinct.size(), 10004u);
+  EXPECT_EQ(rows.back(), kLongTicker + " " + Gbk(u8"长代码演示"));
+
+  ReferenceList reference(dlg);
+  EXPECT_EQ(dlg.m_listBox.GetTopIndex(), 0);
+  EXPECT_EQ(reference.Differences(), 0);
+  dlg.m_listBox.SendMessage(WM_VSCROLL, SB_BOTTOM);  // the scroll bar dragged to the end
+  CRect client, last;
+  dlg.m_listBox.GetClientRect(&client);
+  dlg.m_listBox.GetItemRect(10003, &last);
+  EXPECT_GT(dlg.m_listBox.GetTopIndex(), 0);
+  EXPECT_LE(last.bottom, client.bottom);  // the last row in view
+  EXPECT_EQ(reference.Differences(), 0);
+  CaptureWindow(dlg.m_hWnd).SavePng(ScreenshotPath(L"lookup_suggestions_us_end.png"));
   dlg.DestroyWindow();
 }
 
