@@ -37,7 +37,13 @@ const char* const kKinds[] = {"Holdings", "Systems", "Energy", "Bancorp", "Thera
 
 }  // namespace
 
-std::int64_t DemoData::DemoNow() { return 1700235000; }  // a weekday, 15:30 in New York
+namespace {
+// A weekday, 15:30 when read in UTC (the zone the chart tests read times in).
+std::int64_t g_demoNow = 1700235000;
+}  // namespace
+
+std::int64_t DemoData::DemoNow() { return g_demoNow; }
+void DemoData::SetDemoNow(std::int64_t moment) { g_demoNow = moment; }
 
 DemoData::DemoData(std::uint32_t seed, int stockCount) : seed_(seed) {
   std::set<std::string> used;

@@ -89,6 +89,8 @@ class DemoData {
   Fund FundOf(std::int64_t userId) const;
 
   static std::int64_t DemoNow();  // a fixed trading moment, so bars and ticks line up
+  // Moves that moment; before any DemoData is made (its books are timed from it).
+  static void SetDemoNow(std::int64_t moment);
 
  private:
   std::uint32_t seed_;

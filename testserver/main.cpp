@@ -1,5 +1,5 @@
 // zq_testserver: the loopback test server as a program.
-//   zq_testserver [--port N]... [--script FILE] [--push-rate N] [--stocks N]
+//   zq_testserver [--port N]... [--script FILE] [--push-rate N] [--stocks N] [--demo-now SECONDS]
 //                 [--password TEXT] [--log FILE]
 // Without --port it listens on 127.0.0.1:9101. The log (JSON lines of every frame
 // received) goes to standard output unless --log names a file.
@@ -21,7 +21,7 @@ void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: zq_testserver [--port N]... [--script FILE] [--push-rate N] [--stocks N]"
+               "usage: zq_testserver [--port N]... [--script FILE] [--push-rate N] [--stocks N] [--demo-now SECONDS]"
                " [--password TEXT] [--log FILE]\n");
   return 2;
 }
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     else if (arg == "--stocks") options.stockCount = std::atoi(value.c_str());
     else if (arg == "--password") password = value;
     else if (arg == "--log") logPath = value;
+    else if (arg == "--demo-now") demo::DemoData::SetDemoNow(std::atoll(value.c_str()));
     else return Usage();
   }
   if (ports.empty()) ports.push_back(9101);

@@ -18,7 +18,10 @@ cat >"$run/Tavrin.XML" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <config><tradeip><IP>127.0.0.1:$port</IP></tradeip></config>
 XML
-"$server" --port "$port" --push-rate 5 --log "$run/testserver.log" >/dev/null 2>&1 &
+# The client reads chart hours in the computer's local time, which Wine runs at UTC+8
+# here: the demo's trading moment is put at 15:30 in that zone, so that the intraday
+# chart has its day.
+"$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" >/dev/null 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
 

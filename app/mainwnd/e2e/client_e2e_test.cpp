@@ -92,8 +92,18 @@ std::string LinkColourCounts(HWND main) {
 
 class ClientEndToEnd : public ::testing::Test {
  protected:
+  // The demo as `tools/zq run` serves it: its trading moment at 15:30 in the client's
+  // zone (UTC+8 here), so the intraday chart has its day, and quotes pushed.
+  static void SetUpTestSuite() {
+    savedDemoNow = demo::DemoData::DemoNow();
+    demo::DemoData::SetDemoNow(1700206200);
+  }
+  static void TearDownTestSuite() { demo::DemoData::SetDemoNow(savedDemoNow); }
+  static inline std::int64_t savedDemoNow = 0;
+
   void SetUp() override {
     SkinRender::Instance()->CreateDefaultFont("宋体", 12, FALSE, FALSE, FALSE);
+    server.StartPushes(5);
     port = server.Listen();
     ASSERT_TRUE(folder.Prepare(port, 0)) << "ZQ_TAVRIN_EXE names the built program";
   }
