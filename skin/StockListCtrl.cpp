@@ -1,5 +1,6 @@
 #include "skin/StockListCtrl.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "skin/MemoryDC.h"
@@ -183,8 +184,9 @@ void CStockListCtrl::OnPaint() {
     CPen pen(PS_SOLID, 1, m_clrGrid);
     HGDIOBJ oldPen = ::SelectObject(mem.m_hDC, pen.m_hObject);
     if (m_bShowGrid) {
+      // From the first row in view: rows scrolled off the top draw nothing.
       const int count = GetItemCount();
-      for (int i = 0; i < count; ++i) {
+      for (int i = std::max(0, GetTopIndex()); i < count; ++i) {
         CRect rc;
         if (!GetItemRect(i, &rc, LVIR_LABEL)) continue;
         if (rc.top > client.bottom) break;
