@@ -23,6 +23,18 @@ constexpr double kCommissionRate = 0.0003;
 int TradingBook::YmdOf(std::int64_t t) { return TimeToYmd(&t); }
 int TradingBook::Today() { return YmdOf(WallNow()); }
 
+std::int64_t TodaysOrderTime(std::int64_t now, int k) {
+  std::tm fields{};
+  std::int64_t dayStart = now;
+  if (LocalFields(now, &fields)) {
+    fields.tm_hour = fields.tm_min = fields.tm_sec = 0;
+    fields.tm_isdst = -1;
+    const std::time_t start = std::mktime(&fields);
+    if (start != static_cast<std::time_t>(-1) && start <= now) dayStart = start;
+  }
+  return std::min(std::max(now - 3600, dayStart) + 60 * static_cast<std::int64_t>(k), now);
+}
+
 TradingBook::TradingBook(const DemoData& data, std::chrono::milliseconds fillStep)
     : data_(data), fillStep_(fillStep) {
   const std::int64_t now = WallNow();
@@ -70,15 +82,16 @@ TradingBook::TradingBook(const DemoData& data, std::chrono::milliseconds fillSte
       order.qty = o.qty;
       order.price = o.price;
       order.status = o.status;
-      order.time = now - 3600 + 60 * k++;
+      order.time = TodaysOrderTime(now, k++);
       if (o.status == 2) {
         order.filled = o.qty;
         order.fillPrice = o.price;
         order.filledAmount = o.price * o.qty;
+        const std::int64_t filledAt = std::min(order.time + 5, now);
         deals_[user.id].push_back(
-            BookDeal{"T" + o.orderId, o.orderId, o.code, o.side, 2, o.qty, o.price, order.time + 5});
+            BookDeal{"T" + o.orderId, o.orderId, o.code, o.side, 2, o.qty, o.price, filledAt});
         Bill(user.id, o.side == 1 ? 7 : 8, o.code, o.orderId, o.price, o.qty,
-             (o.side == 1 ? -1 : 1) * o.price * o.qty, order.time + 5);
+             (o.side == 1 ? -1 : 1) * o.price * o.qty, filledAt);
       }
       orders_.push_back(order);
     }

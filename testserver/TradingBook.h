@@ -61,6 +61,10 @@ struct BookPosition {
   double cost = 0;  // total cost of the holding
 };
 
+// When the k-th of today's demo orders was placed: a minute apart from an hour before now,
+// but never before the local day began (just after midnight they are still today's) nor after now.
+std::int64_t TodaysOrderTime(std::int64_t now, int k);
+
 class TradingBook {
  public:
   TradingBook(const DemoData& data, std::chrono::milliseconds fillStep = std::chrono::milliseconds(1500));

@@ -3,6 +3,7 @@
 // turns into the whole tree of groups and traders under the signed-in manager.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
 #include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "TradingBook.h"
 #include "UserStore.h"
 
 namespace {
@@ -70,6 +72,35 @@ TEST(DemoDataTest, TheClientsFirstStockIsListedWithoutMovingTheBooks) {
   const demo::DemoData none(20150101, 0);
   EXPECT_EQ(none.stocks().size(), 1u);
   for (const demo::User& user : none.users()) EXPECT_TRUE(none.PositionsOf(user.id).empty());
+}
+
+// Today's demo orders are today's at any hour: just after midnight an hour back would be yesterday,
+// and the "today" lists would come back empty.
+TEST(DemoDataTest, TodaysOrdersAreDatedTodayAtAnyHour) {
+  struct Case {
+    int hour, minute;
+    bool hourBack;  // a minute apart from an hour before now
+  } cases[] = {{0, 0, false}, {0, 1, false}, {0, 10, false}, {0, 59, false}, {1, 0, true}, {12, 0, true}, {23, 59, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+    std::tm fields{};
+    fields.tm_year = 2026 - 1900;
+    fields.tm_mon = 11;
+    fields.tm_mday = 13;
+    fields.tm_hour = c.hour;
+    fields.tm_min = c.minute;
+    fields.tm_isdst = -1;
+    const std::int64_t now = std::mktime(&fields);
+    std::int64_t previous = 0;
+    for (int k = 0; k < 4; ++k) {
+      const std::int64_t t = demo::TodaysOrderTime(now, k);
+      EXPECT_EQ(demo::TradingBook::YmdOf(t), 20261213) << "order " << k;
+      EXPECT_LE(t, now);
+      EXPECT_GE(t, previous);
+      if (c.hourBack) EXPECT_EQ(t, now - 3600 + 60 * k);
+      previous = t;
+    }
+  }
 }
 
 // Where each item of the client's user tree hangs: item → its parent item (0 the root's).
