@@ -63,12 +63,23 @@ std::string Offer(const std::string& url, const char* notes = "修复登录问�
          "\",\"updateUrl\":\"" + url + "\",\"v\":\"1.2.0\",\"isUpdate\":\"1\",\"createDate\":1481000000000}}";
 }
 
+// Removes what an earlier test left. The installer an earlier test started may still be
+// ending, and its file cannot be removed while it runs, so this waits for it.
+bool StartClean() {
+  g_UpdateInfo = UpdateInfo();
+  return WaitUntil([] {
+    bool clean = InstallersRunning() == 0;
+    for (const char* f : {"zqsetup.exe", "zqsetup.exe.part", "installer_ran.txt", "requests.log"}) {
+      ::DeleteFileA(f);
+      clean = clean && !Exists(f);
+    }
+    return clean;
+  });
+}
+
 class Update : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* f : {"zqsetup.exe", "zqsetup.exe.part", "installer_ran.txt", "requests.log"}) ::DeleteFileA(f);
-    g_UpdateInfo = UpdateInfo();
-  }
+  void SetUp() override { ASSERT_TRUE(StartClean()); }
   void TearDown() override { Configure(""); }
 };
 
@@ -183,7 +194,7 @@ TEST_F(Update, AnOfferShowsTheDialogDownloadsWholeAndStartsTheInstallerWithUpdat
 TEST_F(Update, ATruncatedOrUnmeasuredDownloadStartsNothingAndStartUpGoesOn) {
   for (const char* path : {"/download/short", "/download/nolength"}) {
     SCOPED_TRACE(path);
-    SetUp();
+    ASSERT_TRUE(StartClean());
     const DialogRun run = RunOffer(path, nullptr);
     EXPECT_EQ(run.failureText, "下载失败,请稍后重试");
     EXPECT_EQ(run.result, IDOK);
