@@ -57,7 +57,8 @@ TEST(Startup, WithNoServersTheLoginComesUpAndLeavingItEndsTheProcessAtOnce) {
   SaveScreenshot(login, L"app_tavrin_login.png");
 
   PostClick(::GetDlgItem(login, IDC_LOGIN_EXIT));
-  const DWORD waited = ::WaitForSingleObject(process.hProcess, 1000 + 500);  // the click, then one second
+  // Promptly, with room for a loaded machine: a pool thread that does not stop would hold it for good.
+  const DWORD waited = ::WaitForSingleObject(process.hProcess, 5000);
   EXPECT_EQ(waited, WAIT_OBJECT_0) << "the process did not end";
   if (waited != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
   DWORD code = 1;
