@@ -95,24 +95,28 @@ std::size_t CClientAsk::TakeQuotes(HWND window, std::vector<QuoteSnapshot>* out)
 }
 #endif
 
-void CClientAsk::Send(AskCallback callback, const AskRequest& request) {
-  channel_.SendAsk(std::move(callback), &request.payload, &request.askType, request.msgType, request.discard);
+bool CClientAsk::IsLinkUp() { return channel_.LinkUp(); }
+
+bool CClientAsk::Send(AskCallback callback, const AskRequest& request) {
+  return channel_.SendAsk(std::move(callback), &request.payload, &request.askType, request.msgType, request.discard);
 }
 
-void CClientAsk::Login(AskCallback callback, std::string user, std::string password) {
+bool CClientAsk::Login(AskCallback callback, std::string user, std::string password) {
   const AskRequest request = BuildLogin(user, password, identity_.mac);
   SecureClear(&password);
   // Kept for the automatic re-login after a reconnect, whose reply nobody waits for.
   channel_.SetLoginAsk(AskCallback(), &request.payload, &request.askType);
-  Send(std::move(callback), request);
+  return Send(std::move(callback), request);
 }
 
-void CClientAsk::ReqQueryAssets(AskCallback callback, int userId) { Send(std::move(callback), BuildQueryAssets(userId)); }
+bool CClientAsk::ReqQueryAssets(AskCallback callback, int userId) {
+  return Send(std::move(callback), BuildQueryAssets(userId));
+}
 
-void CClientAsk::ReqEntrust(AskCallback callback, int userId, const char* code, int quantity, double price, int side,
+bool CClientAsk::ReqEntrust(AskCallback callback, int userId, const char* code, int quantity, double price, int side,
                             int orderType) {
   const std::string orderId = MakeClientOrderId(static_cast<std::int64_t>(std::time(nullptr)), TickCount());
-  Send(std::move(callback), BuildEntrust(userId, code, quantity, price, side, orderType, orderId));
+  return Send(std::move(callback), BuildEntrust(userId, code, quantity, price, side, orderType, orderId));
 }
 
 void CClientAsk::Subscribe(AskCallback pushCallback, StockCode code) {
@@ -126,102 +130,111 @@ void CClientAsk::Subscribe(AskCallback pushCallback, StockCode code) {
   lastSubscribed_ = code;
 }
 
-void CClientAsk::ReqUserManageList(AskCallback callback, std::int64_t userId) {
-  Send(std::move(callback), BuildUserManageList(userId));
+bool CClientAsk::ReqUserManageList(AskCallback callback, std::int64_t userId) {
+  return Send(std::move(callback), BuildUserManageList(userId));
 }
 
-void CClientAsk::ReqUserManageListSetTotal(AskCallback callback, std::int64_t userId) {
-  Send(std::move(callback), BuildUserManageListSetTotal(userId));
+bool CClientAsk::ReqUserManageListSetTotal(AskCallback callback, std::int64_t userId) {
+  return Send(std::move(callback), BuildUserManageListSetTotal(userId));
 }
 
-void CClientAsk::ReqAllStockName(AskCallback callback) { Send(std::move(callback), BuildAllStockName()); }
+bool CClientAsk::ReqAllStockName(AskCallback callback) { return Send(std::move(callback), BuildAllStockName()); }
 
-void CClientAsk::ReqKLineMin(AskCallback callback, StockCode code, int klineType, int pageSize, int page) {
-  Send(std::move(callback), BuildKLineMin(code, klineType, pageSize, page));
+bool CClientAsk::ReqKLineMin(AskCallback callback, StockCode code, int klineType, int pageSize, int page) {
+  return Send(std::move(callback), BuildKLineMin(code, klineType, pageSize, page));
 }
 
-void CClientAsk::ReqKLineDayLine(AskCallback callback, StockCode code, int klineType, int pageSize, int page) {
-  Send(std::move(callback), BuildKLineDayLine(code, klineType, pageSize, page));
+bool CClientAsk::ReqKLineDayLine(AskCallback callback, StockCode code, int klineType, int pageSize, int page) {
+  return Send(std::move(callback), BuildKLineDayLine(code, klineType, pageSize, page));
 }
 
-void CClientAsk::ReqStockCjmx(AskCallback callback, StockCode code) { Send(std::move(callback), BuildStockCjmx(code)); }
-
-void CClientAsk::ReqStockDetail(AskCallback callback, const std::vector<StockCode>& codes) {
-  Send(std::move(callback), BuildStockDetail(codes));
+bool CClientAsk::ReqStockCjmx(AskCallback callback, StockCode code) {
+  return Send(std::move(callback), BuildStockCjmx(code));
 }
 
-void CClientAsk::ReqQryEntrust(AskCallback callback, int userId) { Send(std::move(callback), BuildQryEntrust(userId)); }
-
-void CClientAsk::ReqHisEntrust(AskCallback callback, int userId, int startDate, int endDate) {
-  Send(std::move(callback), BuildHisEntrust(userId, startDate, endDate));
+bool CClientAsk::ReqStockDetail(AskCallback callback, const std::vector<StockCode>& codes) {
+  return Send(std::move(callback), BuildStockDetail(codes));
 }
 
-void CClientAsk::ReqQryDeal(AskCallback callback, int userId) { Send(std::move(callback), BuildQryDeal(userId)); }
-
-void CClientAsk::ReqHisTurnover(AskCallback callback, int userId, int startDate, int endDate) {
-  Send(std::move(callback), BuildHisTurnover(userId, startDate, endDate));
+bool CClientAsk::ReqQryEntrust(AskCallback callback, int userId) {
+  return Send(std::move(callback), BuildQryEntrust(userId));
 }
 
-void CClientAsk::ReqFundBill(AskCallback callback, int userId, int startDate, int endDate) {
-  Send(std::move(callback), BuildFundBill(userId, startDate, endDate));
+bool CClientAsk::ReqHisEntrust(AskCallback callback, int userId, int startDate, int endDate) {
+  return Send(std::move(callback), BuildHisEntrust(userId, startDate, endDate));
 }
 
-void CClientAsk::ReqSelfStockId(AskCallback callback, int userId) { Send(std::move(callback), BuildSelfStockId(userId)); }
+bool CClientAsk::ReqQryDeal(AskCallback callback, int userId) {
+  return Send(std::move(callback), BuildQryDeal(userId));
+}
 
-void CClientAsk::ReqUpdateSelfStockId(AskCallback callback, int userId, int operType,
+bool CClientAsk::ReqHisTurnover(AskCallback callback, int userId, int startDate, int endDate) {
+  return Send(std::move(callback), BuildHisTurnover(userId, startDate, endDate));
+}
+
+bool CClientAsk::ReqFundBill(AskCallback callback, int userId, int startDate, int endDate) {
+  return Send(std::move(callback), BuildFundBill(userId, startDate, endDate));
+}
+
+bool CClientAsk::ReqSelfStockId(AskCallback callback, int userId) {
+  return Send(std::move(callback), BuildSelfStockId(userId));
+}
+
+bool CClientAsk::ReqUpdateSelfStockId(AskCallback callback, int userId, int operType,
                                       const std::vector<StockCode>& codes) {
-  Send(std::move(callback), BuildUpdateSelfStockId(userId, operType, codes));
+  return Send(std::move(callback), BuildUpdateSelfStockId(userId, operType, codes));
 }
 
-void CClientAsk::ReqTick(AskCallback callback, StockCode code) { Send(std::move(callback), BuildTick(code)); }
+bool CClientAsk::ReqTick(AskCallback callback, StockCode code) { return Send(std::move(callback), BuildTick(code)); }
 
-void CClientAsk::ReqCancellation(AskCallback callback, int userId, std::string orderId) {
-  Send(std::move(callback), BuildCancellation(userId, orderId));
+bool CClientAsk::ReqCancellation(AskCallback callback, int userId, std::string orderId) {
+  return Send(std::move(callback), BuildCancellation(userId, orderId));
 }
 
-void CClientAsk::ReqCanSellBuyNum(AskCallback callback, int userId, StockCode code, int orderType, double price) {
-  Send(std::move(callback), BuildCanSellBuyNum(userId, code, orderType, price));
+bool CClientAsk::ReqCanSellBuyNum(AskCallback callback, int userId, StockCode code, int orderType, double price) {
+  return Send(std::move(callback), BuildCanSellBuyNum(userId, code, orderType, price));
 }
 
-void CClientAsk::ReqNewTradUser(AskCallback callback, std::string name, std::string password, int ctrlId,
+bool CClientAsk::ReqNewTradUser(AskCallback callback, std::string name, std::string password, int ctrlId,
                                 int endDate) {
   const AskRequest request = BuildNewTradUser(name, password, ctrlId, endDate);
   SecureClear(&password);
-  Send(std::move(callback), request);
+  return Send(std::move(callback), request);
 }
 
-void CClientAsk::ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate) {
+bool CClientAsk::ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate) {
   const AskRequest request = BuildNewCtrlUser(name, password, endDate);
   SecureClear(&password);
-  Send(std::move(callback), request);
+  return Send(std::move(callback), request);
 }
 
-void CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest) {
+bool CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest) {
   const AskRequest request = BuildUpdateUserAccountInf(userId, passwordDigest);
   SecureClear(&passwordDigest);
-  Send(std::move(callback), request);
+  return Send(std::move(callback), request);
 }
 
-void CClientAsk::ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId,
+bool CClientAsk::ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId,
                                 int endDate) {
-  ReqNewTradUser(std::move(callback), std::string(name ? name : ""), std::string(password ? password : ""), ctrlId,
-                 endDate);
+  return ReqNewTradUser(std::move(callback), std::string(name ? name : ""),
+                        std::string(password ? password : ""), ctrlId, endDate);
 }
 
-void CClientAsk::ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate) {
-  ReqNewCtrlUser(std::move(callback), std::string(name ? name : ""), std::string(password ? password : ""), endDate);
+bool CClientAsk::ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate) {
+  return ReqNewCtrlUser(std::move(callback), std::string(name ? name : ""),
+                        std::string(password ? password : ""), endDate);
 }
 
-void CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest) {
-  ReqUpdateUserAccountInf(std::move(callback), userId, std::string(passwordDigest ? passwordDigest : ""));
+bool CClientAsk::ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest) {
+  return ReqUpdateUserAccountInf(std::move(callback), userId, std::string(passwordDigest ? passwordDigest : ""));
 }
 
-void CClientAsk::ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record) {
-  if (record == nullptr) return;
-  Send(std::move(callback), BuildUpdateUserInf(userId, *record));
+bool CClientAsk::ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record) {
+  if (record == nullptr) return false;
+  return Send(std::move(callback), BuildUpdateUserInf(userId, *record));
 }
 
-void CClientAsk::ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,
+bool CClientAsk::ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,
                                     std::int64_t modifyCtrlId) {
-  Send(std::move(callback), BuildModifyUserGroup(userId, currCtrlId, modifyCtrlId));
+  return Send(std::move(callback), BuildModifyUserGroup(userId, currCtrlId, modifyCtrlId));
 }

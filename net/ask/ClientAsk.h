@@ -57,46 +57,52 @@ class CClientAsk : private CIoServicePool {
 
   const MachineIdentity& Identity() const { return identity_; }
 
+  // The link is up and signed in again: what is sent now goes out at once.
+  bool IsLinkUp();
+
   // The operations. The password arguments are wiped once the request is built.
-  void Login(AskCallback callback, std::string user, std::string password);
-  void ReqQueryAssets(AskCallback callback, int userId);
-  void ReqEntrust(AskCallback callback, int userId, const char* code, int quantity, double price, int side,
+  // Each returns whether the channel took the request: false when a discardable request
+  // repeats one still in flight or queued for the same handler (the reply of that one is
+  // the answer), or when there was nothing to send.
+  bool Login(AskCallback callback, std::string user, std::string password);
+  bool ReqQueryAssets(AskCallback callback, int userId);
+  bool ReqEntrust(AskCallback callback, int userId, const char* code, int quantity, double price, int side,
                   int orderType);
   // One subscription at a time: the previous code's is dropped first.
   void Subscribe(AskCallback pushCallback, StockCode code);
-  void ReqUserManageList(AskCallback callback, std::int64_t userId);
-  void ReqUserManageListSetTotal(AskCallback callback, std::int64_t userId);
-  void ReqAllStockName(AskCallback callback);
-  void ReqKLineMin(AskCallback callback, StockCode code, int klineType, int pageSize, int page);
-  void ReqKLineDayLine(AskCallback callback, StockCode code, int klineType, int pageSize, int page);
-  void ReqStockCjmx(AskCallback callback, StockCode code);
-  void ReqStockDetail(AskCallback callback, const std::vector<StockCode>& codes);
-  void ReqQryEntrust(AskCallback callback, int userId);
-  void ReqHisEntrust(AskCallback callback, int userId, int startDate, int endDate);
-  void ReqQryDeal(AskCallback callback, int userId);
-  void ReqHisTurnover(AskCallback callback, int userId, int startDate, int endDate);
-  void ReqFundBill(AskCallback callback, int userId, int startDate, int endDate);
-  void ReqSelfStockId(AskCallback callback, int userId);
-  void ReqUpdateSelfStockId(AskCallback callback, int userId, int operType, const std::vector<StockCode>& codes);
-  void ReqTick(AskCallback callback, StockCode code);
-  void ReqCancellation(AskCallback callback, int userId, std::string orderId);
-  void ReqCanSellBuyNum(AskCallback callback, int userId, StockCode code, int orderType, double price);
-  void ReqNewTradUser(AskCallback callback, std::string name, std::string password, int ctrlId, int endDate);
-  void ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate);
+  bool ReqUserManageList(AskCallback callback, std::int64_t userId);
+  bool ReqUserManageListSetTotal(AskCallback callback, std::int64_t userId);
+  bool ReqAllStockName(AskCallback callback);
+  bool ReqKLineMin(AskCallback callback, StockCode code, int klineType, int pageSize, int page);
+  bool ReqKLineDayLine(AskCallback callback, StockCode code, int klineType, int pageSize, int page);
+  bool ReqStockCjmx(AskCallback callback, StockCode code);
+  bool ReqStockDetail(AskCallback callback, const std::vector<StockCode>& codes);
+  bool ReqQryEntrust(AskCallback callback, int userId);
+  bool ReqHisEntrust(AskCallback callback, int userId, int startDate, int endDate);
+  bool ReqQryDeal(AskCallback callback, int userId);
+  bool ReqHisTurnover(AskCallback callback, int userId, int startDate, int endDate);
+  bool ReqFundBill(AskCallback callback, int userId, int startDate, int endDate);
+  bool ReqSelfStockId(AskCallback callback, int userId);
+  bool ReqUpdateSelfStockId(AskCallback callback, int userId, int operType, const std::vector<StockCode>& codes);
+  bool ReqTick(AskCallback callback, StockCode code);
+  bool ReqCancellation(AskCallback callback, int userId, std::string orderId);
+  bool ReqCanSellBuyNum(AskCallback callback, int userId, StockCode code, int orderType, double price);
+  bool ReqNewTradUser(AskCallback callback, std::string name, std::string password, int ctrlId, int endDate);
+  bool ReqNewCtrlUser(AskCallback callback, std::string name, std::string password, int endDate);
   // `passwordDigest`: the hex MD5 of the new password.
-  void ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest);
+  bool ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, std::string passwordDigest);
   // The same three for texts the windows hold (CString converts to const char*);
   // a null text is an empty one.
-  void ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId, int endDate);
-  void ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate);
-  void ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest);
+  bool ReqNewTradUser(AskCallback callback, const char* name, const char* password, int ctrlId, int endDate);
+  bool ReqNewCtrlUser(AskCallback callback, const char* name, const char* password, int endDate);
+  bool ReqUpdateUserAccountInf(AskCallback callback, std::int64_t userId, const char* passwordDigest);
   // A null record sends nothing.
-  void ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record);
-  void ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,
+  bool ReqUpdateUserInf(AskCallback callback, std::int64_t userId, const UserRecord* record);
+  bool ReqModifyUserGroup(AskCallback callback, std::int64_t userId, std::int64_t currCtrlId,
                           std::int64_t modifyCtrlId);
 
  private:
-  void Send(AskCallback callback, const AskRequest& request);
+  bool Send(AskCallback callback, const AskRequest& request);
 
   ZQ_CClientNClass channel_;
   std::string stockNameFile_;

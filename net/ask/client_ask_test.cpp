@@ -355,6 +355,26 @@ TEST_F(ClientAskTest, AnOrderOrCancelInFlightAtADropNeverReadsAsSuccess) {
       0));
 }
 
+// A window learns whether its request was taken: an equal list request still waiting for
+// its reply is refused (that reply is the answer), another account's is taken; and the
+// link's state can be read by a window that starts after the link.
+TEST_F(ClientAskTest, ARepeatedListRequestIsRefusedAndTheLinkStateIsReadable) {
+  ask_.reset(new CClientAsk(options_));
+  EXPECT_FALSE(ask_->IsLinkUp());
+  ask_->AddServer(Address());
+  ASSERT_TRUE(ServerGot(Ask::kAllStockName));
+  ASSERT_TRUE(WaitUntil([&] { return ask_->IsLinkUp(); }));
+  Reaction never;
+  never.kind = Reaction::Never;
+  server_->SetReaction(Ask::kQryEntrust, never);
+  EXPECT_TRUE(ask_->ReqQryEntrust(replyLog_.Callback(), 30001));
+  EXPECT_FALSE(ask_->ReqQryEntrust(replyLog_.Callback(), 30001)) << "the same list for the same handler";
+  EXPECT_TRUE(ask_->ReqQryEntrust(replyLog_.Callback(), 30002));
+  EXPECT_FALSE(ask_->ReqUpdateUserInf(replyLog_.Callback(), 30001, nullptr));
+  server_.reset();
+  EXPECT_TRUE(WaitUntil([&] { return !ask_->IsLinkUp(); }));
+}
+
 // Stands in for the window layer's CString: a text class that only converts to const char*.
 class WindowText {
  public:

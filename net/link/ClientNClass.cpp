@@ -308,6 +308,11 @@ bool ZQ_CClientNClass::Unsubscribe(const std::string* payload, const int* /*askT
   return false;
 }
 
+bool ZQ_CClientNClass::LinkUp() {
+  ReadGuard guard(&lock_);
+  return linkReady_;
+}
+
 std::size_t ZQ_CClientNClass::SentCount() {
   ReadGuard guard(&lock_);
   return sent_.size();

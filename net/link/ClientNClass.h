@@ -20,6 +20,7 @@
 //   SetLoginAsk(callback, &payload, &askType)  kept for the re-login; sends nothing.
 //   Subscribe(pushCallback, &payload, &askType) / Unsubscribe(&payload, &askType)
 //   SetStateCallback(cb)             1 link up, 2 reconnect starting, 3 link closed.
+//   LinkUp()                         the state now, for a window that starts after the link.
 //
 // Every AskCallback gets its result in the fourth argument (AskResult): a reply,
 // a malformed reply, or - for a request marked once-only (orders and cancels by
@@ -95,6 +96,9 @@ class ZQ_CClientNClass {
   bool Unsubscribe(const std::string* payload, const int* askType);
   // Ask types written at most once (default: order and cancel).
   void SetOnceOnlyAskTypes(std::set<int> askTypes);
+
+  // The current link is connected and the re-login handed to it.
+  bool LinkUp();
 
   // Counts for diagnostics and tests.
   std::size_t SentCount();
