@@ -95,6 +95,7 @@ std::wstring FreeStagingName(const std::wstring& target, bool create) {
 
 struct StagedFile {
   int index;
+  DWORD attributes;
   std::wstring target, copy, backup;  // backup: where the old file went, empty when there was none
   bool placed = false;
 };
@@ -183,7 +184,9 @@ ExtractOutcome PayloadInstall::Stage(unsigned size, const std::function<void(int
     } else {
       if (!MakeFolders(target.substr(0, target.rfind(L'\\'))) || IsFolder(target))
         return Failed(kZipWriteFailed, e.index);
-      StagedFile f{e.index, target, FreeStagingName(target, true), std::wstring()};
+      const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+      const DWORD attributes = e.attributes & kept ? e.attributes & kept : FILE_ATTRIBUTE_NORMAL;
+      StagedFile f{e.index, attributes, target, FreeStagingName(target, true), std::wstring()};
       if (f.copy.empty()) return Failed(kZipNoArchive, e.index);
       m_files.push_back(f);
       if (ZipResult r = m_reader->Extract(Narrow(f.copy).c_str(), e.index)) return Failed(r, e.index);
@@ -205,6 +208,7 @@ ZipResult PayloadInstall::PlaceOne(StagedFile* f) {
       f->backup.clear();
       if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;  // taken meanwhile
       if (!InUse(error)) return kZipWriteFailed;
+      if (Stopped()) return kZipStopped;
       if (waited >= kInUseWaitMs) return kZipInUse;
       ::Sleep(kInUseRetryMs);
       waited += kInUseRetryMs;
@@ -212,6 +216,8 @@ ZipResult PayloadInstall::PlaceOne(StagedFile* f) {
   }
   if (!::MoveFileExW(f->copy.c_str(), f->target.c_str(), 0)) return kZipWriteFailed;
   f->placed = true;
+  // The copy was made over an empty file, whose attributes a rewrite need not take.
+  ::SetFileAttributesW(f->target.c_str(), f->attributes);
   return kZipOk;
 }
 

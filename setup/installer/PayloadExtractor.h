@@ -16,9 +16,9 @@ struct ExtractOutcome {
 };
 
 // `progress` gets the percent after each entry written (at most 99); the
-// caller reports the 100. `stop`, when set before the entries are moved into
-// place, ends the run with kZipStopped and nothing changed. A file in the way
-// that stays in use for 5 s ends it with kZipInUse.
+// caller reports the 100. `stop`, when set while entries are written or a
+// file in the way is waited for, ends the run with kZipStopped and nothing
+// changed. A file in the way that stays in use for 5 s ends it with kZipInUse.
 ExtractOutcome ExtractPayload(const void* data, unsigned size, const std::string& installDir,
                               const std::function<void(int)>& progress, const std::atomic<bool>* stop = nullptr);
 

@@ -131,6 +131,7 @@ LRESULT CProgressingDlg::OnExtractFailed(WPARAM result, LPARAM index) {
     ::PostQuitMessage(0);
     return 0;
   }
+  m_progress.SetPos(0);  // what was written has been taken back
   ShowStatus(FailureText(static_cast<ZipResult>(result), static_cast<int>(index)).c_str());
   return 0;
 }
