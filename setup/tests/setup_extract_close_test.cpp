@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,18 @@ using namespace setuptest;
 namespace {
 
 const std::string kFolder = "C:\\apps\\zq";
+
+// Started with this argument, the test program stands in for a running
+// client: a process whose image is the install's Tavrin.exe.
+const char kStandInArg[] = "--stand-in-client";
+struct StandInClient {
+  StandInClient() {
+    if (std::strstr(::GetCommandLineA(), kStandInArg)) {
+      ::Sleep(120000);
+      ::ExitProcess(3);
+    }
+  }
+} g_standIn;
 
 // Tavrin.exe held open without sharing (a second client, a scanner) until
 // Release or, when given, `ms` milliseconds from now.
@@ -155,6 +168,42 @@ TEST(SetupExtractClose, ClosingHalfWayPutsTheOldFilesBack) {
     lock.Release();
     ExpectOldInstallWhole();
   }
+}
+
+// A client of an earlier install still runs from the default folder: the
+// welcome page ends it, and the quick install then replaces its file.
+TEST(SetupExtractClose, TheWelcomePageEndsARunningClientBeforeTheInstall) {
+  const std::string folder = "C:\\vivevir";
+  RemoveTree(folder);
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  char self[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, self, sizeof self);
+  ASSERT_TRUE(::CopyFileA(self, (folder + "\\Tavrin.exe").c_str(), FALSE));
+  Program client;
+  ASSERT_TRUE(client.Start(folder + "\\Tavrin.exe", kStandInArg, folder));
+  ASSERT_FALSE(client.WaitExit(500));
+
+  Program setup;
+  ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
+  HWND frame = nullptr, welcome = nullptr, done = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return (welcome = VisiblePageWith(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND)) != nullptr; },
+                      20000));
+  ASSERT_TRUE(client.WaitExit(10000)) << "the client still runs";
+  DWORD code = 0;
+  ::GetExitCodeProcess(client.pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);  // ended by the installer, not by its own time running out
+
+  ClickControl(::GetDlgItem(welcome, IDC_BTN_PRIMARY));  // 快速安装
+  ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
+                      30000));
+  std::string want, got;
+  for (const auto& [name, source] : PayloadManifest())
+    if (name == "Tavrin.exe") ASSERT_TRUE(ReadWholeFile(source, &want));
+  ASSERT_TRUE(ReadWholeFile(folder + "\\Tavrin.exe", &got));
+  EXPECT_TRUE(!want.empty() && want == got);
+  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
+  EXPECT_TRUE(setup.WaitExit(10000));
 }
 
 }  // namespace
