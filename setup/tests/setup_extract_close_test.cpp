@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "SetupTestSupport.h"
+
+#include <commctrl.h>
 #include "setup/installer/InstallerIds.h"
 #include "setup/shared/UninstallEntry.h"
 
@@ -110,6 +112,11 @@ TEST(SetupExtractClose, AClientInUseFailsTheUpdateAndKeepsTheOldFiles) {
   ASSERT_TRUE(lock.Held());
   Installer setup;
   ASSERT_TRUE(setup.StartUpdate());
+  // Every file written, the client's waited for: the page still says it is at work.
+  HWND bar = ::GetDlgItem(setup.progress, IDC_PROGRESS);
+  if (WaitFor([&] { return ::SendMessageA(bar, PBM_GETPOS, 0, 0) >= 90; }, 20000) &&
+      setup.Status().find(kFailed) == std::string::npos)
+    Screenshot(setup.frame, L"setup_progress_working.png");
   ASSERT_TRUE(WaitFor([&] { return setup.Status().find(kFailed) == 0; }, 30000)) << setup.Status();
   EXPECT_NE(setup.Status().find(kInUse), std::string::npos) << setup.Status();
   ::Sleep(300);  // let it paint
