@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,7 @@ class PayloadInstall {
   const std::atomic<bool>* m_stop;
   std::vector<ZipEntry> m_entries;
   std::vector<std::wstring> m_madeFolders;  // in the order made
+  std::set<std::wstring> m_knownFolders;    // folders seen to exist in this run
   std::vector<StagedFile> m_files;
 };
 
@@ -161,13 +163,18 @@ ExtractOutcome PayloadInstall::Check(int count) {
 
 // Makes the folders of `path` that are missing, top down, and notes them.
 bool PayloadInstall::MakeFolders(const std::wstring& path) {
+  if (m_knownFolders.count(path)) return true;
   for (std::size_t at = path.find(L'\\', 3);; at = path.find(L'\\', at + 1)) {
     const std::wstring part = path.substr(0, at);
-    if (!Exists(part)) {
-      if (!::CreateDirectoryW(part.c_str(), nullptr)) return false;
-      m_madeFolders.push_back(part);
-    } else if (!IsFolder(part)) {
-      return false;
+    if (!m_knownFolders.count(part)) {
+      const DWORD a = AttributesOf(part);
+      if (a == INVALID_FILE_ATTRIBUTES) {
+        if (!::CreateDirectoryW(part.c_str(), nullptr)) return false;
+        m_madeFolders.push_back(part);
+      } else if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+      }
+      m_knownFolders.insert(part);
     }
     if (at == std::wstring::npos) return true;
   }
