@@ -41,7 +41,9 @@ TEST(SetupEntryRules, ExtendedTimesStayInsideTheirBlock) {
     EXPECT_EQ(t.hasWrite, c.write);
     EXPECT_EQ(t.hasAccess, c.access);
     EXPECT_EQ(t.hasCreation, c.creation);
-    if (c.write) EXPECT_EQ(t.write, c.writeTime);
+    if (c.write) {
+      EXPECT_EQ(t.write, c.writeTime);
+    }
   }
 }
 
