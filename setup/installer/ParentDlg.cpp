@@ -53,3 +53,8 @@ LRESULT CParentDlg::OnShowPage(WPARAM pageId, LPARAM) {
   }
   return 0;
 }
+
+void CParentDlg::OnCancel() {
+  if (m_progress.m_hWnd && !m_progress.RequestClose()) return;
+  CDialogEx::OnCancel();
+}

@@ -13,6 +13,8 @@ class CParentDlg : public CDialogEx {
  public:
   CParentDlg() : CDialogEx(140) {}
   BOOL OnInitDialog() override;
+  // Alt+F4 and the system menu's close: the progress page decides while it works.
+  void OnCancel() override;
 
   BOOL m_bUpdate = FALSE;
   int m_nWidth = 0, m_nHeight = 0;

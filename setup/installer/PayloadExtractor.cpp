@@ -1,8 +1,13 @@
 #include "setup/installer/PayloadExtractor.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <memory>
+#include <vector>
 
 #include "setup/installer/InstallerMessages.h"
+#include "setup/logic/EntryName.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/ZipFields.h"
 #include "setup/shared/ShellFolders.h"
@@ -12,67 +17,279 @@ namespace {
 struct HandleCloser {
   void operator()(ZipHandle* h) const { CloseZip(h); }
 };
+using ZipPtr = std::unique_ptr<ZipHandle, HandleCloser>;
+
+// Paths are GBK at the edges and wide inside, so that a trail byte 0x5C is
+// never taken for a separator.
+std::wstring Wide(const std::string& s) {
+  if (s.empty()) return std::wstring();
+  const int n = ::MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(n > 0 ? n : 0, L'\0');
+  if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), &w[0], n);
+  return w;
+}
+
+std::string Narrow(const std::wstring& w) {
+  if (w.empty()) return std::string();
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(n > 0 ? n : 0, '\0');
+  if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
+  return s;
+}
+
+// An entry name as a path below the install folder: "\" separators, no trailing one.
+std::wstring RelativePath(const char* name) {
+  std::wstring w = Wide(name);
+  std::replace(w.begin(), w.end(), L'/', L'\\');
+  while (!w.empty() && w.back() == L'\\') w.pop_back();
+  return w;
+}
+
+// Two names the file system takes for one file have one key.
+std::wstring CaseKey(std::wstring path) {
+  if (!path.empty()) ::CharUpperBuffW(&path[0], static_cast<DWORD>(path.size()));
+  return path;
+}
+
+DWORD AttributesOf(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
+bool Exists(const std::wstring& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+bool IsFolder(const std::wstring& path) {
+  const DWORD a = AttributesOf(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void RemoveFile(const std::wstring& path) {
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(path.c_str());
+}
+
+bool InUse(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
 
 // A file the update replaces may still be held by the client that started
-// us and is on its way out: try again for a few seconds.
-ZipResult ExtractWithRetry(ZipReader* reader, const std::string& path, int index) {
-  ZipResult r = kZipOk;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    r = reader->Extract(path.c_str(), index);
-    const DWORD error = ::GetLastError();
-    if (r != kZipNoArchive || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) break;
-    ::Sleep(250);
+// us and is on its way out, or by a scanner: try again for 5 s.
+constexpr DWORD kInUseWaitMs = 5000;
+constexpr DWORD kInUseRetryMs = 250;
+
+// The entry's staging copy or the old file's backup: `target` + "~" + four
+// digits, a name no payload entry can have and no file in the folder has.
+// With `create` the name is taken at once (an empty file), else only found.
+std::wstring FreeStagingName(const std::wstring& target, bool create) {
+  for (int n = 0; n < 10000; ++n) {
+    wchar_t suffix[8];
+    ::wsprintfW(suffix, L"~%04d", n);
+    const std::wstring name = target + suffix;
+    if (!create) {
+      if (!Exists(name)) return name;
+      continue;
+    }
+    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(h);
+      return name;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
-  return r;
+  return std::wstring();
+}
+
+struct StagedFile {
+  int index;
+  DWORD attributes;
+  std::wstring target, copy, backup;  // backup: where the old file went, empty when there was none
+  bool placed = false;
+};
+
+// One run of the extraction: what it made, so that a failure can undo it.
+class PayloadInstall {
+ public:
+  PayloadInstall(ZipReader* reader, std::wstring folder, const std::atomic<bool>* stop)
+      : m_reader(reader), m_folder(std::move(folder)), m_stop(stop) {}
+
+  ExtractOutcome Check(int count);
+  ExtractOutcome Stage(unsigned size, const std::function<void(int)>& progress);
+  ExtractOutcome Place();
+  void Undo();
+  void DropBackups();
+  bool Stopped() const { return m_stop && m_stop->load(); }
+
+ private:
+  bool MakeFolders(const std::wstring& path);
+  ZipResult PlaceOne(StagedFile* f);
+
+  ZipReader* m_reader;
+  const std::wstring m_folder;
+  const std::atomic<bool>* m_stop;
+  std::vector<ZipEntry> m_entries;
+  std::vector<std::wstring> m_madeFolders;  // in the order made
+  std::set<std::wstring> m_knownFolders;    // folders seen to exist in this run
+  std::vector<StagedFile> m_files;
+};
+
+ExtractOutcome Failed(ZipResult r, int index) {
+  ExtractOutcome o;
+  o.result = r;
+  o.failedIndex = index;
+  return o;
+}
+
+// Every entry before anything is written: its name, its length under the
+// folder, and no two that the file system would take for one file.
+ExtractOutcome PayloadInstall::Check(int count) {
+  std::map<std::wstring, bool> seen;  // case key -> is a folder
+  const std::size_t folderChars = m_folder.size();
+  for (int i = 0; i < count; ++i) {
+    ZipEntry e;
+    if (ZipResult r = m_reader->GetEntry(&e, i)) return Failed(r, i);
+    const std::size_t nameLength = std::char_traits<char>::length(e.name);
+    const bool folder = (e.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const char last = nameLength ? e.name[nameLength - 1] : '\0';
+    if (!folder && (last == '/' || last == '\\')) return Failed(kZipUnsafeName, i);
+    if (zqsetup::MaxFolderLengthFor(e.name) < folderChars) return Failed(kZipPathTooLong, i);
+
+    const std::wstring key = CaseKey(RelativePath(e.name));
+    for (std::size_t at = key.find(L'\\'); at != std::wstring::npos; at = key.find(L'\\', at + 1)) {
+      auto [it, added] = seen.emplace(key.substr(0, at), true);
+      if (!added && !it->second) return Failed(kZipUnsafeName, i);  // a file where a folder goes
+    }
+    auto [it, added] = seen.emplace(key, folder);
+    // Folders may repeat (they merge); a file may not meet anything of its name.
+    if (!added && (!folder || !it->second)) return Failed(kZipUnsafeName, i);
+    m_entries.push_back(e);
+  }
+  return ExtractOutcome();
+}
+
+// Makes the folders of `path` that are missing, top down, and notes them.
+bool PayloadInstall::MakeFolders(const std::wstring& path) {
+  if (m_knownFolders.count(path)) return true;
+  for (std::size_t at = path.find(L'\\', 3);; at = path.find(L'\\', at + 1)) {
+    const std::wstring part = path.substr(0, at);
+    if (!m_knownFolders.count(part)) {
+      const DWORD a = AttributesOf(part);
+      if (a == INVALID_FILE_ATTRIBUTES) {
+        if (!::CreateDirectoryW(part.c_str(), nullptr)) return false;
+        m_madeFolders.push_back(part);
+      } else if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+      }
+      m_knownFolders.insert(part);
+    }
+    if (at == std::wstring::npos) return true;
+  }
+}
+
+ExtractOutcome PayloadInstall::Stage(unsigned size, const std::function<void(int)>& progress) {
+  if (!MakeFolders(m_folder)) return Failed(kZipWriteFailed, -1);
+  std::uint64_t done = 0;
+  for (const ZipEntry& e : m_entries) {
+    if (Stopped()) return Failed(kZipStopped, e.index);
+    const std::wstring target = m_folder + L"\\" + RelativePath(e.name);
+    if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (!MakeFolders(target)) return Failed(kZipWriteFailed, e.index);
+    } else {
+      if (!MakeFolders(target.substr(0, target.rfind(L'\\'))) || IsFolder(target))
+        return Failed(kZipWriteFailed, e.index);
+      const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+      const DWORD attributes = e.attributes & kept ? e.attributes & kept : FILE_ATTRIBUTE_NORMAL;
+      StagedFile f{e.index, attributes, target, FreeStagingName(target, true), std::wstring()};
+      if (f.copy.empty()) return Failed(kZipNoArchive, e.index);
+      m_files.push_back(f);
+      if (ZipResult r = m_reader->Extract(Narrow(f.copy).c_str(), e.index)) return Failed(r, e.index);
+    }
+    done += static_cast<unsigned long>(e.compressedSize);
+    if (progress) progress(zqsetup::ExtractPercent(done, size));
+  }
+  return ExtractOutcome();
+}
+
+// The old file goes to a backup name, the copy takes its place.
+ZipResult PayloadInstall::PlaceOne(StagedFile* f) {
+  if (Exists(f->target)) {
+    for (DWORD waited = 0;;) {
+      f->backup = FreeStagingName(f->target, false);
+      if (f->backup.empty()) return kZipWriteFailed;
+      if (::MoveFileExW(f->target.c_str(), f->backup.c_str(), 0)) break;
+      const DWORD error = ::GetLastError();
+      f->backup.clear();
+      if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;  // taken meanwhile
+      if (!InUse(error)) return kZipWriteFailed;
+      if (Stopped()) return kZipStopped;
+      if (waited >= kInUseWaitMs) return kZipInUse;
+      ::Sleep(kInUseRetryMs);
+      waited += kInUseRetryMs;
+    }
+  }
+  if (!::MoveFileExW(f->copy.c_str(), f->target.c_str(), 0)) return kZipWriteFailed;
+  f->placed = true;
+  // The copy was made over an empty file, whose attributes a rewrite need not take.
+  ::SetFileAttributesW(f->target.c_str(), f->attributes);
+  return kZipOk;
+}
+
+ExtractOutcome PayloadInstall::Place() {
+  for (StagedFile& f : m_files)
+    if (ZipResult r = PlaceOne(&f)) return Failed(r, f.index);
+  return ExtractOutcome();
+}
+
+// Back to what was there: placed files return to their copies, old files to
+// their names; then the copies and the folders this run made go.
+void PayloadInstall::Undo() {
+  for (auto f = m_files.rbegin(); f != m_files.rend(); ++f) {
+    if (f->placed && ::MoveFileExW(f->target.c_str(), f->copy.c_str(), 0)) f->placed = false;
+    if (!f->placed && !f->backup.empty() && ::MoveFileExW(f->backup.c_str(), f->target.c_str(), 0))
+      f->backup.clear();
+    if (!f->placed) RemoveFile(f->copy);
+  }
+  for (auto d = m_madeFolders.rbegin(); d != m_madeFolders.rend(); ++d) ::RemoveDirectoryW(d->c_str());
+}
+
+// After success. A backup of a program that still runs cannot go; it stays
+// until the folder is removed.
+void PayloadInstall::DropBackups() {
+  for (const StagedFile& f : m_files)
+    if (!f.backup.empty()) RemoveFile(f.backup);
+}
+
+std::wstring InstallFolderW(const std::string& installDir) {
+  std::wstring folder = Wide(installDir);
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return folder;
 }
 
 }  // namespace
 
 ExtractOutcome ExtractPayload(const void* data, unsigned size, const std::string& installDir,
-                              const std::function<void(int)>& progress) {
-  ExtractOutcome outcome;
-  if (zqsetup::CheckInstallFolder(installDir, zqsetup::ProtectedFolders()) != zqsetup::FolderCheck::kOk) {
-    outcome.result = kZipBadFolder;
-    return outcome;
-  }
-  std::unique_ptr<ZipHandle, HandleCloser> zip(OpenZipFromMemory(data, size));
-  if (!zip) {
-    outcome.result = kZipNoArchive;
-    return outcome;
-  }
+                              const std::function<void(int)>& progress, const std::atomic<bool>* stop) {
+  if (zqsetup::CheckInstallFolder(installDir, zqsetup::ProtectedFolders()) != zqsetup::FolderCheck::kOk)
+    return Failed(kZipBadFolder, -1);
+  ZipPtr zip(OpenZipFromMemory(data, size));
+  if (!zip) return Failed(kZipNoArchive, -1);
   ZipReader* reader = zip->reader;
   ZipEntry entry;
   reader->GetEntry(&entry, -1);
-  const int count = entry.index;
 
-  // Every name first: a hostile archive writes nothing at all.
-  for (int i = 0; i < count; ++i) {
-    if (ZipResult r = reader->GetEntry(&entry, i)) {
-      outcome.result = r;
-      outcome.failedIndex = i;
-      return outcome;
-    }
+  PayloadInstall install(reader, InstallFolderW(installDir), stop);
+  ExtractOutcome outcome = install.Check(entry.index);
+  if (outcome.result != kZipOk) return outcome;
+  outcome = install.Stage(size, progress);
+  if (outcome.result == kZipOk && install.Stopped()) outcome = Failed(kZipStopped, -1);
+  if (outcome.result == kZipOk) outcome = install.Place();
+  if (outcome.result != kZipOk) {
+    install.Undo();
+    return outcome;
   }
-
-  const std::string folder = zqsetup::TrimTrailingBackslashes(installDir);
-  std::uint64_t done = 0;
-  for (int i = 0; i < count; ++i) {
-    reader->GetEntry(&entry, i);
-    if (ZipResult r = ExtractWithRetry(reader, folder + "\\" + entry.name, i)) {
-      outcome.result = r;
-      outcome.failedIndex = i;
-      return outcome;
-    }
-    done += static_cast<unsigned long>(entry.compressedSize);
-    if (progress) progress(zqsetup::ExtractPercent(done, size));
-  }
+  install.DropBackups();
   return outcome;
 }
 
-void ExtractAndReport(HWND page, const void* data, unsigned size, const std::string& installDir) {
-  const ExtractOutcome outcome = ExtractPayload(data, size, installDir, [page](int percent) {
-    ::PostMessageA(page, UM_EXTRACT_PROGRESS, static_cast<WPARAM>(percent), 0);
-  });
+void ExtractAndReport(HWND page, const void* data, unsigned size, const std::string& installDir,
+                      const std::atomic<bool>* stop) {
+  const ExtractOutcome outcome = ExtractPayload(
+      data, size, installDir,
+      [page](int percent) { ::PostMessageA(page, UM_EXTRACT_PROGRESS, static_cast<WPARAM>(percent), 0); }, stop);
   if (outcome.result == kZipOk) ::PostMessageA(page, UM_EXTRACT_PROGRESS, 100, 0);
   else ::PostMessageA(page, UM_EXTRACT_FAILED, outcome.result, outcome.failedIndex);
 }
@@ -84,4 +301,23 @@ bool FindOwnPayload(const void** data, unsigned* size) {
   *data = loaded ? ::LockResource(loaded) : nullptr;
   *size = res ? ::SizeofResource(module, res) : 0;
   return *data != nullptr && *size != 0;
+}
+
+std::size_t PayloadMaxFolderLength(const void* data, unsigned size) {
+  ZipPtr zip(OpenZipFromMemory(data, size));
+  if (!zip) return 0;
+  ZipEntry entry;
+  zip->reader->GetEntry(&entry, -1);
+  std::size_t longest = zqsetup::kMaxFolderChars;
+  for (int i = 0, count = entry.index; i < count; ++i) {
+    if (zip->reader->GetEntry(&entry, i) != kZipOk) return 0;
+    longest = std::min(longest, zqsetup::MaxFolderLengthFor(entry.name));
+  }
+  return longest;
+}
+
+std::size_t OwnPayloadMaxFolderLength() {
+  const void* data = nullptr;
+  unsigned size = 0;
+  return FindOwnPayload(&data, &size) ? PayloadMaxFolderLength(data, size) : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "setup/installer/FinishingSteps.h"
@@ -13,12 +14,51 @@
 #include "setup/installer/PayloadExtractor.h"
 
 namespace {
-const char kStatusText[] = "正在安装,请稍等...";
+
+const char kStopping[] = "正在取消安装,请稍等...";
+
+struct ExtractJob {
+  HWND page;
+  std::string folder;
+  const std::atomic<bool>* stop;
+};
+
+// What the user reads when nothing was installed; every failure past the
+// folder check has put back what it had written.
+std::string FailureText(ZipResult result, int index) {
+  char text[160];
+  switch (result) {
+    case kZipBadFolder:
+      return "安装失败:不能安装到此目录";
+    case kZipPathTooLong:
+      return "安装失败:安装目录的路径太长,原有文件未改动";
+    case kZipInUse:
+      return "安装失败:有文件正在使用,原有文件未改动";
+    case kZipUnsafeName:
+    case kZipBadLocalHeader:
+    case kZipReadFailed:
+    case kZipPassword:
+    case kZipInflateFailed:
+      break;
+    default:
+      // 0x200 for an entry is a file that cannot be created; without one, no archive.
+      if (result == kZipNoArchive && index < 0) break;
+      std::snprintf(text, sizeof text, "安装失败:无法写入文件(错误 0x%lX),原有文件未改动",
+                    static_cast<unsigned long>(result));
+      return text;
+  }
+  std::snprintf(text, sizeof text, "安装失败:安装包已损坏(错误 0x%lX),原有文件未改动",
+                static_cast<unsigned long>(result));
+  return text;
 }
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CProgressingDlg, CPopupBaseDlg)
   ON_WM_SIZE()
   ON_WM_CTLCOLOR()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(IDC_CLOSE_BTN, &CProgressingDlg::OnCloseRequest)
   ON_MESSAGE(UM_EXTRACT_PROGRESS, &CProgressingDlg::OnExtractProgress)
   ON_MESSAGE(UM_EXTRACT_FAILED, &CProgressingDlg::OnExtractFailed)
 END_MESSAGE_MAP()
@@ -34,48 +74,85 @@ BOOL CProgressingDlg::OnInitDialog() {
   m_progress.SetBackImage("147");
   m_progress.SetPosImage("146");
   m_progress.SetAnimImage("148", 30);
-  const uintptr_t thread = _beginthreadex(nullptr, 0, &CProgressingDlg::ExtractThread, m_hWnd, 0, nullptr);
-  if (thread) ::CloseHandle(reinterpret_cast<HANDLE>(thread));
-  else PostMessage(UM_EXTRACT_FAILED, kZipNoArchive, 0);
+  // The folder is read once: written before this page was first shown and never after.
+  auto* job = new ExtractJob{m_hWnd, static_cast<const char*>(theApp.m_strInstallDir), &m_stop};
+  const uintptr_t thread = _beginthreadex(nullptr, 0, &CProgressingDlg::ExtractThread, job, 0, nullptr);
+  if (thread) {
+    m_thread = reinterpret_cast<HANDLE>(thread);
+    m_running = true;
+  } else {
+    delete job;
+    PostMessage(UM_EXTRACT_FAILED, kZipNoArchive, -1);
+  }
   return TRUE;
 }
 
 unsigned __stdcall CProgressingDlg::ExtractThread(void* param) {
-  HWND page = static_cast<HWND>(param);
-  // Read once: written before this page was first shown and never after.
-  const std::string folder = static_cast<const char*>(theApp.m_strInstallDir);
+  std::unique_ptr<ExtractJob> job(static_cast<ExtractJob*>(param));
   const void* data = nullptr;
   unsigned size = 0;
-  if (FindOwnPayload(&data, &size)) ExtractAndReport(page, data, size, folder);
-  else ::PostMessageA(page, UM_EXTRACT_FAILED, kZipNoArchive, -1);
+  if (FindOwnPayload(&data, &size)) ExtractAndReport(job->page, data, size, job->folder, job->stop);
+  else ::PostMessageA(job->page, UM_EXTRACT_FAILED, kZipNoArchive, -1);
   return 0;
+}
+
+bool CProgressingDlg::RequestClose() {
+  if (!m_running) return true;
+  if (!m_closing) {
+    m_closing = true;
+    m_stop = true;
+    ShowStatus(kStopping);
+  }
+  return false;
+}
+
+void CProgressingDlg::OnCloseRequest() {
+  if (RequestClose()) ::PostQuitMessage(0);
 }
 
 LRESULT CProgressingDlg::OnExtractProgress(WPARAM percent, LPARAM) {
   m_progress.SetPos(static_cast<int>(percent));
   if (percent == 100 && !m_finished) {
     m_finished = true;
+    m_running = false;
     RunFinishingSteps(static_cast<const char*>(theApp.m_strInstallDir));
-    GetParent()->PostMessage(UM_SHOW_PAGE, IDD_DONE, 0);
+    // Files placed before the stop was seen: the install is made whole, then the installer ends.
+    if (m_closing) ::PostQuitMessage(0);
+    else GetParent()->PostMessage(UM_SHOW_PAGE, IDD_DONE, 0);
   }
   return 0;
 }
 
 // Nothing more is made: no shortcut or uninstall entry for an install that
 // did not finish. The user reads why and closes the installer.
-LRESULT CProgressingDlg::OnExtractFailed(WPARAM result, LPARAM) {
-  char text[160];
-  if (result == kZipBadFolder)
-    std::snprintf(text, sizeof text, "安装失败:不能安装到此目录");
-  else if (result == kZipUnsafeName || result == kZipNoArchive)
-    std::snprintf(text, sizeof text, "安装失败:安装包已损坏(错误 0x%lX)", static_cast<unsigned long>(result));
-  else
-    std::snprintf(text, sizeof text, "安装失败:无法写入文件(错误 0x%lX)", static_cast<unsigned long>(result));
+LRESULT CProgressingDlg::OnExtractFailed(WPARAM result, LPARAM index) {
+  m_running = false;
+  if (m_closing) {
+    ::PostQuitMessage(0);
+    return 0;
+  }
+  m_progress.SetPos(0);  // what was written has been taken back
+  ShowStatus(FailureText(static_cast<ZipResult>(result), static_cast<int>(index)).c_str());
+  return 0;
+}
+
+// The extraction ends before the page goes, whatever ended the installer:
+// a process that ends mid-write leaves a half install behind.
+void CProgressingDlg::OnDestroy() {
+  m_stop = true;
+  if (m_thread) {
+    ::WaitForSingleObject(m_thread, INFINITE);
+    ::CloseHandle(m_thread);
+    m_thread = nullptr;
+  }
+  CPopupBaseDlg::OnDestroy();
+}
+
+void CProgressingDlg::ShowStatus(const char* text) {
   SetDlgItemText(IDC_STATUS, text);
   CRect rc;
   GetClientRect(&rc);
   OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
-  return 0;
 }
 
 HBRUSH CProgressingDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

@@ -25,6 +25,15 @@ FILETIME ToFileTime(std::uint64_t v) {
 
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The last separator of `path` that is a character of its own (a GBK trail
+// byte may be 0x5C), at or after `from`; NULL when there is none.
+const char* LastSeparator(const char* path, const char* from) {
+  const char* found = nullptr;
+  for (const char* p = path; *p; p = ::CharNextA(p))
+    if (p >= from && IsSep(*p)) found = p;
+  return found;
+}
+
 }  // namespace
 
 // The block the unzip layer reads, with its position.
@@ -195,9 +204,7 @@ ZipResult ZipReader::Extract(const char* path, int index) {
   }
 
   // Folder part (with its separator) and file name.
-  const char* slash = nullptr;
-  for (const char* p = path; *p; ++p)
-    if (IsSep(*p)) slash = p;
+  const char* slash = LastSeparator(path, path);
   std::string file;
   if (!slash) {
     file = std::string(m_root) + path;
@@ -274,10 +281,7 @@ void EnsureDirectory(const char* root, const char* path) {
   if (!path || !*path) return;
   const std::string p(path);
   // The parent first: the part before the last separator after the first character.
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 1; i < p.size(); ++i)
-    if (IsSep(p[i])) last = i;
-  if (last != std::string::npos) EnsureDirectory(root, p.substr(0, last).c_str());
+  if (const char* last = LastSeparator(path, path + 1)) EnsureDirectory(root, p.substr(0, last - path).c_str());
   const std::string full = root ? std::string(root) + p : p;
   if (!Exists(full)) ::CreateDirectoryA(full.c_str(), nullptr);
 }

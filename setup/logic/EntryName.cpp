@@ -7,14 +7,38 @@ namespace {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-// One component that would climb out of, or be renamed by, the file system.
+bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A device the system opens in place of a file of that name, with any
+// extension: "nul.txt" and "COM1" are the device, not a file in the folder.
+bool IsDeviceName(std::string_view c) {
+  std::string base(c.substr(0, c.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& ch : base) ch = Upper(ch);
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* d : kDevices)
+    if (base == d) return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '0' && base[3] <= '9';
+}
+
+// One component that would climb out of, or be renamed by, the file system,
+// or that names another file than itself.
 bool IsBadComponent(std::string_view c) {
   if (c.empty() || c == ".") return false;
   bool onlyDots = true;
   for (char ch : c) onlyDots = onlyDots && ch == '.';
   if (onlyDots) return true;
   // Windows drops trailing dots and blanks: "x." and "x" would be one file.
-  return c.back() == '.' || c.back() == ' ';
+  if (c.back() == '.' || c.back() == ' ') return true;
+  if (IsDeviceName(c)) return true;
+  // "~" and a digit is the form of a short (8.3) alias: TAVRIN~1.EXE may be
+  // another file's second name. Staging copies use this form too.
+  for (std::size_t i = 0; i + 1 < c.size(); ++i)
+    if (c[i] == '~' && c[i + 1] >= '0' && c[i + 1] <= '9') return true;
+  return false;
 }
 
 }  // namespace
@@ -49,12 +73,15 @@ bool SanitizeEntryName(std::string_view raw, std::string* out) {
   }
 
   if (s.empty()) return false;
-  // Names are in the ANSI code page (GBK): a trail byte may look like "\\" or "|".
+  // Names are in the ANSI code page (GBK): a trail byte may look like "\\" or
+  // "|", but a lead byte only pairs with a real trail byte ("\x81:" is not a
+  // character, and the system would read the ':').
   std::size_t start = 0;
   for (std::size_t i = 0; i <= s.size(); ++i) {
     const unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-    if (c >= 0x81) {
-      if (i + 1 >= s.size()) return false;  // a lead byte without its trail
+    if (c == 0xFF) return false;
+    if (IsLead(c)) {
+      if (i + 1 >= s.size() || !IsTrail(static_cast<unsigned char>(s[i + 1]))) return false;
       ++i;
       continue;
     }
@@ -66,6 +93,34 @@ bool SanitizeEntryName(std::string_view raw, std::string* out) {
   }
   out->assign(s);
   return true;
+}
+
+}  // namespace zqsetup
+
+namespace zqsetup {
+
+std::size_t GbkLength(std::string_view text) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i, ++chars)
+    if (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
+  return chars;
+}
+
+std::size_t MaxFolderLengthFor(std::string_view name) {
+  // Where the name's folder part ends: the last separator that is a character of its own.
+  std::size_t folderEnd = std::string_view::npos;
+  for (std::size_t i = 0; i < name.size(); i += IsLead(static_cast<unsigned char>(name[i])) ? 2 : 1)
+    if (IsSep(name[i])) folderEnd = i;
+  const bool isFolder = folderEnd != std::string_view::npos && folderEnd + 1 == name.size();
+  long limit = static_cast<long>(kMaxFolderChars);
+  if (folderEnd != std::string_view::npos && folderEnd > 0)  // folder + "\\" + the name's folders
+    limit -= 1 + static_cast<long>(GbkLength(name.substr(0, folderEnd)));
+  if (!isFolder) {
+    // folder + "\\" + name + the staging suffix, within a whole path.
+    const long file = static_cast<long>(kMaxPathChars) - 1 - static_cast<long>(GbkLength(name) + kStagingSuffixLength);
+    if (file < limit) limit = file;
+  }
+  return limit > 0 ? static_cast<std::size_t>(limit) : 0;
 }
 
 }  // namespace zqsetup

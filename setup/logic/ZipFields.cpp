@@ -42,19 +42,20 @@ bool ParseExtendedTimes(const unsigned char* extra, std::size_t length, Extended
     const std::size_t data = at + 4;
     if (size > length - data) return false;
     if (id == 0x5455) {  // "UT"
+      // Every read stays inside the block's own data: a short block gives what it holds.
+      if (size < 1) return false;
       const unsigned char flags = extra[data];
-      std::size_t p = data + 1;
-      const std::size_t end = data + size;
+      std::size_t p = 1;
       std::int32_t* const slots[] = {&out->write, &out->access, &out->creation};
       bool* const present[] = {&out->hasWrite, &out->hasAccess, &out->hasCreation};
       for (int k = 0; k < 3; ++k) {
         if (!(flags & (1 << k))) continue;
-        if (end - p < 4) break;
-        *slots[k] = Le32(extra + p);
+        if (size - p < 4) break;
+        *slots[k] = Le32(extra + data + p);
         *present[k] = true;
         p += 4;
       }
-      return size >= 1;
+      return true;
     }
     at = data + size;
   }

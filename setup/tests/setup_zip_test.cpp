@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SetupTestSupport.h"
@@ -42,6 +44,7 @@ TEST_F(ZipTest, HostileNamesAreRefusedBeforeAnythingIsWritten) {
   const std::vector<std::string> hostile = {
       "../x",  "a\\..\\..\\b", "..\\", "\\\\host\\share\\x", "//host/share/x", "x/../../../../y/../../z",
       "a/../../b", std::string("ok\0../../x", 10), std::string(300, 'n'), "x/a:b", "..",
+      "CON", "res/NUL/x.png", "aux.txt", "com1", "LPT9.log", "CONOUT$", "TAVRIN~1.EXE", "a\x81:b",
   };
   for (const std::string& name : hostile) {
     SCOPED_TRACE(name);
@@ -54,6 +57,82 @@ TEST_F(ZipTest, HostileNamesAreRefusedBeforeAnythingIsWritten) {
     for (const char* outside : {"C:\\x", "C:\\b", "C:\\c", "C:\\z", "C:\\zqtest\\x", "C:\\zqtest\\b"})
       EXPECT_FALSE(FileExists(outside)) << outside;
     EXPECT_TRUE(ListFiles(kBase).empty());
+  }
+}
+
+// Entries the file system would take for one file: the second is refused
+// before anything is written.
+TEST_F(ZipTest, EntriesEqualButForCaseAreRefused) {
+  TestZipEntry folder{"Res/", ""};
+  folder.external = 0x10;
+  const std::vector<std::vector<TestZipEntry>> archives = {
+      {{"a.txt", "1"}, {"A.TXT", "2"}},
+      {{"res/x.png", "1"}, {"RES\\X.PNG", "2"}},
+      {{"\xA3\xC1.txt", "1"}, {"\xA3\xE1.txt", "2"}},  // fullwidth A and a
+      {{"res", "1"}, {"res/x.png", "2"}},                 // a file where a folder goes
+      {{"res/x.png", "1"}, {"Res", "2"}},
+      {folder, {"res", "2"}},
+  };
+  for (const auto& entries : archives) {
+    SCOPED_TRACE(entries[1].name);
+    const ExtractOutcome outcome = Extract(BuildTestZip(entries));
+    EXPECT_EQ(outcome.result, kZipUnsafeName);
+    EXPECT_EQ(outcome.failedIndex, 1);
+    EXPECT_FALSE(FolderExists(kInstall));
+  }
+  // Folders may repeat in another case: they are one folder.
+  ASSERT_EQ(Extract(BuildTestZip({folder, {"res/x.png", "x"}, {"Res/y.png", "y"}})).result, kZipOk);
+  EXPECT_EQ(ListFiles(kInstall).size(), 2u);
+}
+
+// Folder plus name past the system's limit is refused before anything is
+// written; the longest folder the archive fits under still works.
+TEST_F(ZipTest, FolderTooLongForANameWritesNothing) {
+  const std::string zip = BuildTestZip({{"Tavrin.exe", "exe"}, {"res/Button/x.png", "png"}});
+  const std::size_t longest = PayloadMaxFolderLength(zip.data(), unsigned(zip.size()));
+  EXPECT_EQ(longest, 247u - 1 - 10);
+  const std::string fits = kBase + "\\" + std::string(longest - kBase.size() - 1, 'd');
+  const std::string tooLong = fits + "e";
+  const ExtractOutcome refused = ExtractPayload(zip.data(), unsigned(zip.size()), tooLong + "\\", nullptr);
+  EXPECT_EQ(refused.result, kZipPathTooLong);
+  EXPECT_EQ(refused.failedIndex, 1);
+  EXPECT_FALSE(FolderExists(tooLong));
+  ASSERT_EQ(ExtractPayload(zip.data(), unsigned(zip.size()), fits + "\\", nullptr).result, kZipOk);
+  EXPECT_TRUE(FileExists(fits + "\\res\\Button\\x.png"));
+
+  // The installer's own payload: what the custom page compares a folder with.
+  std::string payload;
+  ASSERT_TRUE(ReadWholeFile(Env("ZQ_PAYLOAD_ZIP"), &payload));
+  const std::size_t payloadLongest = PayloadMaxFolderLength(payload.data(), unsigned(payload.size()));
+  EXPECT_GT(payloadLongest, 150u);
+  EXPECT_LT(payloadLongest, 247u);
+  EXPECT_EQ(PayloadMaxFolderLength("garbage", 7), 0u);
+}
+
+// A GBK folder whose character ends in the byte 0x5C (運 DF 5C): the files
+// land inside it and no folder is made from half a character.
+TEST_F(ZipTest, FolderWithTrailByteBackslash) {
+  const std::string zip = BuildTestZip({{"res/Button/x.png", "png"}, {"Tavrin.exe", "exe"}});
+  for (const std::string& folder : {kBase + "\\\xDF\x5C\\inst", kBase + "\\\xD5\x5C\xE5\x5C"}) {
+    SCOPED_TRACE(folder);
+    RemoveTree(kBase);
+    ::CreateDirectoryA(kBase.c_str(), nullptr);
+    ASSERT_EQ(ExtractPayload(zip.data(), unsigned(zip.size()), folder + "\\", nullptr).result, kZipOk);
+    std::string data;
+    ASSERT_TRUE(ReadWholeFile(folder + "\\Tavrin.exe", &data));
+    EXPECT_EQ(data, "exe");
+    EXPECT_TRUE(FileExists(folder + "\\res\\Button\\x.png"));
+    // One folder below the base and two files in all: nothing beside them.
+    std::vector<std::string> top;
+    WIN32_FIND_DATAA f;
+    HANDLE h = ::FindFirstFileA((kBase + "\\*").c_str(), &f);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    do {
+      if (std::string(f.cFileName) != "." && std::string(f.cFileName) != "..") top.push_back(f.cFileName);
+    } while (::FindNextFileA(h, &f));
+    ::FindClose(h);
+    EXPECT_EQ(top.size(), 1u);
+    EXPECT_EQ(ListFiles(kBase).size(), 2u);
   }
 }
 
@@ -113,6 +192,137 @@ TEST_F(ZipTest, FoldersAttributesAndTimes) {
     // Only the write time comes from a "UT" block with flags 1.
     EXPECT_EQ(Ticks(info.ftLastAccessTime), Ticks(dos));
   }
+}
+
+// An install as an earlier run left it, with a file of the user's beside it.
+void InstallOldVersion() {
+  ASSERT_EQ(Extract(BuildTestZip({{"Tavrin.exe", "old exe"}, {"res/b.png", "old b"}})).result, kZipOk);
+  ASSERT_TRUE(WriteWholeFile(kInstall + "\\mine.txt", "mine"));
+}
+
+// The folder holds exactly these files with these contents: no staging copy,
+// no backup, nothing half-written.
+void ExpectFolderHolds(const std::vector<std::pair<std::string, std::string>>& want) {
+  std::vector<std::string> files = ListFiles(kInstall);
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> names;
+  for (const auto& w : want) names.push_back(w.first);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(files, names);
+  for (const auto& [name, data] : want) {
+    std::string got;
+    EXPECT_TRUE(ReadWholeFile(kInstall + "\\" + name, &got)) << name;
+    EXPECT_EQ(got, data) << name;
+  }
+}
+
+const std::vector<std::pair<std::string, std::string>> kOldInstall = {
+    {"Tavrin.exe", "old exe"}, {"res/b.png", "old b"}, {"mine.txt", "mine"}};
+const std::vector<std::pair<std::string, std::string>> kNewInstall = {
+    {"Tavrin.exe", "new exe"}, {"res/b.png", "new b"}, {"res/c.png", "new c"}, {"mine.txt", "mine"}};
+
+// The update's entries in the shipped order: images first, the client after them.
+std::string NewVersion(bool damagedLast = false) {
+  std::string zip = BuildTestZip({{"res/b.png", "new b"}, {"res/c.png", "new c"}, {"Tavrin.exe", "new exe"}});
+  if (damagedLast) zip[zip.find("new exe")] = 'N';
+  return zip;
+}
+
+// A file of the install held open without sharing, as a scanner or a second
+// client would, for `ms` milliseconds from now.
+class FileLock {
+ public:
+  FileLock(const std::string& path, DWORD ms) {
+    m_file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    m_release = std::thread([this, ms] {
+      ::Sleep(ms);
+      ::CloseHandle(m_file);
+    });
+  }
+  ~FileLock() { m_release.join(); }
+  bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE m_file;
+  std::thread m_release;
+};
+
+TEST_F(ZipTest, AFailedUpdateLeavesTheOldInstallWhole) {
+  InstallOldVersion();
+  // The last entry is damaged: the images before it must not stay replaced.
+  const ExtractOutcome outcome = Extract(NewVersion(true));
+  EXPECT_EQ(outcome.result, kZipInflateFailed);
+  EXPECT_EQ(outcome.failedIndex, 2);
+  ExpectFolderHolds(kOldInstall);
+
+  ASSERT_EQ(Extract(NewVersion()).result, kZipOk);
+  ExpectFolderHolds(kNewInstall);
+}
+
+TEST_F(ZipTest, AFreshInstallThatFailsLeavesNothing) {
+  const std::string zip = NewVersion(true);
+  EXPECT_EQ(Extract(zip).result, kZipInflateFailed);
+  EXPECT_FALSE(FolderExists(kInstall));
+  EXPECT_TRUE(ListFiles(kBase).empty());
+}
+
+// The client held past 5 s: the run gives up and nothing is replaced. Held
+// for less, the run waits for it and replaces everything.
+TEST_F(ZipTest, AFileInUseIsWaitedForFiveSeconds) {
+  InstallOldVersion();
+  {
+    FileLock lock(kInstall + "\\Tavrin.exe", 7000);
+    ASSERT_TRUE(lock.Held());
+    const DWORD start = ::GetTickCount();
+    const ExtractOutcome outcome = Extract(NewVersion());
+    EXPECT_GE(::GetTickCount() - start, 5000u);
+    EXPECT_EQ(outcome.result, kZipInUse);
+    EXPECT_EQ(outcome.failedIndex, 2);
+  }
+  ExpectFolderHolds(kOldInstall);
+
+  FileLock lock(kInstall + "\\Tavrin.exe", 1500);
+  ASSERT_TRUE(lock.Held());
+  const DWORD start = ::GetTickCount();
+  EXPECT_EQ(Extract(NewVersion()).result, kZipOk);
+  EXPECT_GE(::GetTickCount() - start, 1400u);  // it waited for the lock, not around it
+  ExpectFolderHolds(kNewInstall);
+}
+
+// Stopped (the user closed the installer): while entries are written, or
+// while a file in use is waited for, the run ends with nothing changed.
+TEST_F(ZipTest, AStoppedRunChangesNothing) {
+  InstallOldVersion();
+  std::atomic<bool> stop{false};
+  const std::string zip = NewVersion();
+  ExtractOutcome outcome = ExtractPayload(zip.data(), unsigned(zip.size()), kInstall + "\\",
+                                          [&stop](int) { stop = true; }, &stop);
+  EXPECT_EQ(outcome.result, kZipStopped);
+  EXPECT_EQ(outcome.failedIndex, 1);
+  ExpectFolderHolds(kOldInstall);
+
+  stop = false;
+  {
+    FileLock lock(kInstall + "\\Tavrin.exe", 4000);
+    ASSERT_TRUE(lock.Held());
+    std::thread stopper([&stop] {
+      ::Sleep(1000);
+      stop = true;
+    });
+    const DWORD start = ::GetTickCount();
+    outcome = ExtractPayload(zip.data(), unsigned(zip.size()), kInstall + "\\", nullptr, &stop);
+    EXPECT_LT(::GetTickCount() - start, 3500u);  // it did not wait out the lock
+    stopper.join();
+  }
+  EXPECT_EQ(outcome.result, kZipStopped);
+  ExpectFolderHolds(kOldInstall);
+
+  // A fresh install stopped leaves no folder behind.
+  RemoveTree(kInstall);
+  stop = false;
+  outcome = ExtractPayload(zip.data(), unsigned(zip.size()), kInstall + "\\", [&stop](int) { stop = true; }, &stop);
+  EXPECT_EQ(outcome.result, kZipStopped);
+  EXPECT_FALSE(FolderExists(kInstall));
 }
 
 TEST_F(ZipTest, ThePayloadIsWrittenByteForByte) {
