@@ -198,6 +198,10 @@ void CTavrinDlg::OnSize(UINT type, int cx, int cy) {
   const RECT bottom = {0, cy - m_nTitleHeight, cx, cy};
   InvalidateRect(&title, FALSE);
   InvalidateRect(&bottom, FALSE);
+  // Every child again, after its parent: skinned controls copy their ground from their
+  // parent's memory picture, and one drawn before its parent took the new size stayed
+  // blank until the pointer passed over it.
+  if (type != SIZE_MINIMIZED) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // Only what is invalid is drawn again: the ticker and the clock invalidate a few hundred
