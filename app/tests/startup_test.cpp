@@ -64,7 +64,7 @@ TEST(Startup, WithNoServersTheLoginComesUpAndLeavingItEndsTheProcessAtOnce) {
   const DWORD waited = ::WaitForSingleObject(process.hProcess, 5000);
   EXPECT_EQ(waited, WAIT_OBJECT_0) << "the process did not end";
   if (waited == WAIT_OBJECT_0)
-    std::printf("the process ended %llu ms after the click on 退出\n",
+    std::printf("the process ended %llu ms after the exit button was clicked\n",
                 static_cast<unsigned long long>(::GetTickCount64() - clicked));
   if (waited != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
   DWORD code = 1;
