@@ -204,9 +204,10 @@ void CTavrinDlg::OnSize(UINT type, int cx, int cy) {
   if (type != SIZE_MINIMIZED) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-// Only what is invalid is drawn again: the ticker and the clock invalidate a few hundred
-// pixels of the strip ten times a second, and the maximised window is millions. The rest
-// of the memory DC still holds the last paint, which the children copy their ground from.
+// Only what is invalid is drawn again: the ticker and the clock invalidate some ten
+// thousand pixels of the strip ten times a second, of the maximised window's million and
+// more. The rest of the memory DC still holds the last paint, which the children copy
+// their ground from.
 void CTavrinDlg::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
