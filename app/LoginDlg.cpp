@@ -25,6 +25,8 @@ BEGIN_MESSAGE_MAP(CLoginDlg, CSkinDialog)
   ON_BN_CLICKED(IDC_LOGIN_EXIT, &CLoginDlg::OnExit)
   ON_BN_CLICKED(IDC_LOGIN_LOGIN, &CLoginDlg::OnLoginClicked)
   ON_MESSAGE(CLoginDlg::kReplyArrived, &CLoginDlg::OnReplyArrived)
+  ON_MESSAGE(CLoginDlg::kLinkClosed, &CLoginDlg::OnLinkClosed)
+  ON_WM_TIMER()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -43,10 +45,12 @@ CLoginDlg::CLoginDlg(CWnd* pParent)
       m_szPassword(),
       m_nCaptchaCode(),
       m_rcCaptcha(),
-      m_pCaptchaImage(nullptr) {}
+      m_pCaptchaImage(nullptr),
+      m_loginOwner(std::make_unique<AskOwner>()) {}
 
 CLoginDlg::~CLoginDlg() {
   m_askOwner.Revoke();
+  m_loginOwner->Revoke();
   ClearPassword();
   SkinRender::Instance()->ReleaseImage(m_pBackImage);
   SkinRender::Instance()->ReleaseImage(m_pCaptchaImage);
@@ -88,12 +92,18 @@ BOOL CLoginDlg::OnInitDialog() {
   LayOut();
   MakeCaptcha();
   FillRemembered();
-  // The name edit takes the focus (its cue text goes while it has it); with a remembered
-  // name, the captcha edit, the one entry left to type.
-  GotoDlgCtrl(m_szUser[0] ? static_cast<CWnd*>(&m_editCaptcha) : &m_editUser);
-  // The edit may have held the focus from its creation on, and then hears of no new focus.
+  // A drop of the link ends a pending login at once.
+  std::shared_ptr<AskOwner::State> token = m_askOwner.Token();
+  HWND self = m_hWnd;
+  g_ClientAsk.SetConnectStateCallback([token, self](int state) {
+    if (state != 3 || !token->Enter()) return;
+    ::PostMessageA(self, kLinkClosed, 0, 0);
+    token->Leave();
+  });
+  // The name edit, first in the tab order, takes the focus when this returns; it may have
+  // held it from its creation on, and would then hear of no new focus to drop its cue text.
   if (::GetFocus() == m_editUser.m_hWnd && m_editUser.IsCueShown()) m_editUser.ShowCueText(FALSE);
-  return FALSE;
+  return TRUE;
 }
 
 void CLoginDlg::SetUpControls() {
@@ -118,9 +128,6 @@ void CLoginDlg::SetUpControls() {
   m_editPassword.SetFont(&g_theme.m_fontNormal);
   m_editPassword.SetIcon("Res\\login\\key.png", TRUE, CSkinEdit::ICON_RIGHT);
   m_editCaptcha.SetFont(&g_theme.m_fontText);
-  // The password edit takes at most what the login sends (62 characters).
-  m_editUser.SendMessage(EM_LIMITTEXT, sizeof m_szUser - 2);
-  m_editPassword.SendMessage(EM_LIMITTEXT, sizeof m_szPassword - 2);
 
   m_btnRemember.SetCheckImages("Res\\Button\\checkbox_normal.png", "Res\\Button\\checkbox_hightlight.png",
                                "Res\\Button\\checkbox_tick_normal.png", "Res\\Button\\checkbox_tick_highlight.png");
@@ -248,8 +255,47 @@ void CLoginDlg::OnLogin() {
     return;
   }
   m_bPending = true;
-  g_ClientAsk.Login(AskCallback::Member(m_askOwner, this, &CLoginDlg::OnLoginResponse), std::string(m_szUser),
-                    std::string(m_szPassword));
+  // The copy for the request is wiped here whatever the request layer does with it; the
+  // buffer keeps the password until the reply says whether to remember it.
+  std::string password(m_szPassword);
+  ScopedClear wipe(&password);
+  g_ClientAsk.Login(ReplyCallback(), std::string(m_szUser), password);
+  AwaitReply();
+}
+
+AskCallback CLoginDlg::ReplyCallback() {
+  return AskCallback::Member(*m_loginOwner, this, &CLoginDlg::OnLoginResponse);
+}
+
+void CLoginDlg::AwaitReply() { SetTimer(kDeadlineTimer, kReplyDeadlineMs, nullptr); }
+
+void CLoginDlg::AbandonLogin() {
+  KillTimer(kDeadlineTimer);
+  m_bPending = false;
+  ClearPassword();
+  // The abandoned request may still be answered: its callback is revoked and what it
+  // already posted is freed, so the next login starts with an owner of its own.
+  m_loginOwner->Revoke();
+  DrainPostedTexts(m_hWnd, kReplyArrived);
+  m_loginOwner = std::make_unique<AskOwner>();
+}
+
+void CLoginDlg::OnTimer(UINT_PTR id) {
+  if (id != kDeadlineTimer) {
+    Default();
+    return;
+  }
+  KillTimer(kDeadlineTimer);
+  if (!m_bPending) return;
+  AbandonLogin();
+  ShowNotice(std::string(), CLoginResultDlg::MODE_NOTICE);  // "网络连接失败?"
+}
+
+LRESULT CLoginDlg::OnLinkClosed(WPARAM, LPARAM) {
+  if (!m_bPending) return 0;
+  AbandonLogin();
+  ShowNotice(std::string(), CLoginResultDlg::MODE_NOTICE);
+  return 0;
 }
 
 // Pool thread: only checks the reply and hands it to the dialog's thread.
@@ -278,8 +324,7 @@ LRESULT CLoginDlg::OnReplyArrived(WPARAM wParam, LPARAM lParam) {
     OnUserListReply(payload);
   else {
     // A malformed reply, or a login whose outcome is unknown: it did not succeed.
-    m_bPending = false;
-    ClearPassword();
+    AbandonLogin();
     ShowNotice(std::string(), CLoginResultDlg::MODE_NOTICE);
   }
   return 0;
@@ -289,8 +334,7 @@ void CLoginDlg::OnLoginReply(const std::string& payload) {
   ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES reply;
   ReadReply(payload, kAskReplied, &reply);
   if (reply.m_errcode() != 0) {
-    m_bPending = false;
-    ClearPassword();
+    AbandonLogin();
     ShowNotice(Utf8ToGbk(reply.m_info()),
                reply.m_errcode() == 8 ? CLoginResultDlg::MODE_QRCODE : CLoginResultDlg::MODE_NOTICE);
     return;
@@ -298,25 +342,29 @@ void CLoginDlg::OnLoginReply(const std::string& payload) {
   if (m_btnRemember.GetCheck() == BST_CHECKED) SaveRememberedUser(m_szUser, m_szPassword);
   ClearPassword();
   g_UserStore.SetLoginUser(reply, m_szUser);
-  g_ClientAsk.ReqUserManageList(AskCallback::Member(m_askOwner, this, &CLoginDlg::OnLoginResponse),
-                                reply.m_userid());
+  g_ClientAsk.ReqUserManageList(ReplyCallback(), reply.m_userid());
+  AwaitReply();
 }
 
 void CLoginDlg::OnUserListReply(const std::string& payload) {
   ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES reply;
   ReadReply(payload, kAskReplied, &reply);
   if (reply.m_errcode() != 0) {
-    m_bPending = false;
+    AbandonLogin();
     ShowNotice(Utf8ToGbk(reply.m_info()), CLoginResultDlg::MODE_NOTICE);
     return;
   }
   g_UserStore.LoadUserList(reply);
+  KillTimer(kDeadlineTimer);
   m_bPending = false;
   OnOK();
 }
 
 void CLoginDlg::OnDestroy() {
+  KillTimer(kDeadlineTimer);
+  g_ClientAsk.SetConnectStateCallback(ConnectStateCallback());
   m_askOwner.Revoke();  // a reply arriving from now on touches nothing
+  m_loginOwner->Revoke();
   DrainPostedTexts(m_hWnd, kReplyArrived);  // nor does one already queued
   Default();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The login dialog: user name, password and a four-character captcha; signs in through
 // the request layer, then loads the user list into the user store and ends with IDOK.
-// Replies come back to the dialog's own thread; one login is pending at a time.
+// Replies come back to the dialog's own thread; one login is pending at a time, and it
+// ends with a notice when the link closes or no reply came in time.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AskCallback.h"
@@ -22,6 +24,11 @@ class CLoginDlg : public CSkinDialog {
   // A checked reply handed from the pool thread (wParam its ask type, 0 when it failed;
   // lParam the posted payload). The number of UM_DATA_ARRIVED.
   static constexpr UINT kReplyArrived = WM_USER + 4;
+  // The link closed (posted from the pool thread).
+  static constexpr UINT kLinkClosed = WM_USER + 200;
+  // How long each step of a login (the login, then the user list) waits for its reply.
+  static constexpr UINT kReplyDeadlineMs = 10000;
+  enum : UINT_PTR { kDeadlineTimer = 1 };
 
   explicit CLoginDlg(CWnd* pParent = nullptr);
   ~CLoginDlg() override;
@@ -64,6 +71,8 @@ class CLoginDlg : public CSkinDialog {
   afx_msg void OnExit();
   afx_msg void OnLoginClicked();
   afx_msg LRESULT OnReplyArrived(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnLinkClosed(WPARAM, LPARAM);
+  afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
@@ -75,7 +84,12 @@ class CLoginDlg : public CSkinDialog {
   void OnLoginReply(const std::string& payload);
   void OnUserListReply(const std::string& payload);
   void ClearPassword();
+  AskCallback ReplyCallback();
+  void AwaitReply();
+  // Ends the pending login without its outcome: its replies, late ones too, are dropped.
+  void AbandonLogin();
 
-  AskOwner m_askOwner;
+  AskOwner m_askOwner;                    // the link-state callback
+  std::unique_ptr<AskOwner> m_loginOwner;  // the replies of the login now pending
   bool m_bPending = false;
 };

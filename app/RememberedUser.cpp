@@ -4,6 +4,7 @@
 #include <wincrypt.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "SecureClear.h"
 #include "app/LoginLogic.h"
@@ -70,30 +71,66 @@ bool UnprotectPassword(const std::string& blob, std::string* password) {
   return !password->empty();
 }
 
+namespace {
+
+// The password an older record kept in its second field; empty when the field holds no
+// text that ends within it (a damaged record gives no password).
+std::string OldRecordPassword(const std::string& record) {
+  const char* field = record.data() + kUserFieldSize;
+  const void* end = std::memchr(field, '\0', kUserFieldSize);
+  if (!end) return std::string();
+  return std::string(field, static_cast<const char*>(end));
+}
+
+// The password of the key file when it was saved for `name`.
+std::string KeyPasswordFor(const std::string& name) {
+  std::string blob, plain, password;
+  if (ReadWhole(kUserKeyFile, kMaxBlob, &blob) && UnprotectPassword(blob, &plain)) {
+    const std::size_t nul = plain.find('\0');
+    if (nul != std::string::npos && plain.compare(0, nul, name) == 0)
+      password.assign(plain, nul + 1, kUserFieldSize - 1);
+    SecureClear(&plain);
+  }
+  return password;
+}
+
+}  // namespace
+
 RememberedUser LoadRememberedUser() {
   RememberedUser user;
   std::string record;
+  ScopedClear wipeRecord(&record);  // an older or short file may hold a password
   if (!ReadWhole(kUserDatFile, kUserRecordSize, &record) || !DecodeUserRecord(record, &user.name)) {
     user.name.clear();
     return user;
   }
-  SecureClear(&record);  // an older file may still hold a password in its second field
-  // The key file holds "name\0password": a key left from another name fills nothing.
-  std::string blob, plain;
-  if (!user.name.empty() && ReadWhole(kUserKeyFile, kMaxBlob, &blob) && UnprotectPassword(blob, &plain)) {
-    const std::size_t nul = plain.find('\0');
-    if (nul != std::string::npos && plain.compare(0, nul, user.name) == 0)
-      user.password.assign(plain, nul + 1, kUserFieldSize - 1);
-    SecureClear(&plain);
+  const bool olderRecord = record.find_first_not_of('\0', kUserFieldSize) != std::string::npos;
+  if (!user.name.empty()) user.password = KeyPasswordFor(user.name);
+  if (olderRecord) {
+    // The password leaves "user.dat" now; kept protected when no key holds one already.
+    std::string old = OldRecordPassword(record);
+    ScopedClear wipeOld(&old);
+    if (user.password.empty() && !user.name.empty() && !old.empty()) {
+      user.password = old;
+      SaveRememberedUser(user.name.c_str(), old.c_str());
+    } else {
+      WriteWhole(kUserDatFile, EncodeUserRecord(user.name));
+    }
   }
   return user;
 }
 
-bool SaveRememberedUser(const std::string& name, const std::string& password) {
+bool SaveRememberedUser(const char* name, const char* password) {
+  if (!name) name = "";
+  if (!password) password = "";
   const bool recordOk = WriteWhole(kUserDatFile, EncodeUserRecord(name));
-  std::string plain = name;
+  // Sized once: a reallocation would leave a copy behind in the freed block.
+  const std::size_t nameLength = std::strlen(name), passwordLength = std::strlen(password);
+  std::string plain;
+  plain.reserve(nameLength + 1 + passwordLength);
+  plain.append(name, nameLength);
   plain.push_back('\0');
-  plain += password;
+  plain.append(password, passwordLength);
   const std::string blob = ProtectPassword(plain);
   SecureClear(&plain);
   if (blob.empty()) {

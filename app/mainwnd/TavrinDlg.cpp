@@ -1,7 +1,6 @@
 #include "TavrinDlg.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "skin/UiTheme.h"
 
 BEGIN_MESSAGE_MAP(CTavrinDlg, CSkinDialog)
+  ON_WM_PAINT()
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_WM_SYSCOMMAND()
@@ -36,6 +36,7 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr COLORREF kBorderColor = 0xF8DDC8;
+constexpr COLORREF kDialogFill = 0xF9F1EA;  // the skinned dialog's ground
 constexpr const char* kSpy = "USSPY";
 constexpr const char* kQqq = "USQQQ";
 
@@ -82,7 +83,7 @@ void CTavrinDlg::ReleaseImages() {
 
 BOOL CTavrinDlg::OnInitDialog() {
   CSkinDialog::OnInitDialog();
-  m_nLinkState = 1;
+  m_nLinkState = kLinkStateUnknown;
 
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
     char about[128] = {};
@@ -159,6 +160,10 @@ BOOL CTavrinDlg::OnInitDialog() {
     OnConnectState(state);
     token->Leave();
   });
+  // The link may have dropped since the login: start from its state now, unless a change
+  // reported since the callback went in is already newer.
+  int unknown = kLinkStateUnknown;
+  m_nLinkState.compare_exchange_strong(unknown, g_ClientAsk.IsLinkUp() ? 1 : 3);
   return TRUE;
 }
 
@@ -193,6 +198,35 @@ void CTavrinDlg::OnSize(UINT type, int cx, int cy) {
   const RECT bottom = {0, cy - m_nTitleHeight, cx, cy};
   InvalidateRect(&title, FALSE);
   InvalidateRect(&bottom, FALSE);
+  // Every child again, after its parent: skinned controls copy their ground from their
+  // parent's memory picture, and one drawn before its parent took the new size stayed
+  // blank until the pointer passed over it.
+  if (type != SIZE_MINIMIZED) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// Only what is invalid is drawn again: the ticker and the clock invalidate some ten
+// thousand pixels of the strip ten times a second, of the maximised window's million and
+// more. The rest of the memory DC still holds the last paint, which the children copy
+// their ground from.
+void CTavrinDlg::OnPaint() {
+  CRect rc;
+  GetClientRect(&rc);
+  BITMAP bm = {};
+  if (m_hMemBitmap) ::GetObjectA(m_hMemBitmap, sizeof bm, &bm);
+  if (!m_hMemDC || bm.bmWidth != rc.Width() || bm.bmHeight != rc.Height()) {
+    CSkinDialog::OnPaint();  // a new size: a new memory bitmap, drawn whole
+    return;
+  }
+  CPaintDC dc(this);
+  const RECT dirty = dc.m_ps.rcPaint;
+  if (::IsRectEmpty(&dirty)) return;
+  const int saved = ::SaveDC(m_hMemDC);
+  ::IntersectClipRect(m_hMemDC, dirty.left, dirty.top, dirty.right, dirty.bottom);
+  SkinRender::FillSolidRect(m_hMemDC, &dirty, kDialogFill);
+  DrawBackground(CDC::FromHandle(m_hMemDC), rc.Width(), rc.Height());
+  ::RestoreDC(m_hMemDC, saved);
+  ::BitBlt(dc.m_hDC, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, m_hMemDC, dirty.left,
+           dirty.top, SRCCOPY);
 }
 
 void CTavrinDlg::ShowPage(std::uint16_t index) {
@@ -218,11 +252,12 @@ void CTavrinDlg::ShowPage(std::uint16_t index) {
 LRESULT CTavrinDlg::OnBtnClick(WPARAM id, LPARAM) {
   switch (id) {
     case IDC_CAPTION_CLOSE:
-      if (g_IniConfig.GetExitMode() != 0) {
+      // Ending the modal loop lets start-up unwind: the windows are destroyed and their
+      // reply tokens revoked before the request layer stops, as after the login's 退出.
+      if (g_IniConfig.GetExitMode() != 0)
         OnCancel();
-        std::exit(0);
-      }
-      ShowWindow(SW_MINIMIZE);
+      else
+        ShowWindow(SW_MINIMIZE);
       break;
     case IDC_CAPTION_MAX:
       ShowWindow(::IsZoomed(m_hWnd) ? SW_RESTORE : SW_MAXIMIZE);
@@ -257,24 +292,35 @@ void CTavrinDlg::OnTimer(UINT_PTR id) {
     case kClockTimer:
       InvalidateRect(&m_rcStatus, FALSE);
       break;
-    case kIndexTimer: {
-      std::vector<StockCode> codes;
-      for (const auto& entry : m_mapIndexQuote) codes.push_back(entry.first);
-      if (!codes.empty())
-        g_ClientAsk.ReqStockDetail(AskCallback::Member(m_askOwner, this, &CTavrinDlg::OnStockDetail), codes);
+    case kIndexTimer:
+      AskIndexQuotes();
       SetTimer(kIndexTimer, 10000, nullptr);
       break;
-    }
     case kTickerTimer: {
       const TickerStep step = AdvanceTicker(m_nTickerOffset, m_nTitleHeight);
       m_nTickerOffset = step.offset;
       SetTimer(kTickerTimer, step.delayMs, nullptr);
-      InvalidateRect(&m_rcStatus, FALSE);
+      InvalidateRect(::IsRectEmpty(&m_rcTicker) ? &m_rcStatus : &m_rcTicker, FALSE);
       break;
     }
     default:
       CSkinDialog::OnTimer(id);
   }
+}
+
+void CTavrinDlg::AskIndexQuotes() {
+  const std::int64_t now = static_cast<std::int64_t>(::GetTickCount64());
+  if (!m_indexRefresh.Due(g_ClientAsk.IsLinkUp(), now)) return;
+  std::vector<StockCode> codes;
+  for (const auto& entry : m_mapIndexQuote) codes.push_back(entry.first);
+  if (codes.empty()) return;
+  const std::uint32_t tag = m_indexRefresh.Asked(now);
+  AskCallback callback = AskCallback::Owned(
+      m_askOwner,
+      [this, tag](const MsgBody& header, const std::string& payload, const std::int64_t& askType,
+                  const std::int64_t& result) { return OnStockDetail(tag, header, payload, askType, result); },
+      this, "CTavrinDlg::OnStockDetail");
+  if (!g_ClientAsk.ReqStockDetail(std::move(callback), codes)) m_indexRefresh.Answered(tag);
 }
 
 void CTavrinDlg::OnConnectState(int state) {
@@ -284,9 +330,9 @@ void CTavrinDlg::OnConnectState(int state) {
   if (state == 1 && trade && ::IsWindowVisible(trade)) ::PostMessageA(trade, um::UM_RECONNECTED, 0, 0);
 }
 
-bool CTavrinDlg::OnStockDetail(const MsgBody&, const std::string& payload, const std::int64_t& askType,
-                               const std::int64_t& result) {
-  if (askType != kStockDetailAsk) return true;
+bool CTavrinDlg::OnStockDetail(std::uint32_t tag, const MsgBody&, const std::string& payload,
+                               const std::int64_t& askType, const std::int64_t& result) {
+  if (askType != kStockDetailAsk || !m_indexRefresh.Answered(tag)) return true;
   ZQ::ZQ_NQR_ASK_STOCK_DETAIL_RES reply;
   if (!ReadReply(payload, result, &reply) || reply.m_errcode() != 0) return true;
   {
@@ -397,10 +443,8 @@ void CTavrinDlg::DrawBackground(CDC* pDC, int cx, int cy) {
     HDC src = ::CreateCompatibleDC(dc);
     HGDIOBJ old = ::SelectObject(src, m_hTitleBitmap);
     const int h = std::min<int>(t, m_bmTitle.bmHeight);
-    for (int x = 0; x < cx; ++x) {
-      ::BitBlt(dc, x, 0, 1, h, src, 0, 0, SRCCOPY);
-      ::BitBlt(dc, x, cy - t - 1, 1, h, src, 0, 0, SRCCOPY);
-    }
+    ::StretchBlt(dc, 0, 0, cx, h, src, 0, 0, 1, h, SRCCOPY);
+    ::StretchBlt(dc, 0, cy - t - 1, cx, h, src, 0, 0, 1, h, SRCCOPY);
     ::SelectObject(src, old);
     ::DeleteDC(src);
   } else {
@@ -444,6 +488,7 @@ void CTavrinDlg::DrawBackground(CDC* pDC, int cx, int cy) {
 
   x -= 20;
   const RECT ticker = {x - kTickerWidth, cy - t, x, cy - 2};
+  m_rcTicker = ticker;
   x -= kTickerWidth;
   x -= 5;
   drawImageEndingAt(m_pPointerImage, x);

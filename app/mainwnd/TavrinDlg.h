@@ -8,6 +8,7 @@
 
 #include "AskOwner.h"
 #include "ClientAsk.h"
+#include "RefreshGate.h"
 #include "SpinRwLock.h"
 #include "StockRecords.h"
 #include "VerTab.h"
@@ -30,8 +31,9 @@ class CTavrinDlg : public CSkinDialog {
   void DrawBackground(CDC* pDC, int cx, int cy) override;
   void ShowPage(std::uint16_t index);
   void OnConnectState(int state);
-  bool OnStockDetail(const MsgBody& header, const std::string& payload, const std::int64_t& askType,
-                     const std::int64_t& result);
+  // The reply to the index request tagged `tag`; an older request's reply is dropped.
+  bool OnStockDetail(std::uint32_t tag, const MsgBody& header, const std::string& payload,
+                     const std::int64_t& askType, const std::int64_t& result);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -39,6 +41,8 @@ class CTavrinDlg : public CSkinDialog {
   // Timers.
   enum : UINT_PTR { kClockTimer = 11100, kIndexTimer = 11101, kTickerTimer = 11102 };
   static constexpr std::int64_t kStockDetailAsk = 1010007;
+  // An index request unanswered through this much link time is given up.
+  static constexpr std::int64_t kIndexStaleMs = 30000;
 
   HICON m_hIcon;
   HBITMAP m_hTitleBitmap = nullptr;
@@ -62,6 +66,7 @@ class CTavrinDlg : public CSkinDialog {
   SkinImage* m_pLogoImage = nullptr;
   std::uint16_t m_nCurPage = 0xFFFF;
   RECT m_rcStatus = {};
+  RECT m_rcTicker = {};  // where the ticker was last drawn
   SpinRwLock m_lock;
   SkinImage* m_pPointerImage = nullptr;
   SkinImage* m_pTimeImage = nullptr;
@@ -70,10 +75,15 @@ class CTavrinDlg : public CSkinDialog {
   SkinImage* m_pDisconnectImage = nullptr;
   SkinImage* m_pUpImage = nullptr;
   SkinImage* m_pDownImage = nullptr;
-  std::atomic<int> m_nLinkState{1};  // written by a pool thread
+  // 1 connected, 2 connecting, 3 closed; written by a pool thread.
+  static constexpr int kLinkStateUnknown = 0;
+  std::atomic<int> m_nLinkState{1};
   int m_nTickerOffset = 0;
+  // The index quotes' periodic request: one at a time, none while the link is down.
+  RefreshGate m_indexRefresh{kIndexStaleMs};
 
  protected:
+  afx_msg void OnPaint();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnBtnClick(WPARAM id, LPARAM);
@@ -93,6 +103,7 @@ class CTavrinDlg : public CSkinDialog {
   void PaintBorder();
   void DrawTicker(CDC* pDC, const RECT& rc);
   void ReleaseImages();
+  void AskIndexQuotes();
 
   AskOwner m_askOwner;
 };

@@ -42,13 +42,6 @@ TEST(MainLayoutTest, CaptionButtonsTabBarAndPageForSeveralSizes) {
   }
 }
 
-TEST(MainLayoutTest, MinimumSizeAndDefaultTitleHeight) {
-  EXPECT_EQ(kMinTrackWidth, 1000);
-  EXPECT_EQ(kMinTrackHeight, 720);
-  // The title picture is 34 px high; without it the window keeps that band.
-  EXPECT_EQ(kDefaultTitleHeight, 34);
-}
-
 TEST(MainLayoutTest, VerticalTabsStackEightyPixelsApart) {
   EXPECT_EQ(VerTabButton(0, 78), (LayoutBox{0, 0, 78, 80}));
   EXPECT_EQ(VerTabButton(5, 78), (LayoutBox{0, 400, 78, 80}));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,6 +19,8 @@
 
 #include "AppWinHelpers.h"
 #include "ClientAsk.h"
+#include "HostileFrames.h"
+#include "NQR_ASK_STOCK_DETAIL.pb.h"
 #include "IniConfig.h"
 #include "MainLayout.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
@@ -174,7 +177,7 @@ void SaveShot(HWND window, const wchar_t* fileName) {
 // Runs the main window modally on this thread while `drive` acts on it from another;
 // the driver closes the window at the end.
 template <class Drive>
-void RunMainWindow(CTavrinDlg& dlg, Drive drive) {
+INT_PTR RunMainWindow(CTavrinDlg& dlg, Drive drive) {
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
     HWND main = WaitForWindow(self, IsMainWindow);
@@ -184,8 +187,9 @@ void RunMainWindow(CTavrinDlg& dlg, Drive drive) {
     }
     if (main && ::IsWindow(main)) ::PostMessageA(main, WM_CLOSE, 0, 0);
   });
-  dlg.DoModal();
+  const INT_PTR result = dlg.DoModal();
   driver.join();
+  return result;
 }
 
 TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
@@ -267,8 +271,9 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
     ::SetWindowPos(main, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT wr;
     ::GetWindowRect(main, &wr);
-    EXPECT_GE(wr.right - wr.left, kMinTrackWidth);
-    EXPECT_GE(wr.bottom - wr.top, kMinTrackHeight);
+    // Asked for 600 x 400: held at the smallest size the window takes.
+    EXPECT_EQ(wr.right - wr.left, 1000);
+    EXPECT_EQ(wr.bottom - wr.top, 720);
     ::Sleep(300);
     SaveShot(main, L"main_window_restored.png");
     PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
@@ -314,6 +319,7 @@ TEST(MainWindow, WithoutPicturesTheTitleBandKeepsItsHeight) {
   ::CreateDirectoryA("bare", nullptr);
   ASSERT_TRUE(::SetCurrentDirectoryA("bare"));
   CTavrinDlg dlg;
+  dlg.m_nTitleHeight = 7;  // not the fallback: the window must set it itself
   RunMainWindow(dlg, [&](HWND main, DWORD) {
     EXPECT_FALSE(dlg.m_hTitleBitmap);
     EXPECT_EQ(dlg.m_nTitleHeight, kDefaultTitleHeight);
@@ -384,6 +390,9 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     ::PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
     EXPECT_TRUE(WaitUntil([] { return BuyKeyInFile() == VK_F5; }, 3000));
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }, 3000));
+    // The ten keys are written one after another: the page's thread is through with them
+    // once it answers a message sent behind them.
+    ::SendMessageTimeoutA(edit, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
 
     // The row's own key again: the file is not written.
     const std::string bytes = FileBytes(g_IniConfig.m_szPath);
@@ -417,18 +426,96 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
   EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F5);
 }
 
-// With Exit set the close button ends the process at once with status 0; the request
-// layer's pool threads are joined on the way out, or the process would not end.
-TEST(MainWindowDeathTest, CloseWithExitSetEndsTheProcess) {
-  EXPECT_EXIT(
-      {
-        g_IniConfig.SetExitMode(1);
-        CTavrinDlg dlg;
-        RunMainWindow(dlg, [&](HWND main, DWORD) { PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE)); ::Sleep(5000); });
-        g_IniConfig.SetExitMode(0);
-        std::_Exit(3);
-      },
-      ::testing::ExitedWithCode(0), "");
+// The link dropped between the login and the main window: the strip starts from the
+// link's state, not from "connected".
+TEST(MainWindow, StartsFromTheLinksStateWhenItDroppedBeforeTheWindowCame) {
+  g_server->SetPortMode(g_port, PortMode::NeverAccept);  // each try hangs up to the connect time-out
+  g_server->KillConnections();
+  ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
+  CTavrinDlg dlg;
+  int shownFirst = 0;
+  RunMainWindow(dlg, [&](HWND main, DWORD) {
+    shownFirst = dlg.m_nLinkState.load();
+    ::Sleep(1100);  // the strip repaints every second
+    SaveShot(main, L"main_window_started_while_down.png");
+  });
+  g_server->SetPortMode(g_port, PortMode::Normal);
+  EXPECT_NE(shownFirst, 1) << "the link is down";
+  EXPECT_TRUE(WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 20000));
+}
+
+// An index request left unanswered is given up and asked again; when the older one's
+// reply then comes, after the newer was asked, it changes nothing.
+TEST(MainWindow, AnOlderIndexRequestsLateReplyChangesNothing) {
+  Reaction never;
+  never.kind = Reaction::Never;
+  g_server->SetReaction(static_cast<int>(kStockDetail), never);
+  const std::size_t before = IndexAsks().size();
+  CTavrinDlg dlg;
+  dlg.m_indexRefresh.SetStaleMs(1000);  // given up at the next 10-s tick
+  double spy = -1, qqq = -1;
+  RunMainWindow(dlg, [&](HWND, DWORD) {
+    ASSERT_TRUE(WaitUntil([&] { return IndexAsks().size() >= before + 2; }, 20000)) << "asked again";
+    const std::vector<ReceivedFrame> asks = IndexAsks();
+    const auto reply = [](std::uint64_t askSequence, const char* code, double price, std::uint32_t key,
+                          NetEnvelope* envelope) {
+      ZQ::ZQ_NQR_ASK_STOCK_DETAIL_RES res;
+      auto* item = res.add_m_stockdetailay();
+      item->set_m_stockid(code);
+      item->set_m_close(price);
+      item->set_m_lastclose(price);
+      MsgBody header;
+      FillMsgBody(&header, 1, static_cast<int>(kStockDetail), 0, 900000 + key, askSequence);
+      PackMessage(envelope, header, res.SerializeAsString(), key);
+    };
+    // One frame: the older request's reply first, then the newer one's. The link hands
+    // them over in that order, so once the newer one shows, the older one has been seen.
+    NetEnvelope envelope;
+    reply(asks[before].askSequence, "USSPY", 1.0, 0, &envelope);
+    reply(asks[before + 1].askSequence, "USQQQ", 2.0, 1, &envelope);
+    g_server->SendRaw(WireFrame(envelope.SerializeAsString()));
+    EXPECT_TRUE(WaitUntil([&] { return IndexPrice(dlg, "USQQQ") == 2.0; }, 5000)) << "the newer reply applies";
+    spy = IndexPrice(dlg, "USSPY");
+  });
+  g_server->ClearReactions();
+  EXPECT_EQ(spy, 0) << "the older request's reply was dropped";
+}
+
+// The close button with Exit not 0 ends the window's modal loop, so that start-up unwinds
+// as after the login's 退出 (windows destroyed, reply tokens revoked); the process goes
+// on here until the test ends it. Exit 2 counts as "exit" for the close button, while the
+// basic settings page shows the minimise choice, the only value it takes as "exit" being 1.
+// Runs the main window with the Exit setting, looks at the basic settings page and clicks
+// the close button; 7 when the modal loop ended with IDCANCEL, the window gone and the
+// page showing the right choice.
+int CloseWithExitMode(int mode) {
+  g_IniConfig.SetExitMode(mode);
+  CTavrinDlg dlg;
+  bool gone = false, minimiseShown = false, exitShown = true;
+  const INT_PTR result = RunMainWindow(dlg, [&](HWND main, DWORD self) {
+    PostClick(::GetDlgItem(main, IDC_CAPTION_SET));
+    HWND set = WaitForWindow(self, [main](HWND h) { return h != main; });
+    if (set) {
+      ::Sleep(400);
+      minimiseShown = ::SendMessageA(FindControl(set, IDC_BASIC_MINIMIZE), BM_GETCHECK, 0, 0) == BST_CHECKED;
+      exitShown = ::SendMessageA(FindControl(set, IDC_BASIC_EXIT), BM_GETCHECK, 0, 0) == BST_CHECKED;
+      SaveScreenshot(set, mode == 2 ? L"settings_basic_exit2.png" : L"settings_basic_exit1.png");
+      PostClick(FindControl(set, IDC_SET_CLOSE));
+      WaitForGone(set, 5000);
+    }
+    PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE));
+    gone = WaitForGone(main, 5000);
+  });
+  const bool pageRight = mode == 2 ? minimiseShown && !exitShown : exitShown && !minimiseShown;
+  std::fprintf(stderr, "result %d gone %d page %d\n", static_cast<int>(result), gone, pageRight);
+  return result == IDCANCEL && gone && !dlg.m_hWnd && pageRight ? 7 : 8;
+}
+
+TEST(MainWindowDeathTest, CloseWithExitSetEndsTheModalLoop) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EXIT(std::_Exit(CloseWithExitMode(mode)), ::testing::ExitedWithCode(7), "");
+  }
   g_IniConfig.SetExitMode(0);
 }
 

@@ -31,13 +31,15 @@ constexpr std::uint64_t kAskLogin = 1050006, kAskUserList = 1050009, kAskAssets 
 
 GdiplusSession g_gdiplus;
 
+std::uint16_t g_port = 0;
+
 TestServer& Server() {
   static TestServer* server = [] {
     TestServerOptions options;
     options.stockCount = 50;
     auto* s = new TestServer(options);
-    const std::uint16_t port = s->Listen();
-    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(port));
+    g_port = s->Listen();
+    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(g_port));
     return s;
   }();
   return *server;
@@ -217,7 +219,8 @@ TEST_F(Login, ARefusedUserListShowsItsTextAndKeepsTheSignedInUser) {
 
 TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
   const int before = CountFrames(kAskLogin);
-  std::string boxText, shownBefore, shownAfter, clickedBefore, clickedAfter;
+  std::string boxText, shownBefore, clickedBefore;
+  bool redrawnAfterTheBox = false, redrawnByTheClick = false;
   const INT_PTR result = RunLogin([&](const LoginHands& h) {
     shownBefore = h.Captcha();
     std::string wrong = shownBefore;
@@ -228,28 +231,88 @@ TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
       boxText = box->m_strText.GetString();
       h.CloseBox(box);
     }
-    ::Sleep(50);  // a new captcha takes a new tick count
-    shownAfter = h.Captcha();
+    // A new captcha after the box (a repeat of the old one by chance is 1 in 36^4).
+    redrawnAfterTheBox = WaitUntil([&] { return h.Captcha() != shownBefore; }, 5000);
     // A click on the glyphs draws another one.
     clickedBefore = h.Captcha();
-    ::Sleep(50);
+    ::Sleep(50);  // a new captcha takes a new tick count
     const RECT rc = h.dlg->m_rcCaptcha;
     // Sent, not posted: a message sent from another thread is handled before those posted,
     // so the codes could be read while a posted click still waits in the queue.
     for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP})
       ::SendMessageTimeoutA(h.wnd, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
                             MAKELPARAM(rc.left + 3, rc.top + 3), SMTO_BLOCK, 5000, nullptr);
-    clickedAfter = h.Captcha();
+    const std::string clickedAfter = h.Captcha();
+    redrawnByTheClick = clickedAfter != clickedBefore;
     std::string upper = clickedAfter;
     for (char& c : upper) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
     h.Fill("demo", "demo", upper);
     h.ClickLogin();
   });
   EXPECT_EQ(boxText, "验证码不正确");
+  EXPECT_TRUE(redrawnAfterTheBox) << "a wrong captcha draws a new one";
+  EXPECT_TRUE(redrawnByTheClick) << "a click on the captcha draws a new one";
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(CountFrames(kAskLogin), before + 1);  // only the good captcha's login went out
-  // A new captcha can repeat the old one by chance (1 in 36^4); both must not.
-  EXPECT_TRUE(shownAfter != shownBefore || clickedAfter != clickedBefore);
+}
+
+bool SettleBehindTheHeldBackReply(int delayMs);
+
+// A login that gets no answer ends with the network notice and the user may sign in again;
+// its reply, should one come later, is dropped.
+TEST_F(Login, APendingLoginWithoutAnAnswerEndsWithTheNetworkNoticeAndTheUserTriesAgain) {
+  enum Fault { kNeverAnswers, kAnswersTooLate, kNoServer };
+  const struct {
+    const char* name;
+    Fault fault;
+    DWORD noticeWithinMs;
+  } cases[] = {
+      {"a server that never answers", kNeverAnswers, CLoginDlg::kReplyDeadlineMs + 5000},
+      {"a reply after the deadline", kAnswersTooLate, CLoginDlg::kReplyDeadlineMs + 5000},
+      {"no server at all", kNoServer, 10000},  // the link's next close ends it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reaction slow;
+    slow.kind = c.fault == kNeverAnswers ? Reaction::Never : Reaction::Delay;
+    slow.delayMs = static_cast<int>(CLoginDlg::kReplyDeadlineMs) + 2000;
+    if (c.fault == kNoServer) {
+      Server().SetPortMode(g_port, PortMode::Refuse);
+      Server().KillConnections();
+      ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
+    } else {
+      Server().SetReaction(kAskLogin, slow);
+    }
+    const int logins = CountFrames(kAskLogin), lists = CountFrames(kAskUserList);
+    std::string text;
+    int mode = 0;
+    bool pendingAfter = true, lateReplyIn = true;
+    const INT_PTR result = RunLogin([&](const LoginHands& h) {
+      h.Fill("demo", "demo", h.Captcha());
+      h.ClickLogin();
+      CLoginResultDlg* box = h.WaitForBox(c.noticeWithinMs);
+      if (!box) return PostClick(h.Item(IDC_LOGIN_EXIT));
+      mode = box->m_nMode;
+      text = box->m_strText.GetString();
+      h.CloseBox(box);
+      pendingAfter = h.dlg->IsLoginPending();
+      if (c.fault == kAnswersTooLate) lateReplyIn = SettleBehindTheHeldBackReply(slow.delayMs);
+      if (c.fault == kNoServer) Server().SetPortMode(g_port, PortMode::Normal);
+      Server().ClearReactions();
+      WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 20000);
+      h.Fill("demo", "demo", h.Captcha());
+      h.ClickLogin();
+    });
+    Server().SetPortMode(g_port, PortMode::Normal);
+    Server().ClearReactions();
+    EXPECT_EQ(mode, CLoginResultDlg::MODE_NOTICE);
+    EXPECT_EQ(text, "网络连接失败?");
+    EXPECT_FALSE(pendingAfter) << "the login is over";
+    EXPECT_TRUE(lateReplyIn);
+    EXPECT_EQ(result, IDOK) << "the second try signs in";
+    EXPECT_GE(CountFrames(kAskLogin), logins + 1);
+    EXPECT_EQ(CountFrames(kAskUserList), lists + 1) << "only the second login asked for the user list";
+  }
 }
 
 TEST_F(Login, EmptyEntriesAskForNameAndPassword) {
@@ -459,6 +522,38 @@ TEST_F(Login, TheRememberedUserRoundTripsAndTheKeyIsNoPasswordInTheClear) {
   EXPECT_EQ(got.name, "demo");
   EXPECT_EQ(got.password, "s3cret");
   EXPECT_EQ(ReadFile(kUserKeyFile).find("s3cret"), std::string::npos);
+  RemoveRemembered();
+}
+
+// A "user.dat" of the older layout, the password in clear in its second field: the first
+// read takes the password into the protected key and writes the record again without it.
+TEST_F(Login, AnOlderRecordLosesItsClearPasswordAtTheFirstStartAndTheLoginStillFillsIt) {
+  std::string older = EncodeUserRecord("demo");
+  older.replace(64, 7, std::string("oldpw9\0", 7));
+  { std::ofstream(kUserDatFile, std::ios::binary) << older; }
+  std::string typed;
+  RunLogin([&](const LoginHands& h) {
+    typed = WindowText(h.Item(IDC_LOGIN_PASSWORD));
+    PostClick(h.Item(IDC_LOGIN_EXIT));
+  });
+  EXPECT_EQ(typed, "oldpw9");
+  EXPECT_EQ(ReadFile(kUserDatFile), EncodeUserRecord("demo")) << "the record holds the name alone";
+  EXPECT_FALSE(AnyFileHolds("oldpw9"));
+  const RememberedUser again = LoadRememberedUser();
+  EXPECT_EQ(again.name, "demo");
+  EXPECT_EQ(again.password, "oldpw9") << "kept in the protected key";
+
+  // A key saved for the name already holds the newer password: the record is only cleaned.
+  ASSERT_TRUE(SaveRememberedUser("demo", "newer-pw"));
+  { std::ofstream(kUserDatFile, std::ios::binary) << older; }
+  EXPECT_EQ(LoadRememberedUser().password, "newer-pw");
+  EXPECT_EQ(ReadFile(kUserDatFile), EncodeUserRecord("demo"));
+  // Leftovers after the field's NUL are a password's too.
+  std::string leftover = EncodeUserRecord("demo");
+  leftover.replace(64, 8, std::string("\0ldpw9x\0", 8));
+  { std::ofstream(kUserDatFile, std::ios::binary) << leftover; }
+  EXPECT_EQ(LoadRememberedUser().password, "newer-pw");
+  EXPECT_EQ(ReadFile(kUserDatFile), EncodeUserRecord("demo"));
   RemoveRemembered();
 }
 

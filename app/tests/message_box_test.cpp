@@ -148,9 +148,11 @@ TEST(MessageBox, TitleHeightHasAValueWithoutTheTitleBitmap) {
   ASSERT_TRUE(::SetCurrentDirectoryA("no_title"));
   {
     CLoginResultDlg box(2);
+    box.m_nTitleHeight = 7;  // not the fallback: the popup must set it itself
     Seen seen;
     EXPECT_EQ(Show(box, Way::CloseButton, &seen), IDCANCEL);
     EXPECT_EQ(box.m_nTitleHeight, CPopupBaseDlg::kDefaultTitleHeight);
+    EXPECT_EQ(seen.close.top, (CPopupBaseDlg::kDefaultTitleHeight - 16) / 2) << "the close button sits in that band";
   }
   ::SetCurrentDirectoryA(dir);
 }

@@ -1,9 +1,12 @@
 // Tavrin.exe itself: with no servers and no update host it still comes to the login
-// dialog, and leaving that dialog ends the process at once with status 0.
+// dialog, and leaving that dialog ends the process with status 0. What is held is that it
+// ends at all (a pool thread that did not stop would keep it for good), within a 5-s
+// limit that leaves room for a loaded machine; how long it took is printed, not held.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -56,10 +59,13 @@ TEST(Startup, WithNoServersTheLoginComesUpAndLeavingItEndsTheProcessAtOnce) {
   EXPECT_EQ(WindowText(::GetDlgItem(login, IDC_LOGIN_EXIT)), "退出");
   SaveScreenshot(login, L"app_tavrin_login.png");
 
+  const ULONGLONG clicked = ::GetTickCount64();
   PostClick(::GetDlgItem(login, IDC_LOGIN_EXIT));
-  // Promptly, with room for a loaded machine: a pool thread that does not stop would hold it for good.
   const DWORD waited = ::WaitForSingleObject(process.hProcess, 5000);
   EXPECT_EQ(waited, WAIT_OBJECT_0) << "the process did not end";
+  if (waited == WAIT_OBJECT_0)
+    std::printf("the process ended %llu ms after the exit button was clicked\n",
+                static_cast<unsigned long long>(::GetTickCount64() - clicked));
   if (waited != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
   DWORD code = 1;
   ::GetExitCodeProcess(process.hProcess, &code);

@@ -90,7 +90,9 @@ void COwnerStockDlg::SetWatchList(StockQuoteMap watch) {
     m_list.SetItemData(row, static_cast<DWORD_PTR>(row));
     ++row;
   }
-  Refresh();  // the first price request now, then every 5 s
+  // The first price request now, then every 5 s; a reply for the list before is dropped.
+  SetTimer(TIMER_WATCHLIST_REFRESH, 5000);
+  AskPrices(static_cast<std::int64_t>(::GetTickCount64()));
 }
 
 void COwnerStockDlg::OnTimer(UINT_PTR id) {
@@ -98,20 +100,33 @@ void COwnerStockDlg::OnTimer(UINT_PTR id) {
   Default();
 }
 
+// The periodic one is skipped while the link is down or the last one is unanswered, so
+// that an outage leaves at most one request waiting.
 void COwnerStockDlg::Refresh() {
+  SetTimer(TIMER_WATCHLIST_REFRESH, 5000);
+  const std::int64_t now = static_cast<std::int64_t>(::GetTickCount64());
+  if (m_refresh.Due(g_ClientAsk.IsLinkUp(), now)) AskPrices(now);
+}
+
+void COwnerStockDlg::AskPrices(std::int64_t now) {
   std::vector<StockCode> codes;
   {
     ReadGuard guard(&m_lock);
-    SetTimer(TIMER_WATCHLIST_REFRESH, 5000);
     for (const auto& entry : m_watch) codes.push_back(entry.first);
   }
-  if (!codes.empty())
-    g_ClientAsk.ReqStockDetail(AskCallback::Member(m_askOwner, this, &COwnerStockDlg::OnStockDetailResponse), codes);
+  if (codes.empty()) return;
+  const std::uint32_t tag = m_refresh.Asked(now);
+  AskCallback callback = AskCallback::Owned(
+      m_askOwner,
+      [this, tag](const MsgBody& header, const std::string& payload, const std::int64_t& askType,
+                  const std::int64_t& result) { return OnStockDetailResponse(tag, header, payload, askType, result); },
+      this, "COwnerStockDlg::OnStockDetailResponse");
+  if (!g_ClientAsk.ReqStockDetail(std::move(callback), codes)) m_refresh.Answered(tag);
 }
 
-bool COwnerStockDlg::OnStockDetailResponse(const MsgBody&, const std::string& payload, const std::int64_t& askType,
-                                           const std::int64_t& result) {
-  if (askType != Ask::kStockDetail) return true;
+bool COwnerStockDlg::OnStockDetailResponse(std::uint32_t tag, const MsgBody&, const std::string& payload,
+                                           const std::int64_t& askType, const std::int64_t& result) {
+  if (askType != Ask::kStockDetail || !m_refresh.Answered(tag)) return true;
   ZQ::ZQ_NQR_ASK_STOCK_DETAIL_RES reply;
   if (!ReadReply(payload, result, &reply) || reply.m_errcode() != 0) return true;
   {

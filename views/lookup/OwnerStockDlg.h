@@ -8,6 +8,7 @@
 
 #include "AskCallback.h"
 #include "AskOwner.h"
+#include "RefreshGate.h"
 #include "SpinRwLock.h"
 #include "StockRecords.h"
 #include "skin/SkinDialog.h"
@@ -16,14 +17,17 @@
 class COwnerStockDlg : public CSkinDialog {
  public:
   enum { TIMER_WATCHLIST_REFRESH = 1010 };
+  // A price request unanswered through this much link time is given up.
+  static constexpr std::int64_t kRefreshStaleMs = 15000;
 
   explicit COwnerStockDlg(CWnd* parent = nullptr);
   ~COwnerStockDlg() override;
 
   // The account's watch list, from the trade page; starts the refresh.
   void SetWatchList(StockQuoteMap watch);
-  bool OnStockDetailResponse(const MsgBody& header, const std::string& payload, const std::int64_t& askType,
-                             const std::int64_t& result);
+  // The reply to the price request tagged `tag`; an older request's reply is dropped.
+  bool OnStockDetailResponse(std::uint32_t tag, const MsgBody& header, const std::string& payload,
+                             const std::int64_t& askType, const std::int64_t& result);
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
@@ -35,6 +39,8 @@ class COwnerStockDlg : public CSkinDialog {
   CStockListCtrl m_list;
   StockQuoteMap m_watch;
   SpinRwLock m_lock;
+  // The 5-s refresh: one request at a time, none while the link is down.
+  RefreshGate m_refresh{kRefreshStaleMs};
 
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -51,6 +57,7 @@ class COwnerStockDlg : public CSkinDialog {
   bool RowCode(int row, StockCode* code) const;
   // Re-arms the 5-s timer and asks for the prices of every watched code (none: nothing sent).
   void Refresh();
+  void AskPrices(std::int64_t now);
   std::vector<StockCode> m_rowCodes;
   StockCode m_sentCode;  // what UM_SHOW_STOCK and UM_REMOVE_WATCH point to
   AskOwner m_askOwner;

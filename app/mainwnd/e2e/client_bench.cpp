@@ -1,7 +1,10 @@
 // Figures of the whole client under Wine, measured from outside as a person would see
 // them: from process start to the login dialog on the screen, from the login click to the
 // main window with the trade page filled (p50 over several runs), and the client's working
-// set while the server pushes quotes (first minute against the end of the soak).
+// set while the server pushes quotes (first minute against the end of the soak). Before
+// the soak, the maximised main window's paint work on its UI thread: the status strip
+// repainted on demand (the ticker and the clock invalidate it about ten times a second)
+// and the thread's CPU time while the window only ticks.
 //
 //   wine-run.sh client_bench.exe [runs] [soak minutes] [pushes per second]
 // run in a folder holding Res and res, with ZQ_TAVRIN_EXE naming the program.
@@ -47,6 +50,60 @@ bool TradePageAsked(const TestServer& server, std::size_t before) {
       return true;
   }
   return false;
+}
+
+double ThreadCpuMs(HANDLE thread) {
+  FILETIME created, exited, kernel, user;
+  if (!::GetThreadTimes(thread, &created, &exited, &kernel, &user)) return -1;
+  const auto ms = [](const FILETIME& t) {
+    return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// The main window's paint figures: the status strip invalidated and painted at once
+// (a paint the UI thread handles while the call waits), p50 of `count`; and the UI
+// thread's CPU time per second over `idleMs` of ticking.
+void MeasurePaint(HWND main, int count, DWORD idleMs) {
+  RECT strip = StatusStrip(main);
+  std::vector<double> trips;  // the cross-process round trip alone, to subtract
+  for (int i = 0; i < count; ++i) {
+    const Clock::time_point t0 = Clock::now();
+    ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    trips.push_back(Ms(t0, Clock::now()));
+  }
+  std::vector<double> paints;
+  for (int i = 0; i < count; ++i) {
+    const Clock::time_point t0 = Clock::now();
+    ::RedrawWindow(main, &strip, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    paints.push_back(Ms(t0, Clock::now()));
+  }
+  RECT all;
+  ::GetClientRect(main, &all);
+  std::vector<double> whole;
+  for (int i = 0; i < count / 4; ++i) {
+    const Clock::time_point t0 = Clock::now();
+    ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    whole.push_back(Ms(t0, Clock::now()));
+  }
+  std::printf("status strip repainted (%ld x %ld px of %ld x %ld): p50 %.2f ms; the window alone repainted whole: "
+              "p50 %.2f ms; a bare round trip to its thread: p50 %.2f ms\n",
+              strip.right - strip.left, strip.bottom - strip.top, all.right, all.bottom, Median(paints), Median(whole),
+              Median(trips));
+  const DWORD threadId = ::GetWindowThreadProcessId(main, nullptr);
+  HANDLE thread = ::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, threadId);
+  const double before = thread ? ThreadCpuMs(thread) : -1;
+  ::Sleep(idleMs);
+  const double after = thread ? ThreadCpuMs(thread) : -1;
+  if (before >= 0 && after >= 0)
+    std::printf("UI thread CPU while the window ticks: %.1f ms per second over %lu s\n",
+                (after - before) * 1000.0 / idleMs, static_cast<unsigned long>(idleMs / 1000));
+  else
+    std::printf("UI thread CPU: not readable here\n");
+  if (thread) ::CloseHandle(thread);
+  std::fflush(stdout);
 }
 
 std::size_t WorkingSetKb(HANDLE process) {
@@ -107,6 +164,8 @@ int main(int argc, char** argv) {
       if (!client.WaitForExit(10000, nullptr)) std::printf("run %d: the client did not end\n", run);
       continue;
     }
+
+    MeasurePaint(main, 200, 10000);
 
     // The soak: a stock typed into the trading panel, whose quotes the server pushes at
     // the given rate.

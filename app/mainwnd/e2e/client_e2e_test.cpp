@@ -17,6 +17,7 @@
 #include "app/resource.h"
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
+#include "views/chart/chart_ids.h"
 #include "views/trade/TradeIds.h"
 
 #include <commctrl.h>  // after windows.h
@@ -246,6 +247,131 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
   DWORD status = 99;
   EXPECT_TRUE(client.WaitForExit(10000, &status)) << "the process ends";
   EXPECT_EQ(status, 0u);
+}
+
+// The share of a control's pixels on the screen (less the insets) that `match` accepts.
+template <class Match>
+double ShareOf(HWND control, int insetTop, int insetRight, int insetBottom, Match match) {
+  RECT rc;
+  ::GetClientRect(control, &rc);
+  rc.top += insetTop;
+  rc.right -= insetRight;
+  rc.bottom -= insetBottom;
+  ScreenPixels px(control, rc);
+  int n = 0;
+  for (int i = 0; px.bits && i < px.width * px.height; ++i) n += match(px.bits[i]);
+  return px.width * px.height ? static_cast<double>(n) / (px.width * px.height) : 0.0;
+}
+
+// The visible descendant of `root` showing `text` (control ids repeat across the pages).
+HWND FindByText(HWND root, const std::string& text) {
+  struct State {
+    const std::string* text;
+    HWND found;
+  } state{&text, nullptr};
+  ::EnumChildWindows(
+      root,
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<State*>(lp);
+        if (!::IsWindowVisible(w) || WindowText(w) != *s->text) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&state));
+  return state.found;
+}
+
+bool Dark(std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 40 && ((rgb >> 8) & 0xFF) < 40 && (rgb & 0xFF) < 40; }
+bool Blue(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF) - static_cast<int>((rgb >> 16) & 0xFF) > 60; }
+
+// Restored, sized to about 1026 x 770, maximised again: every child is drawn anew, the
+// tick list (black rows) and the watch button (blue) included, without the pointer
+// passing over them.
+TEST_F(ClientEndToEnd, AfterARestoreAResizeAndAMaximiseEveryChildIsDrawn) {
+  ClientProcess client;
+  HWND main = StartAndSignIn(client);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 5000));
+  ::Sleep(1500);  // the trade page filled
+  PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
+  ASSERT_TRUE(WaitUntil([&] { return !::IsZoomed(main); }, 5000)) << "restored";
+  ::Sleep(500);
+  ::SetWindowPos(main, nullptr, 0, 0, 1026, 770, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  ::Sleep(500);
+  PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
+  const auto fullWidth = [&] {
+    RECT rc;
+    ::GetClientRect(main, &rc);
+    return ::IsZoomed(main) && rc.right >= ::GetSystemMetrics(SM_CXSCREEN);
+  };
+  ASSERT_TRUE(WaitUntil(fullWidth, 5000)) << "maximised again";
+  ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);  // through with the size change
+  const HWND ticks = FindLowestDescendant(main, IDC_KLINE_TICK_LIST);
+  const HWND watch = FindByText(main, "加自选");
+  ASSERT_TRUE(ticks && watch);
+  // The rows' black ground (header and scroll bars aside) and the button's blue: a child
+  // left blank shows the light ground of its parent instead.
+  const auto rows = [&] { return ShareOf(ticks, 40, 20, 20, Dark); };
+  const auto button = [&] { return ShareOf(watch, 0, 0, 0, Blue); };
+  EXPECT_TRUE(WaitUntil([&] { return rows() > 0.5 && button() > 0.3; }, 5000))
+      << "tick list " << rows() << " dark, watch button " << button() << " blue";
+  ScreenPixels(main, RECT{0, 0, 4000, 4000}).Save(L"client_maximised_again.png");
+}
+
+// An outage of the server leaves at most one periodic price request per window waiting:
+// after the reconnect the user's next request goes out behind at most one index request
+// and one watch-list request.
+TEST_F(ClientEndToEnd, AnOutageLeavesAtMostOneRefreshPerWindowAheadOfTheUsersNextRequest) {
+  ClientProcess client;
+  HWND main = StartAndSignIn(client);
+  ASSERT_TRUE(main);
+  const auto isWatchAsk = [](const ReceivedFrame& f) {
+    return f.askType == static_cast<std::uint64_t>(Ask::kStockDetail) && f.requestJson.find("USSPY") == std::string::npos;
+  };
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<ReceivedFrame> frames = server.Frames();
+        return std::any_of(frames.begin(), frames.end(), isWatchAsk) && IndexAsks(server).size() >= 1;
+      },
+      20000))
+      << "the watch list and the index quotes asked for";
+  // Down for a little over two index periods and four watch-list periods.
+  const std::size_t logins = FramesOf(server, Ask::kLogin).size();
+  server.SetPortMode(port, PortMode::Refuse);
+  server.KillConnections();
+  ::Sleep(22000);
+  server.SetPortMode(port, PortMode::Normal);
+  ASSERT_TRUE(WaitUntil([&] { return FramesOf(server, Ask::kLogin).size() > logins; }, 20000)) << "signed in again";
+  // The user's next request: a stock typed into the trading panel.
+  HWND code = FindLowestDescendant(main, IDC_TRADE_CODE);
+  ASSERT_TRUE(code);
+  TypeText(code, "HIV");
+  PostKey(code, VK_RETURN);
+  std::size_t userAt = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<ReceivedFrame> frames = server.Frames();
+        for (std::size_t i = 0; i < frames.size(); ++i)
+          if (frames[i].askType == static_cast<std::uint64_t>(Ask::kSubscribe) &&
+              frames[i].requestJson.find("HIV") != std::string::npos)
+            return (userAt = i) > 0;
+        return false;
+      },
+      15000))
+      << "the typed stock was asked for";
+  const std::vector<ReceivedFrame> frames = server.Frames();
+  std::size_t reloginAt = 0;
+  for (std::size_t i = 0, seen = 0; i < frames.size(); ++i)
+    if (frames[i].askType == static_cast<std::uint64_t>(Ask::kLogin) && ++seen == logins + 1) reloginAt = i;
+  int index = 0, watchList = 0;
+  for (std::size_t i = reloginAt; i < userAt; ++i) {
+    if (isWatchAsk(frames[i])) ++watchList;
+    if (frames[i].askType == static_cast<std::uint64_t>(Ask::kStockDetail) &&
+        frames[i].requestJson.find("USSPY") != std::string::npos)
+      ++index;
+  }
+  EXPECT_LE(index, 1) << "index requests between the reconnect and the user's request";
+  EXPECT_LE(watchList, 1) << "watch-list requests between the reconnect and the user's request";
 }
 
 TEST_F(ClientEndToEnd, SwitchAccountStartsASecondClientAtItsLogin) {
