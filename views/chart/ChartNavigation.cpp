@@ -44,8 +44,10 @@ ChartAction ChartModel::ZoomOut(int clientWidth) {
   const int bars = static_cast<int>(m_vecBars.size());
   if (bars == 0) return ChartAction::kNone;
   if (m_bAllLoaded && bars <= m_nVisibleBars) return ChartAction::kConsumed;
-  // A bar narrower than a pixel shows nothing more: the zoom stops there.
-  if (m_dBarWidth * 0.9 < kMinBarWidth) return ChartAction::kConsumed;
+  // A bar narrower than a pixel shows nothing more: the zoom stops there, and the key
+  // only asks for older bars while the oldest is shown with room left of it.
+  if (m_dBarWidth * 0.9 < kMinBarWidth)
+    return m_nFirstVisible == 0 && bars < m_nVisibleBars ? ChartAction::kRequestOlder : ChartAction::kConsumed;
   const int old = m_nVisibleBars;
   m_dBarWidth *= 0.9;
   m_dBarGap *= 0.9;

@@ -264,10 +264,21 @@ TEST(ChartModel, ZoomAndResizeKeepTheVisibleWindowValid) {
   EXPECT_GT(asked, 0);
   EXPECT_GE(m.m_dBarWidth, 1.0);
   EXPECT_LE(m.m_nVisibleBars, kSpan);
+  // At one pixel a bar the zoom stops; with room left of the oldest bar the key still asks
+  // for older ones, until a short page ends the history.
   const ChartModel floor = m;
-  EXPECT_EQ(m.ZoomOut(800), ChartAction::kConsumed) << "at one pixel a bar the zoom stops";
+  EXPECT_EQ(m.ZoomOut(800), ChartAction::kRequestOlder);
   EXPECT_EQ(m.m_dBarWidth, floor.m_dBarWidth);
   EXPECT_EQ(m.m_nVisibleBars, floor.m_nVisibleBars);
+  m.ApplyBars(DayBars(100, At(2019, 1, 1, 9, 30)));
+  ASSERT_EQ(m.m_vecBars.size(), 350u);
+  EXPECT_EQ(m.ZoomOut(800), ChartAction::kConsumed);
+  // Scrolled into more bars than fit: nothing to ask for either.
+  m.RecalcVisibleBars(300);
+  m.m_nFirstVisible = 100;
+  EXPECT_EQ(m.ZoomOut(300), ChartAction::kConsumed);
+  EXPECT_EQ(m.m_nFirstVisible, 100);
+  EXPECT_EQ(m.m_dBarWidth, floor.m_dBarWidth);
   // The mouse anywhere over the panes finds a bar or none.
   m.m_rcPrice = ChartRect{70, 25, 740, 300};
   m.m_rcVolume = ChartRect{70, 330, 740, 580};

@@ -221,6 +221,29 @@ TEST_F(DetailView, AReplyDelayedPastATabOrStockSwitchChangesNothing) {
   EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
 }
 
+TEST_F(DetailView, ZoomingOutFarLoadsEveryOlderPageAndShowsAllBarsAtOnePixelABar) {
+  view().SetStock(StockCode(g_harness->Code(18)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  CDayLineDlg* chart = view().GetDayLineView();
+  // The server holds 600 day bars: two full pages and a short one.
+  const bool all = PumpUntil(
+      [&] {
+        PressKey(chart->m_hWnd, VK_DOWN);
+        return Chart().m_vecBars.size() == 600;
+      },
+      8000);
+  ASSERT_TRUE(all) << Chart().m_vecBars.size();
+  for (int i = 0; i < 30; ++i) PressKey(chart->m_hWnd, VK_DOWN);
+  const ChartModel m = Chart();
+  EXPECT_GE(m.m_dBarWidth, 1.0);
+  EXPECT_TRUE(m.m_bAllLoaded);
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  EXPECT_EQ(m.EndIndex(), 600) << "every bar is drawn";
+  EXPECT_LE(m.m_nVisibleBars, chart->Snapshot().m_rcPrice.Width());
+  SaveShot(L"chart_zoomed_out.png");
+}
+
 TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
   const std::string code = g_harness->Code(6);
   view().SetStock(StockCode(code));
