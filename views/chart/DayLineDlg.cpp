@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CDayLineDlg, CSkinDialog)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_MESSAGE(um::UM_QUOTE_UPDATED, &CDayLineDlg::OnQuoteUpdated)
+  ON_MESSAGE(WM_GETDLGCODE, &CDayLineDlg::OnGetDlgCode)
 END_MESSAGE_MAP()
 
 namespace {
@@ -221,6 +222,11 @@ LRESULT CDayLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
   if (changed) Invalidate(FALSE);
   return 0;
 }
+
+// The arrow keys are the chart's own (the default hot keys): the dialog manager, which every
+// key reaches after the chart's own handling, then leaves the focus here instead of moving
+// it to the next control of the enclosing dialogs.
+LRESULT CDayLineDlg::OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
 
 void CDayLineDlg::OnSize(UINT type, int cx, int cy) {
   CSkinDialog::OnSize(type, cx, cy);

@@ -66,6 +66,7 @@ class CDayLineDlg : public CSkinDialog {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnQuoteUpdated(WPARAM, LPARAM);
+  afx_msg LRESULT OnGetDlgCode(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   mutable SpinRwLock m_lock;

@@ -562,12 +562,16 @@ TEST_F(DetailView, ATabClickSelectsItsPeriodAfterAnArrowKeyMovedTheTabsAndHandsT
     EXPECT_EQ(FramesOf(1010011).size(), intraday + 1) << "the intraday chart is not asked for again";
     EXPECT_EQ(::GetFocus(), chart->m_hWnd);
   }
-  // Up, where the focus now is, zooms the chart and leaves the tabs alone.
+  // Up, where the focus now is, zooms the chart at every press and leaves the tabs alone.
   ASSERT_TRUE(PumpUntil([] { return !Chart().m_vecBars.empty(); }, 5000));
-  const double width = Chart().m_dBarWidth;
-  ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_UP, 1);
-  Pump(50);
-  EXPECT_DOUBLE_EQ(Chart().m_dBarWidth, width * 1.1);
+  double width = Chart().m_dBarWidth;
+  for (int press = 0; press < 3; ++press) {
+    ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_UP, 1);
+    Pump(50);
+    EXPECT_DOUBLE_EQ(Chart().m_dBarWidth, width * 1.1) << press;
+    width = Chart().m_dBarWidth;
+    EXPECT_EQ(::GetFocus(), chart->m_hWnd) << press;
+  }
   EXPECT_EQ(tabs.GetCurSel(), 6);
 }
 
