@@ -13,8 +13,10 @@ QuoteBook::Window* QuoteBook::Find(WindowKey key) {
 void QuoteBook::RegisterWindow(WindowKey key, WindowNoticePtr notice) {
   if (!notice) return;
   std::lock_guard<std::mutex> guard(windowsMutex_);
+  // A handle registered again may be another window's that got the same value: what
+  // waited was the old window's, and its notice went with it, so the queue starts over.
   if (Window* window = Find(key))
-    window->notice = std::move(notice);
+    *window = Window{key, std::move(notice), QuoteQueue(maxQueued_)};
   else
     windows_.push_back(Window{key, std::move(notice), QuoteQueue(maxQueued_)});
 }

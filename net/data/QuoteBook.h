@@ -21,7 +21,7 @@ class QuoteBook {
 
   explicit QuoteBook(std::size_t maxQueued = kMaxQueued);
 
-  // A key registered again keeps its queue and takes the new notice.
+  // A key registered again takes the new notice and starts with an empty queue.
   void RegisterWindow(WindowKey key, WindowNoticePtr notice);
   // The window's queue goes; later quotes are neither kept for it nor announced.
   void UnregisterWindow(WindowKey key);

@@ -151,14 +151,15 @@ TEST(QuoteBookQueueTest, AnUnregisteredWindowIsNeitherToldNorSentQuotes) {
   EXPECT_TRUE(batch.empty()) << "its queue went with it";
   EXPECT_EQ(gone->posts, 1);
 
-  // Registering again replaces the notice and keeps what waits.
+  // A window that gets a handle still registered (its predecessor never unregistered)
+  // starts empty and is told of the next quote; what waited was never announced to it.
   auto again = std::make_shared<CountingNotice>(true);
   book.RegisterWindow(2, again);
   book.SetQuote(Nth(6));
-  EXPECT_EQ(again->posts, 0) << "quotes were already waiting, announced once";
+  EXPECT_EQ(again->posts, 1) << "its empty queue got a quote";
   book.TakeQuotes(2, &batch);
-  ASSERT_EQ(batch.size(), 6u);
-  EXPECT_EQ(VolumeOf(batch.front()), 1);
+  ASSERT_EQ(batch.size(), 1u);
+  EXPECT_EQ(VolumeOf(batch.front()), 6);
   EXPECT_EQ(stays->posts, 1);
 
   book.RegisterWindow(1, gone);

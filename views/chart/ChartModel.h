@@ -34,6 +34,7 @@ class ChartModel {
   static constexpr int kLeftMargin = 70;
   static constexpr int kRightMargin = 60;
   static constexpr double kMaxZoom = 100.0;
+  static constexpr double kMinBarWidth = 1.0;  // zooming out stops at one pixel a bar
 
   // A new stock: the view starts over (the points stay until their reply replaces them).
   void StartStock(const StockCode& code, int clientWidth);

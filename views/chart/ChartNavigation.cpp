@@ -3,6 +3,17 @@
 
 #include "ChartModel.h"
 
+namespace {
+
+// The index `offset` bar steps right of `first`, or -1 when it lies outside [0, count):
+// computed in double so that no cursor position or zoom can overflow an int.
+int BarIndexAt(int first, double offset, int count) {
+  const double index = first + offset;
+  return index >= 0 && index < count ? static_cast<int>(index) : -1;
+}
+
+}  // namespace
+
 void ChartModel::ResetZoom(int clientWidth) {
   m_dBarWidth = 6.0;
   m_dBarGap = 1.0;
@@ -14,7 +25,8 @@ void ChartModel::RecalcVisibleBars(int clientWidth) {
   m_dBarGap = std::min(m_dBarGap, kMaxZoom);
   const double step = m_dBarWidth + m_dBarGap;
   const int span = clientWidth - kLeftMargin - kRightMargin;
-  m_nVisibleBars = (span > 0 && step > 0) ? static_cast<int>(span / step) : 0;
+  // Never more bars than pixels across, whatever width and gap were set to.
+  m_nVisibleBars = (span > 0 && step > 0) ? static_cast<int>(std::min(span / step, static_cast<double>(span))) : 0;
   ClampFirstVisible();
 }
 
@@ -32,6 +44,10 @@ ChartAction ChartModel::ZoomOut(int clientWidth) {
   const int bars = static_cast<int>(m_vecBars.size());
   if (bars == 0) return ChartAction::kNone;
   if (m_bAllLoaded && bars <= m_nVisibleBars) return ChartAction::kConsumed;
+  // A bar narrower than a pixel shows nothing more: the zoom stops there, and the key
+  // only asks for older bars while the oldest is shown with room left of it.
+  if (m_dBarWidth * 0.9 < kMinBarWidth)
+    return m_nFirstVisible == 0 && bars < m_nVisibleBars ? ChartAction::kRequestOlder : ChartAction::kConsumed;
   const int old = m_nVisibleBars;
   m_dBarWidth *= 0.9;
   m_dBarGap *= 0.9;
@@ -42,8 +58,9 @@ ChartAction ChartModel::ZoomOut(int clientWidth) {
   m_nFirstVisible -= diff - half;
   if (m_nFirstVisible < 0) {
     m_nFirstVisible = 0;
-    // Everything is held already: nothing older to ask for.
-    return m_bAllLoaded ? ChartAction::kRepaint : ChartAction::kRequestOlder;
+    // Asked whatever the last page brought: a page that overlapped the bars held (as
+    // after live bars were added) still leaves older ones on the server.
+    return ChartAction::kRequestOlder;
   }
   ClampFirstVisible();
   return ChartAction::kRepaint;
@@ -79,9 +96,8 @@ ChartAction ChartModel::KeyLeft() {
     m_ptCross.x = static_cast<int>(m_rcPrice.left + m_dBarWidth / 2);
     m_nFirstVisible -= 1;
     if (m_nFirstVisible < 0) {
+      // The crosshair stays; the merge of the older page puts it on the bar before this one.
       m_nFirstVisible = 0;
-      m_tmCross = m_vecBars.front().time;
-      if (m_bAllLoaded) return ChartAction::kRepaint;
       m_tmAnchor = m_vecBars.front().time;
       return ChartAction::kRequestOlder;
     }
@@ -128,6 +144,7 @@ void ChartModel::UpdateCrossFromMouse(ChartPoint cursor) {
   m_tmCross = 0;
   if (m_vecBars.empty() || !(m_rcPrice.Contains(cursor) || m_rcVolume.Contains(cursor))) return;
   const double step = m_dBarWidth + m_dBarGap;
-  const int index = static_cast<int>(m_nFirstVisible + (cursor.x - kLeftMargin) / step);
-  if (index >= 0 && index < static_cast<int>(m_vecBars.size())) m_tmCross = m_vecBars[static_cast<std::size_t>(index)].time;
+  if (step <= 0) return;
+  const int index = BarIndexAt(m_nFirstVisible, (cursor.x - kLeftMargin) / step, static_cast<int>(m_vecBars.size()));
+  if (index >= 0) m_tmCross = m_vecBars[static_cast<std::size_t>(index)].time;
 }

@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CDayLineDlg, CSkinDialog)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_MESSAGE(um::UM_QUOTE_UPDATED, &CDayLineDlg::OnQuoteUpdated)
+  ON_MESSAGE(WM_GETDLGCODE, &CDayLineDlg::OnGetDlgCode)
 END_MESSAGE_MAP()
 
 namespace {
@@ -58,6 +59,7 @@ CDayLineDlg::CDayLineDlg(CWnd* pParent) : CSkinDialog(IDD, pParent) {}
 
 CDayLineDlg::~CDayLineDlg() {
   m_askOwner.Revoke();
+  DestroyWindow();  // while the chart is whole: its destroy handler takes it off the quote book
   SkinRender* render = SkinRender::Instance();
   render->ReleaseImage(m_pPointImage);
   render->ReleaseImage(m_pTickBackImage);
@@ -127,7 +129,7 @@ ChartModel CDayLineDlg::Snapshot() const {
   return m_model;
 }
 
-void CDayLineDlg::RequestData() {
+bool CDayLineDlg::RequestData() {
   ChartRequest request;
   ReplyTag tag;
   StockCode code;
@@ -137,7 +139,7 @@ void CDayLineDlg::RequestData() {
     if (request.kind == ChartRequest::kKLineMin || request.kind == ChartRequest::kKLineDay) {
       // Keys pressed again before the older page came would ask for it twice, and the
       // second, empty answer would throw the view back to the oldest bar.
-      if (request.page == m_nPendingPage) return;
+      if (request.page == m_nPendingPage) return false;
       m_nPendingPage = request.page;
     }
     tag.load = m_nLoad;
@@ -147,17 +149,15 @@ void CDayLineDlg::RequestData() {
   const AskCallback callback = BindTagged(m_askOwner, this, &CDayLineDlg::OnChartDataResponse, tag);
   switch (request.kind) {
     case ChartRequest::kKLineMin:
-      g_ClientAsk.ReqKLineMin(callback, code, request.klineType, request.pageSize, request.page);
-      break;
+      return g_ClientAsk.ReqKLineMin(callback, code, request.klineType, request.pageSize, request.page);
     case ChartRequest::kKLineDay:
-      g_ClientAsk.ReqKLineDayLine(callback, code, request.klineType, request.pageSize, request.page);
-      break;
+      return g_ClientAsk.ReqKLineDayLine(callback, code, request.klineType, request.pageSize, request.page);
     case ChartRequest::kTick:
-      g_ClientAsk.ReqTick(callback, code);
-      break;
+      return g_ClientAsk.ReqTick(callback, code);
     case ChartRequest::kNone:
       break;
   }
+  return false;
 }
 
 bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const std::string& payload,
@@ -223,6 +223,11 @@ LRESULT CDayLineDlg::OnQuoteUpdated(WPARAM, LPARAM) {
   return 0;
 }
 
+// The arrow keys are the chart's own (the default hot keys): the dialog manager, which every
+// key reaches after the chart's own handling, then leaves the focus here instead of moving
+// it to the next control of the enclosing dialogs.
+LRESULT CDayLineDlg::OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
+
 void CDayLineDlg::OnSize(UINT type, int cx, int cy) {
   CSkinDialog::OnSize(type, cx, cy);
   {
@@ -281,9 +286,11 @@ BOOL CDayLineDlg::PreTranslateMessage(MSG* msg) {
     if (key == left) action = std::max(action, m_model.KeyLeft());
     if (key == right) action = std::max(action, m_model.KeyRight());
   }
-  if (action == ChartAction::kRequestOlder) RequestData();
+  // The reply repaints; without a request on its way (the page is already asked for) the
+  // moved or zoomed view is repainted now.
+  if (action == ChartAction::kRequestOlder && !RequestData()) action = ChartAction::kRepaint;
   if (action == ChartAction::kRepaint) Invalidate(FALSE);
-  if (action != ChartAction::kNone) return TRUE;
+  // A hot key goes on like any other key: a letter chosen as one still opens the wizard.
   if (key == VK_ESCAPE || key == VK_RETURN) return TRUE;
   // Left for the enclosing page, which opens the keyboard wizard or moves the focus.
   if (key == VK_SPACE || CJpjlDlg::IsTriggerKey(static_cast<UINT>(key))) return FALSE;

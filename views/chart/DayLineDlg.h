@@ -34,7 +34,9 @@ class CDayLineDlg : public CSkinDialog {
   void SetStock(StockCode code);
   void SetPeriod(KLinePeriod period);
   void Reload();
-  void RequestData();
+  // Sends the current period's request; false when none went out (the page is already
+  // asked for, or the channel did not take it).
+  bool RequestData();
   void ResetZoom();
   bool OnChartDataResponse(const ReplyTag& tag, const MsgBody& header, const std::string& payload,
                            const std::int64_t& askType, const std::int64_t& result);
@@ -64,6 +66,7 @@ class CDayLineDlg : public CSkinDialog {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnQuoteUpdated(WPARAM, LPARAM);
+  afx_msg LRESULT OnGetDlgCode(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   mutable SpinRwLock m_lock;

@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CKLineDlg, CSkinDialog)
   ON_WM_ERASEBKGND()
   ON_WM_DESTROY()
   ON_NOTIFY(TCN_SELCHANGE, IDC_KLINE_PERIOD_TABS, &CKLineDlg::OnTabChange)
+  ON_NOTIFY(NM_CLICK, IDC_KLINE_PERIOD_TABS, &CKLineDlg::OnTabClick)
   ON_NOTIFY(LVN_GETDISPINFOA, IDC_KLINE_TICK_LIST, &CKLineDlg::OnTickListText)
   ON_MESSAGE(um::UM_DATA_ARRIVED, &CKLineDlg::OnDataArrived)
   ON_MESSAGE(UM_BUTTON_CLICK, &CKLineDlg::OnBtnClick)
@@ -53,6 +54,9 @@ CKLineDlg::CKLineDlg(CWnd* pParent) : CSkinDialog(IDD, pParent), m_chart(this) {
 
 CKLineDlg::~CKLineDlg() {
   m_askOwner.Revoke();
+  // While this view and its chart are whole, so that their destroy handlers run and take
+  // them off the quote book (the base class's destructor would destroy the window too late).
+  DestroyWindow();
   SkinRender::Instance()->ReleaseImage(m_pUpImage);
   SkinRender::Instance()->ReleaseImage(m_pDownImage);
 }
@@ -130,13 +134,22 @@ void CKLineDlg::OnSize(UINT type, int cx, int cy) {
 
 void CKLineDlg::SetStock(StockCode code) {
   m_quote = QuoteSnapshot();
-  ReplyTag tag{code};
   {
+    // Held across the send, so that the reply cannot be weighed before the view knows
+    // whether the channel took the request.
     WriteGuard guard(&m_lock);
     m_stockCode = code;
-    tag.load = ++m_nLoad;
+    const ReplyTag tag{code, m_nLoad + 1};
+    if (g_ClientAsk.ReqStockCjmx(BindTagged(m_askOwner, this, &CKLineDlg::OnTickDetailResponse, tag), code)) {
+      m_nLoad = tag.load;
+      m_unanswered[code] = tag.load;
+      m_nWanted = tag.load;
+    } else {
+      // Refused as a repeat of this code's request still in flight: its reply is the answer.
+      const auto pending = m_unanswered.find(code);
+      m_nWanted = pending != m_unanswered.end() ? pending->second : 0;
+    }
   }
-  g_ClientAsk.ReqStockCjmx(BindTagged(m_askOwner, this, &CKLineDlg::OnTickDetailResponse, tag), code);
   m_chart.SetStock(code);
   UpdateWatchButton();
   char line[128];
@@ -164,18 +177,26 @@ bool CKLineDlg::OnTickDetailResponse(const ReplyTag& tag, const MsgBody&, const 
                                      const std::int64_t& askType, const std::int64_t& result) {
   if (askType == kAskStockCjmx) {
     ZQ::ZQ_NQR_ASK_STOCK_CJMX_RES reply;
-    if (!ReadReply(payload, result, &reply) || reply.m_errcode() != 0) return true;
+    const bool usable = ReadReply(payload, result, &reply) && reply.m_errcode() == 0;
     std::vector<TradeTick> ticks;
-    ticks.reserve(static_cast<std::size_t>(reply.m_stockdetailay_size()));
-    for (const auto& r : reply.m_stockdetailay()) {
-      ticks.push_back(TradeTick{r.m_time(), Finite(r.m_newprice()), Finite(r.m_volume()), Finite(r.m_buyprice1()),
-                                Finite(r.m_sellprice1())});
+    if (usable) {
+      ticks.reserve(static_cast<std::size_t>(reply.m_stockdetailay_size()));
+      for (const auto& r : reply.m_stockdetailay()) {
+        ticks.push_back(TradeTick{r.m_time(), Finite(r.m_newprice()), Finite(r.m_volume()), Finite(r.m_buyprice1()),
+                                  Finite(r.m_sellprice1())});
+      }
     }
-    WriteGuard guard(&m_lock);
-    // The trades of a stock no longer shown, or asked for before the stock was shown
-    // again, never reach the list.
-    if (tag.load != m_nLoad || !SameCode(tag.code, m_stockCode)) return true;
-    m_ticks.Replace(ticks);
+    bool taken = false;
+    {
+      WriteGuard guard(&m_lock);
+      const auto pending = m_unanswered.find(tag.code);
+      if (pending != m_unanswered.end() && pending->second == tag.load) m_unanswered.erase(pending);
+      // Only the reply the view waits for reaches the list: not one for a stock no longer
+      // shown, nor one asked for before the stock was shown again.
+      taken = usable && tag.load == m_nWanted;
+      if (taken) m_ticks.Replace(ticks);
+    }
+    if (!taken) return true;
     char line[128];
     std::snprintf(line, sizeof line, "现有股票%s  返回成交明细****************\n", tag.code.Ticker().c_str());
     ::OutputDebugStringA(line);
@@ -295,6 +316,12 @@ LRESULT CKLineDlg::OnBtnClick(WPARAM wParam, LPARAM) {
 void CKLineDlg::OnTabChange(NMHDR*, LRESULT* result) {
   const int selected = m_tabPeriod.GetCurSel();
   if (selected >= 0 && selected < 7) m_chart.SetPeriod(kTabPeriods[selected]);
+  if (result) *result = 0;
+}
+
+void CKLineDlg::OnTabClick(NMHDR*, LRESULT* result) {
+  // The keys belong to the chart again: Up and Down zoom, Left and Right move the crosshair.
+  m_chart.SetFocus();
   if (result) *result = 0;
 }
 

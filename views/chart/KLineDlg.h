@@ -5,6 +5,7 @@
 #include "ClientAsk.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class CKLineDlg : public CSkinDialog {
   // What a trade-detail request was for.
   struct ReplyTag {
     StockCode code;
-    std::uint64_t load = 0;  // which showing of the stock: A, B, then A again are three
+    std::uint64_t load = 0;  // which accepted request: A, B, then A again are three unless one is refused
   };
 
   explicit CKLineDlg(CWnd* pParent = nullptr);
@@ -62,6 +63,7 @@ class CKLineDlg : public CSkinDialog {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTabChange(NMHDR* nmhdr, LRESULT* result);
+  afx_msg void OnTabClick(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnTickListText(NMHDR* nmhdr, LRESULT* result);
   afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBtnClick(WPARAM wParam, LPARAM lParam);
@@ -75,8 +77,10 @@ class CKLineDlg : public CSkinDialog {
   CDayLineDlg m_chart;
   SkinImage* m_pUpImage = nullptr;
   SkinImage* m_pDownImage = nullptr;
-  StockCode m_stockCode;   // under m_lock: the pool thread compares replies with it
-  std::uint64_t m_nLoad = 0;  // under m_lock: one more for every stock shown
+  StockCode m_stockCode;      // under m_lock
+  std::uint64_t m_nLoad = 0;  // under m_lock: one more for every trade-detail request the channel took
+  std::uint64_t m_nWanted = 0;  // under m_lock: the load whose reply the list takes (0: none)
+  std::map<StockCode, std::uint64_t> m_unanswered;  // under m_lock: load of the request in flight per code
   QuoteSnapshot m_quote;   // UI thread only
   std::vector<QuoteSnapshot> m_takenQuotes;  // UI thread: kept to reuse its storage
   int m_nUserId = 0;

@@ -8,7 +8,27 @@ IMPLEMENT_DYNAMIC(CTradeTabCtrl, CWnd)
 BEGIN_MESSAGE_MAP(CTradeTabCtrl, CTabCtrl)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
+
+// The clicked tab is selected here rather than by the common control, which after an arrow
+// key (its keyboard move leaves the previous tab marked as pressed) only notifies the
+// parent and keeps the old selection, so that every later click reloads the same tab.
+void CTradeTabCtrl::OnLButtonDown(UINT, CPoint point) {
+  TCHITTESTINFO hit{};
+  hit.pt = point;
+  const int item = HitTest(&hit);
+  if (item >= 0 && item != GetCurSel() && !NotifyParent(TCN_SELCHANGING)) {
+    SetCurSel(item);
+    NotifyParent(TCN_SELCHANGE);
+  }
+  Default();  // the focus and the button-up's NM_CLICK; the tab is already selected
+}
+
+bool CTradeTabCtrl::NotifyParent(UINT code) {
+  NMHDR header{m_hWnd, static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd)), code};
+  return ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) != 0;
+}
 
 void CTradeTabCtrl::OnPaint() {
   CPaintDC paint(this);

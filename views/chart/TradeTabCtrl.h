@@ -35,7 +35,10 @@ class CTradeTabCtrl : public CTabCtrl, public ISkinControl {
 
  protected:
   void DrawItem(CDC* dc, int item);
+  // True when the parent vetoed the change (TCN_SELCHANGING).
+  bool NotifyParent(UINT code);
   afx_msg void OnPaint();
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   DECLARE_MESSAGE_MAP()
 };

@@ -237,7 +237,9 @@ TEST(ChartModel, LeftPastTheOldestBarAsksForOlderBarsAndLandsOnTheBarBeforeTheOl
 
 TEST(ChartModel, ZoomAndResizeKeepTheVisibleWindowValid) {
   ChartModel m = Model(kPeriodDay);
-  m.ApplyBars(DayBars(100, At(2020, 1, 1, 9, 30)));
+  // A full page: older bars are still expected, so zooming out keeps asking for them.
+  m.ApplyBars(DayBars(250, At(2020, 1, 1, 9, 30)));
+  ASSERT_FALSE(m.m_bAllLoaded);
   for (int i = 0; i < 80; ++i) m.ZoomIn(800);
   EXPECT_EQ(m.m_dBarWidth, 100.0);
   EXPECT_EQ(m.m_dBarGap, 100.0);
@@ -246,15 +248,82 @@ TEST(ChartModel, ZoomAndResizeKeepTheVisibleWindowValid) {
     m.RecalcVisibleBars(width);
     EXPECT_GE(m.m_nVisibleBars, 0) << width;
     EXPECT_GE(m.m_nFirstVisible, 0);
-    EXPECT_LT(m.m_nFirstVisible, 100);
-    EXPECT_LE(m.EndIndex(), 100);
+    EXPECT_LT(m.m_nFirstVisible, 250);
+    EXPECT_LE(m.EndIndex(), 250);
   }
-  for (int i = 0; i < 100; ++i) {
-    const ChartAction a = m.ZoomOut(800);
-    EXPECT_GE(m.m_nFirstVisible, 0);
-    EXPECT_LT(m.m_nFirstVisible, 100);
-    if (a == ChartAction::kConsumed) break;
+  // Far more presses than the zoom has steps: the older page is asked for, never answered.
+  constexpr int kSpan = 800 - 70 - 60;
+  int asked = 0;
+  for (int i = 0; i < 400; ++i) {
+    if (m.ZoomOut(800) == ChartAction::kRequestOlder) ++asked;
+    ASSERT_GT(m.m_nVisibleBars, 0) << i;
+    ASSERT_GE(m.m_nFirstVisible, 0) << i;
+    ASSERT_LT(m.m_nFirstVisible, 250) << i;
+    ASSERT_LE(m.EndIndex(), 250) << i;
+  }
+  EXPECT_GT(asked, 0);
+  EXPECT_GE(m.m_dBarWidth, 1.0);
+  EXPECT_LE(m.m_nVisibleBars, kSpan);
+  // At one pixel a bar the zoom stops; with room left of the oldest bar the key still asks
+  // for older ones, until a short page ends the history.
+  const ChartModel floor = m;
+  EXPECT_EQ(m.ZoomOut(800), ChartAction::kRequestOlder);
+  EXPECT_EQ(m.m_dBarWidth, floor.m_dBarWidth);
+  EXPECT_EQ(m.m_nVisibleBars, floor.m_nVisibleBars);
+  m.ApplyBars(DayBars(100, At(2019, 1, 1, 9, 30)));
+  ASSERT_EQ(m.m_vecBars.size(), 350u);
+  EXPECT_EQ(m.ZoomOut(800), ChartAction::kConsumed);
+  // Scrolled into more bars than fit: nothing to ask for either.
+  m.RecalcVisibleBars(300);
+  m.m_nFirstVisible = 100;
+  EXPECT_EQ(m.ZoomOut(300), ChartAction::kConsumed);
+  EXPECT_EQ(m.m_nFirstVisible, 100);
+  EXPECT_EQ(m.m_dBarWidth, floor.m_dBarWidth);
+  // The mouse anywhere over the panes finds a bar or none.
+  m.m_rcPrice = ChartRect{70, 25, 740, 300};
+  m.m_rcVolume = ChartRect{70, 330, 740, 580};
+  for (int x : {70, 71, 400, 739}) {
+    m.UpdateCrossFromMouse(ChartPoint{x, 100});
+    EXPECT_TRUE(m.m_tmCross == 0 || m.CrossBarIndex() >= 0) << x;
   }
   EXPECT_EQ(ChartModel().ZoomOut(800), ChartAction::kNone);
   EXPECT_EQ(ChartModel().KeyLeft(), ChartAction::kNone);
+}
+
+TEST(ChartModel, APageThatOverlappedTheBarsHeldStillLetsLeftAndZoomOutAskForOlderBars) {
+  // Live bars moved the server's pages: the next page brings 150 bars already held and
+  // 100 older ones, which marks the history as all loaded.
+  ChartModel m = Model(kPeriodMin1);
+  const std::int64_t t0 = At(2023, 11, 17, 9, 30);
+  const auto minuteBars = [](int count, std::int64_t first) {
+    std::vector<KLineBar> bars;
+    for (int i = 0; i < count; ++i) bars.push_back(Bar(first + i * 60LL, 10 + i % 7));
+    return bars;
+  };
+  m.ApplyBars(minuteBars(250, t0 + 100 * 60));
+  m.ApplyBars(minuteBars(250, t0));
+  ASSERT_EQ(m.m_vecBars.size(), 350u);
+  ASSERT_TRUE(m.m_bAllLoaded);
+
+  ChartModel left = m;
+  left.m_rcPrice = ChartRect{70, 25, 740, 300};
+  left.m_nFirstVisible = 0;
+  left.m_ptCross = ChartPoint{73, 100};
+  left.m_tmCross = left.m_vecBars[5].time;
+  EXPECT_EQ(left.KeyLeft(), ChartAction::kRequestOlder);
+  EXPECT_EQ(left.m_tmAnchor, t0);
+  EXPECT_EQ(left.m_tmCross, left.m_vecBars[5].time) << "the crosshair waits for the older page";
+  EXPECT_EQ(left.NextRequest().page, -2);
+
+  ChartModel zoom = m;
+  zoom.m_nFirstVisible = 0;
+  EXPECT_EQ(zoom.ZoomOut(800), ChartAction::kRequestOlder);
+  EXPECT_LT(zoom.m_dBarWidth, m.m_dBarWidth);
+
+  // Only when every bar held already fits is the zoom-out key swallowed.
+  ChartModel fits = Model(kPeriodMin1);
+  fits.ApplyBars(minuteBars(40, t0));
+  ASSERT_TRUE(fits.m_bAllLoaded);
+  EXPECT_EQ(fits.ZoomOut(800), ChartAction::kConsumed);
+  EXPECT_EQ(fits.m_dBarWidth, 6.0);
 }

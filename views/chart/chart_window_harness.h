@@ -28,6 +28,7 @@ class ProbeView : public CKLineDlg {
   using CKLineDlg::CKLineDlg;
   const TradeTickList& Ticks() const { return m_ticks; }
   const QuoteSnapshot& Quote() const { return m_quote; }
+  SpinRwLock& Lock() { return m_lock; }
 };
 
 class Host : public CSkinDialog {

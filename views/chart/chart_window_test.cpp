@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "chart_window_harness.h"
 #include "JpjlDlg.h"
+#include "app/IniConfig.h"
 #include "skin/UiTheme.h"
 #include "views/chart/ViewMessages.h"
 #include "window_capture.h"
@@ -151,12 +153,22 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   const std::size_t pages = FramesOf(1010003).size();
   Reaction late;
   late.kind = Reaction::Delay;
-  late.delayMs = 400;
+  late.delayMs = 1500;  // long enough for the keys below to come before it
   g_harness->server.SetReaction(1010003, late);
   PressKey(chart->m_hWnd, VK_LEFT);
   ASSERT_TRUE(WaitForFrame(1010003, pages + 1));
   PressKey(chart->m_hWnd, VK_LEFT);  // again while the page is on its way: not asked twice
   Pump(100);
+  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
+  // Zooming out meanwhile asks for the same page, which is not asked again; the zoomed
+  // view is repainted all the same.
+  ::UpdateWindow(chart->m_hWnd);
+  ASSERT_FALSE(::GetUpdateRect(chart->m_hWnd, nullptr, FALSE));
+  const double width = Chart().m_dBarWidth;
+  MSG down{chart->m_hWnd, WM_KEYDOWN, VK_DOWN, 1, 0, {0, 0}};
+  chart->PreTranslateMessage(&down);
+  EXPECT_LT(Chart().m_dBarWidth, width);
+  EXPECT_TRUE(::GetUpdateRect(chart->m_hWnd, nullptr, FALSE));
   EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
   ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
   ASSERT_TRUE(q.ParseFromString(FramesOf(1010003).back().payload));
@@ -207,6 +219,29 @@ TEST_F(DetailView, AReplyDelayedPastATabOrStockSwitchChangesNothing) {
   ASSERT_EQ(view().Ticks().Ticks().size(), 50u);
   EXPECT_FLOAT_EQ(view().Ticks().Ticks().front().price, static_cast<float>(trades.back().price));
   EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
+}
+
+TEST_F(DetailView, ZoomingOutFarLoadsEveryOlderPageAndShowsAllBarsAtOnePixelABar) {
+  view().SetStock(StockCode(g_harness->Code(18)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  CDayLineDlg* chart = view().GetDayLineView();
+  // The server holds 600 day bars: two full pages and a short one.
+  const bool all = PumpUntil(
+      [&] {
+        PressKey(chart->m_hWnd, VK_DOWN);
+        return Chart().m_vecBars.size() == 600;
+      },
+      8000);
+  ASSERT_TRUE(all) << Chart().m_vecBars.size();
+  for (int i = 0; i < 30; ++i) PressKey(chart->m_hWnd, VK_DOWN);
+  const ChartModel m = Chart();
+  EXPECT_GE(m.m_dBarWidth, 1.0);
+  EXPECT_TRUE(m.m_bAllLoaded);
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  EXPECT_EQ(m.EndIndex(), 600) << "every bar is drawn";
+  EXPECT_LE(m.m_nVisibleBars, chart->Snapshot().m_rcPrice.Width());
+  SaveShot(L"chart_zoomed_out.png");
 }
 
 TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
@@ -320,23 +355,32 @@ TEST_F(DetailView, ABurstPushedWhileTheWindowIsBusyReachesTheBarAndTheListQuoteB
 }
 
 TEST_F(DetailView, ADestroyedViewNoLongerCollectsQuotes) {
-  ProbeView other(&g_harness->host);
-  ASSERT_TRUE(other.Create(CKLineDlg::IDD, &g_harness->host));
-  const HWND windows[] = {other.m_hWnd, other.GetDayLineView()->m_hWnd};
   QuoteSnapshot q;
   q.code.Assign(g_harness->Code(1));
   q.volume = 5;
   std::vector<QuoteSnapshot> taken;
-  g_ClientAsk.SetQuote(q);
-  for (HWND window : windows) {
-    g_ClientAsk.TakeQuotes(window, &taken);
-    EXPECT_EQ(taken.size(), 1u) << "registered while it lives";
-  }
-  other.DestroyWindow();
-  g_ClientAsk.SetQuote(q);
-  for (HWND window : windows) {
-    g_ClientAsk.TakeQuotes(window, &taken);
-    EXPECT_TRUE(taken.empty());
+  // Closed by DestroyWindow, or left to its destructor with the window still open.
+  for (const bool explicitly : {true, false}) {
+    SCOPED_TRACE(explicitly ? "DestroyWindow" : "destructor");
+    HWND windows[2] = {};
+    {
+      ProbeView other(&g_harness->host);
+      ASSERT_TRUE(other.Create(CKLineDlg::IDD, &g_harness->host));
+      windows[0] = other.m_hWnd;
+      windows[1] = other.GetDayLineView()->m_hWnd;
+      g_ClientAsk.SetQuote(q);
+      for (HWND window : windows) {
+        g_ClientAsk.TakeQuotes(window, &taken);
+        EXPECT_EQ(taken.size(), 1u) << "registered while it lives";
+      }
+      if (explicitly) other.DestroyWindow();
+    }
+    ASSERT_FALSE(::IsWindow(windows[0]));
+    g_ClientAsk.SetQuote(q);
+    for (HWND window : windows) {
+      g_ClientAsk.TakeQuotes(window, &taken);
+      EXPECT_TRUE(taken.empty());
+    }
   }
   Pump(100);
 }
@@ -364,6 +408,25 @@ TEST_F(DetailView, HotKeysZoomTheChartAndLetterKeysAreLeftForThePage) {
   msg.hwnd = view().m_hWnd;
   msg.wParam = VK_SPACE;
   EXPECT_FALSE(view().PreTranslateMessage(&msg));
+
+  // A letter chosen as the zoom-out key zooms out and still reaches the wizard. The
+  // settings file is written in a folder of this test's own.
+  char home[MAX_PATH];
+  ::GetCurrentDirectoryA(MAX_PATH, home);
+  ::CreateDirectoryA("chart_hot_keys", nullptr);
+  ASSERT_TRUE(::SetCurrentDirectoryA("chart_hot_keys"));
+  g_IniConfig.SetSmallKey('Q');
+  g_strWizardText.Empty();
+  const double width = Chart().m_dBarWidth;
+  msg.hwnd = chart->m_hWnd;
+  msg.wParam = 'Q';
+  const BOOL handled = chart->PreTranslateMessage(&msg);
+  ::DeleteFileA("config.ini");
+  ::SetCurrentDirectoryA(home);
+  ::RemoveDirectoryA("chart_hot_keys");
+  EXPECT_NEAR(Chart().m_dBarWidth, width * 0.9, 1e-9);
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(g_strWizardText, CString("Q"));
 }
 
 TEST_F(DetailView, TheWatchButtonAddsOrRemovesTheStockByItsText) {
@@ -429,28 +492,144 @@ TEST_F(DetailView, TheTabStripPaintsItsColoursAndAnEmptyStripOnlyBackAndFrame) {
 
 TEST_F(DetailView, FailedAndMalformedRepliesChangeNothing) {
   view().SetStock(StockCode(g_harness->Code(10)));
-  ClickTab(1);
+  ClickTab(4);
   ASSERT_TRUE(WaitForBars(250));
   ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, 3000));
+
+  // The older page is answered with an error. Read as a page it would bring no bars and
+  // mark the history as all loaded; the chart keeps its bars and still expects older ones.
+  CDayLineDlg* chart = view().GetDayLineView();
+  MoveMouse(chart->m_hWnd, Chart().m_rcPrice.left + 3, Chart().m_rcPrice.top + 60);
   Reaction error;
   error.kind = Reaction::Error;
   error.errCode = 3;
   error.info = "no bars";
+  g_harness->server.SetReaction(1010003, error);
+  const std::size_t pages = FramesOf(1010003).size();
+  for (int i = 0; i < 40 && FramesOf(1010003).size() == pages; ++i) PressKey(chart->m_hWnd, VK_DOWN);
+  ASSERT_EQ(FramesOf(1010003).size(), pages + 1);
+  ASSERT_EQ(Chart().m_nFirstVisible, 0);
+  // Once the error has come, the same page is asked for again.
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        PressKey(chart->m_hWnd, VK_LEFT);
+        return FramesOf(1010003).size() == pages + 2;
+      },
+      5000));
+  const ChartModel m = Chart();
+  EXPECT_EQ(m.m_vecBars.size(), 250u);
+  EXPECT_FALSE(m.m_bAllLoaded);
+
+  // A malformed trade reply after a stock switch: the list keeps the previous stock's rows.
   Reaction malformed;
   malformed.kind = Reaction::Malformed;
-  g_harness->server.SetReaction(1010003, error);
   g_harness->server.SetReaction(1010006, malformed);
-  const std::size_t dayAsks = FramesOf(1010003).size(), tradeAsks = FramesOf(1010006).size();
-  const std::string other = g_harness->Code(12);
-  view().SetStock(StockCode(other));
-  ClickTab(4);
-  ASSERT_TRUE(WaitForFrame(1010003, dayAsks + 1));
+  const std::size_t tradeAsks = FramesOf(1010006).size();
+  view().SetStock(StockCode(g_harness->Code(12)));
   ASSERT_TRUE(WaitForFrame(1010006, tradeAsks + 1));
   Pump(400);
-  EXPECT_TRUE(Chart().m_vecBars.empty());
-  EXPECT_EQ(Chart().m_nFirstVisible, 0);
-  // The trade list keeps the previous stock's rows: nothing came that reads as a reply.
   EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
   const std::vector<demo::Tick> previous = g_harness->demo.Ticks(g_harness->Code(10), 50);
   EXPECT_FLOAT_EQ(view().Ticks().Ticks().front().price, static_cast<float>(previous.back().price));
+}
+
+TEST_F(DetailView, ATabClickSelectsItsPeriodAfterAnArrowKeyMovedTheTabsAndHandsTheKeysBackToTheChart) {
+  view().SetStock(StockCode(g_harness->Code(11)));
+  ClickTab(1);
+  ASSERT_TRUE(WaitForBars(250));
+  CTradeTabCtrl& tabs = view().m_tabPeriod;
+  CDayLineDlg* chart = view().GetDayLineView();
+  EXPECT_EQ(::GetFocus(), chart->m_hWnd) << "the click left the keys to the chart";
+  // The strip itself takes an arrow key when it has the focus: 1分钟 moves to 分时.
+  const std::size_t intraday = FramesOf(1010011).size();
+  PressKey(tabs.m_hWnd, VK_LEFT);
+  ASSERT_EQ(tabs.GetCurSel(), 0);
+  ASSERT_TRUE(WaitForFrame(1010011, intraday + 1));
+  const struct {
+    int tab;
+    KLinePeriod period;
+    int klineType;
+  } clicks[] = {{4, kPeriodDay, 1}, {6, kPeriodMonth, 3}};
+  for (const auto& c : clicks) {
+    const std::size_t days = FramesOf(1010003).size();
+    ClickTab(c.tab);
+    ASSERT_TRUE(WaitForFrame(1010003, days + 1)) << c.tab;
+    EXPECT_EQ(tabs.GetCurSel(), c.tab);
+    EXPECT_EQ(chart->Period(), c.period);
+    ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
+    ASSERT_TRUE(q.ParseFromString(FramesOf(1010003).back().payload));
+    EXPECT_EQ(q.m_klinetype(), c.klineType);
+    EXPECT_EQ(FramesOf(1010011).size(), intraday + 1) << "the intraday chart is not asked for again";
+    EXPECT_EQ(::GetFocus(), chart->m_hWnd);
+  }
+  // Up, where the focus now is, zooms the chart at every press and leaves the tabs alone.
+  ASSERT_TRUE(PumpUntil([] { return !Chart().m_vecBars.empty(); }, 5000));
+  double width = Chart().m_dBarWidth;
+  for (int press = 0; press < 3; ++press) {
+    ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_UP, 1);
+    Pump(50);
+    EXPECT_DOUBLE_EQ(Chart().m_dBarWidth, width * 1.1) << press;
+    width = Chart().m_dBarWidth;
+    EXPECT_EQ(::GetFocus(), chart->m_hWnd) << press;
+  }
+  EXPECT_EQ(tabs.GetCurSel(), 6);
+}
+
+TEST_F(DetailView, AStockShownAgainBeforeItsTradesCameIsFilledByTheFirstRequestsReply) {
+  // A, B and A again within one round trip: the channel refuses the second request for A
+  // as a repeat of the first one, whose reply is then the answer.
+  const std::string a = g_harness->Code(14), b = g_harness->Code(15), before = g_harness->Code(16);
+  ASSERT_NO_FATAL_FAILURE(ShowWithTrades(before, 4));
+  const std::vector<demo::Tick> trades = g_harness->demo.Ticks(a, 50);
+  const float first = static_cast<float>(trades.back().price);
+  for (const std::string& other : {b, before})
+    ASSERT_NE(static_cast<float>(g_harness->demo.Ticks(other, 50).back().price), first);
+  Reaction late;
+  late.kind = Reaction::Delay;
+  late.delayMs = 800;
+  g_harness->server.SetReaction(1010006, late);
+  const std::size_t asks = FramesOf(1010006).size();
+  view().SetStock(StockCode(a));
+  view().SetStock(StockCode(b));
+  view().SetStock(StockCode(a));
+  EXPECT_TRUE(PumpUntil([&] { return view().Ticks().Ticks().front().price == first; }, 4000));
+  EXPECT_EQ(view().Ticks().Ticks().size(), 50u);
+  EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
+  EXPECT_EQ(FramesOf(1010006).size(), asks + 2) << "A's second request was refused";
+  // The chart asks anew at every switch and ends on A's bars.
+  ASSERT_TRUE(WaitForBars(250));
+  EXPECT_DOUBLE_EQ(Chart().m_vecBars.back().close, g_harness->demo.FindStock(a)->lastClose);
+}
+
+namespace {
+
+// Counts the trade-detail reply's log lines written while the view's lock was held.
+SpinRwLock* g_watchedLock = nullptr;
+std::atomic<int> g_replyLines{0}, g_replyLinesUnderLock{0};
+
+LONG CALLBACK WatchDebugOutput(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD* r = info->ExceptionRecord;
+  if (r->ExceptionCode == 0x40010006 /* DBG_PRINTEXCEPTION_C */ && r->NumberParameters >= 2) {
+    const char* text = reinterpret_cast<const char*>(r->ExceptionInformation[1]);
+    if (text && std::strstr(text, "返回成交明细")) {
+      ++g_replyLines;
+      if (g_watchedLock->word() & SpinRwLock::kWriter) ++g_replyLinesUnderLock;
+    }
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+TEST_F(DetailView, TheTradeReplyIsLoggedAfterTheViewsLockIsLetGo) {
+  g_watchedLock = &view().Lock();
+  g_replyLines = 0;
+  g_replyLinesUnderLock = 0;
+  void* watch = ::AddVectoredExceptionHandler(1, WatchDebugOutput);
+  ASSERT_TRUE(watch);
+  view().SetStock(StockCode(g_harness->Code(17)));
+  const bool logged = PumpUntil([] { return g_replyLines > 0; }, 4000);
+  ::RemoveVectoredExceptionHandler(watch);
+  ASSERT_TRUE(logged);
+  EXPECT_EQ(g_replyLinesUnderLock, 0);
 }

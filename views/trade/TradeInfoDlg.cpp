@@ -71,6 +71,7 @@ CTradeInfoDlg::CTradeInfoDlg(CWnd* parent)
 
 CTradeInfoDlg::~CTradeInfoDlg() {
   m_askOwner.Revoke();
+  DestroyWindow();  // while the panel is whole: its destroy handler drains the posted texts
   SkinRender::Instance()->ReleaseImage(m_pImgExpanded);
   SkinRender::Instance()->ReleaseImage(m_pImgCollapsed);
 }
