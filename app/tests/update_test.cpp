@@ -259,6 +259,31 @@ TEST_F(Update, LaterDuringADownloadEndsTheDownloadBeforeTheDialogGoes) {
   EXPECT_FALSE(dlg.ended);
 }
 
+// An offer that names only its installer still shows the dialog, its other fields empty
+// (the date of 0 ms is 1970-01-01).
+TEST_F(Update, AnOfferWithOnlyItsUrlShowsTheDialogWithEmptyFields) {
+  Configure(TrustedHost());
+  WriteFile("reply.json", "{\"state\":1,\"data\":{\"updateUrl\":\"https://" + TrustedHost() + "/download/whole\"}}");
+  CUpdateDlg dlg;
+  ASSERT_EQ(dlg.CheckVersion(), 1);
+  EXPECT_EQ(g_UpdateInfo.m_strVersion, CString(""));
+  EXPECT_EQ(g_UpdateInfo.m_strContent, CString(""));
+  EXPECT_EQ(g_UpdateInfo.m_nDate, 19700101);
+  const DWORD self = ::GetCurrentThreadId();
+  std::string shown;
+  std::thread driver([&] {
+    HWND wnd = WaitForDialog(self);
+    if (!wnd) return;
+    shown = WindowText(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
+    SaveScreenshot(wnd, L"app_update_empty_offer.png");
+    PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
+    WaitForGone(wnd);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  driver.join();
+  EXPECT_EQ(shown, "立即更新");
+}
+
 // The offer's URL reads as the configured host to one parser and as 127.0.0.1 (whose
 // certificate verifies as well) to another.
 TEST_F(Update, AnOfferThatHidesAnotherHostFetchesNothingThereAndStartsNothing) {
