@@ -143,11 +143,8 @@ struct DialogRun {
   int progressSeen = 0;
 };
 
-// Offers `url`, and when the check takes the offer, presses "立即更新" and then "立即安装"
-// once it shows, or closes the failure box.
-DialogRun RunOfferOf(const std::string& url, const wchar_t* screenshot);
-
-// Runs the check and the dialog with the reply.json at hand.
+// Runs the check against the reply.json at hand and, when it takes the offer, presses
+// "立即更新" and then "立即安装" once it shows, or closes the failure box.
 DialogRun RunDialog(const wchar_t* screenshot) {
   Configure(TrustedHost());
   TestUpdateDlg dlg;
@@ -187,6 +184,7 @@ DialogRun RunDialog(const wchar_t* screenshot) {
   return run;
 }
 
+// The same with an offer of `url`.
 DialogRun RunOfferOf(const std::string& url, const wchar_t* screenshot) {
   WriteFile("reply.json", Offer(url));
   return RunDialog(screenshot);
