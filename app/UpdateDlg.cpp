@@ -11,8 +11,8 @@
 #include "app/AppWinHelpers.h"
 #include "app/IniConfig.h"
 #include "app/LoginResultDlg.h"
+#include "app/UpdateFetch.h"
 #include "app/UpdateLogic.h"
-#include "mfc/inet.h"
 #include "skin/SkinRender.h"
 #include "skin/Split.h"
 #include "skin/UiTheme.h"
@@ -28,32 +28,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr DWORD kConnectTimeout = 5000;
-// Wine waits for the TCP close, not the TLS close: without it a server that keeps the
-// socket open would stall the read for minutes.
-constexpr DWORD kReceiveTimeout = 10000;
-constexpr std::size_t kMaxReplyBody = 64 * 1024;
-
 // Set to stop a running download; the thread checks it between blocks.
 std::atomic<bool> g_cancelDownload{false};
-
-bool StatusIsOk(HINTERNET request) {
-  DWORD status = 0, size = sizeof status;
-  return ::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
-         status == 200;
-}
-
-// The announced length, read as text so that it is not cut to 32 bits; false when absent.
-bool ContentLength(HINTERNET request, std::uint64_t* length) {
-  char text[32] = {};
-  DWORD size = sizeof text - 1;
-  if (!::HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr) || size == 0) return false;
-  char* end = nullptr;
-  const unsigned long long n = std::strtoull(text, &end, 10);
-  if (end == text || *end != '\0') return false;
-  *length = n;
-  return true;
-}
 
 std::string Folder() {
   char dir[MAX_PATH + 1] = {};
@@ -61,61 +37,32 @@ std::string Folder() {
   return n > 0 && n < MAX_PATH ? std::string(dir, n) : std::string();
 }
 
-// Runs on the download thread: fetches g_UpdateInfo.m_strUrl into a temporary file and
-// gives it the installer's name only when every announced byte arrived.
-bool Download(HWND dlg) {
-  HINTERNET session = ::InternetOpenA("MyDownload", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!session) return false;
-  DWORD timeout = kConnectTimeout;
-  ::InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-  timeout = kReceiveTimeout;
-  ::InternetSetOptionA(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
-  // No automatic redirect: a redirect could lead off the configured host or off https.
-  HINTERNET url = ::InternetOpenUrlA(session, g_UpdateInfo.m_strUrl.GetString(), nullptr, 0,
-                                     INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_ASCII |
-                                         INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_RELOAD,
-                                     1);
-  bool ok = false;
-  std::uint64_t length = 0;
-  const std::string target = g_UpdateInfo.m_strTarget.GetString();
-  const std::string partial = target + ".part";
-  if (url && StatusIsOk(url) && ContentLength(url, &length) && length > 0 && length <= kMaxDownload) {
-    HANDLE file = ::CreateFileA(partial.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      std::vector<char> block(10240);
-      std::uint64_t total = 0;
-      int shown = -1;
-      bool failed = false;
-      while (!g_cancelDownload) {
-        DWORD got = 0;
-        if (!::InternetReadFile(url, block.data(), static_cast<DWORD>(block.size()), &got)) {
-          failed = true;
-          break;
-        }
-        if (got == 0) break;
-        DWORD written = 0;
-        if (total + got > length || !::WriteFile(file, block.data(), got, &written, nullptr) || written != got) {
-          failed = true;
-          break;
-        }
-        total += got;
-        const int percent = DownloadPercent(total, length);
-        if (percent != shown) {
-          shown = percent;
-          ::PostMessageA(dlg, CUpdateDlg::kDownloadProgress, 1, percent);
-        }
-      }
-      ::CloseHandle(file);
-      ok = !failed && !g_cancelDownload && total == length;
-      if (ok) ok = ::MoveFileExA(partial.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-      if (!ok) ::DeleteFileA(partial.c_str());
-    }
+// A version check and what it brought, shared with the thread that makes it: the thread
+// can outlive a check whose deadline passed.
+struct CheckJob {
+  std::string url, host;
+  std::atomic<bool> stop{false};
+  HANDLE done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  bool ok = false;  // written before `done` is set
+  std::string body;
+  ~CheckJob() {
+    if (done) ::CloseHandle(done);
   }
-  if (url) ::InternetCloseHandle(url);
-  ::InternetCloseHandle(session);
-  return ok;
+};
+
+unsigned __stdcall RunCheck(void* param) {
+  const std::unique_ptr<std::shared_ptr<CheckJob>> held(static_cast<std::shared_ptr<CheckJob>*>(param));
+  CheckJob& job = **held;
+  job.ok = FetchUpdateReply(job.url, job.host, job.stop, &job.body);
+  ::SetEvent(job.done);
+  return 0;
 }
+
+// What the download thread works on, copied on the UI thread before it starts.
+struct DownloadJob {
+  std::string url, host, target;
+  HWND dlg;
+};
 
 }  // namespace
 
@@ -142,32 +89,24 @@ void CUpdateDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 int CUpdateDlg::HttpGetText(const char* url, CString& out) {
-  if (!IsAllowedUpdateUrl(url, m_strHost)) return 0;
-  DWORD service = 0;
-  CString server, object;
-  INTERNET_PORT port = 0;
-  if (!AfxParseURL(url, service, server, object, port) || service != AFX_INET_SERVICE_HTTPS) return 0;
-  CInternetSession session(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG);
-  session.SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, kConnectTimeout);
-  session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, kReceiveTimeout);
-  std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection(server.GetString(), port));
-  if (!connection) return 0;
-  std::unique_ptr<CHttpFile> request(connection->OpenRequest(
-      "GET", object.GetString(), nullptr, 1, nullptr, nullptr,
-      INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT));
-  if (!request) return 0;
-  // Certificate errors are not ignored: an untrusted or misnamed certificate fails the send.
-  if (!request->SendRequest("Content-Type: application/x-www-form-urlencoded\r\n")) return 0;
-  DWORD status = 0;
-  if (!request->QueryInfoStatusCode(status) || status != 200) return 0;
-  request->SetReadBufferSize(1024);
-  CString line;
-  std::size_t total = 0;
-  while (request->ReadString(line)) {
-    total += line.GetLength();
-    if (total > kMaxReplyBody) return 0;
-    out += line;
+  auto job = std::make_shared<CheckJob>();
+  if (!url || !job->done) return 0;
+  job->url = url;
+  job->host = m_strHost;
+  auto* held = new std::shared_ptr<CheckJob>(job);
+  HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &RunCheck, held, 0, nullptr));
+  if (!thread) {
+    delete held;
+    return 0;
   }
+  ::CloseHandle(thread);
+  if (::WaitForSingleObject(job->done, kUpdateCheckDeadlineMs) != WAIT_OBJECT_0) {
+    // Start-up goes on without it; the thread ends at its next read and nothing waits for it.
+    job->stop = true;
+    return 0;
+  }
+  if (!job->ok) return 0;
+  out += CString(job->body);
   return 1;
 }
 
@@ -265,13 +204,14 @@ LRESULT CUpdateDlg::OnNcHitTest(CPoint) { return HTCAPTION; }
 
 void CUpdateDlg::StartDownload() {
   if (m_hThread) return;
-  if (!IsAllowedUpdateUrl(g_UpdateInfo.m_strUrl.GetString(), m_strHost)) {
-    PostMessage(kDownloadProgress, 2, 0);
-    return;
-  }
   g_cancelDownload = false;
-  m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CUpdateDlg::DownloadThread, nullptr, 0, nullptr));
-  if (!m_hThread) PostMessage(kDownloadProgress, 2, 0);
+  auto* job = new DownloadJob{g_UpdateInfo.m_strUrl.GetString(), m_strHost, g_UpdateInfo.m_strTarget.GetString(),
+                              m_hWnd};
+  m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CUpdateDlg::DownloadThread, job, 0, nullptr));
+  if (!m_hThread) {
+    delete job;
+    PostMessage(kDownloadProgress, 2, 0);
+  }
 }
 
 // The thread ends before the dialog goes: it is told to stop and waited for.
@@ -283,9 +223,11 @@ void CUpdateDlg::StopDownload() {
   m_hThread = nullptr;
 }
 
-unsigned __stdcall CUpdateDlg::DownloadThread(void*) {
-  HWND dlg = g_UpdateInfo.m_hDlgWnd;
-  const bool ok = Download(dlg);
+unsigned __stdcall CUpdateDlg::DownloadThread(void* param) {
+  const std::unique_ptr<DownloadJob> job(static_cast<DownloadJob*>(param));
+  const HWND dlg = job->dlg;
+  const bool ok = DownloadInstaller(job->url, job->host, job->target, g_cancelDownload,
+                                    [dlg](int percent) { ::PostMessageA(dlg, kDownloadProgress, 1, percent); });
   ::PostMessageA(dlg, kDownloadProgress, 2, ok ? 1 : 0);
   return 0;
 }

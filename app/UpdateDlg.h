@@ -3,6 +3,7 @@
 // exists, shows the offer, downloads the installer on a thread of its own and starts it
 // with "update". Only https URLs on the configured host are fetched, certificate errors
 // stop the request, and nothing is started from a download that did not arrive whole.
+// The check holds start-up for kUpdateCheckDeadlineMs at most.
 #include <atomic>
 #include <string>
 
@@ -19,6 +20,8 @@ class CUpdateDlg : public CSkinDialog {
  public:
   enum { IDD = IDD_UPDATE };
   // UM_DOWNLOAD_PROGRESS: wParam 1 with the percentage, wParam 2 with 1 (whole) or 0 (failed).
+  // Both are posted: the dialog waits for the download thread when it closes, and a thread
+  // waiting in SendMessage would then wait for ever.
   static constexpr UINT kDownloadProgress = WM_USER + 1010;
 
   explicit CUpdateDlg(CWnd* pParent = nullptr);
@@ -28,8 +31,11 @@ class CUpdateDlg : public CSkinDialog {
   // configured, on any failure, or when the service offers nothing usable.
   int CheckVersion();
   // Appends the body of an https GET on the configured host to `out`; non-zero on success.
+  // Gives up, returning 0, when the body is longer than kMaxUpdateReply or has not come
+  // whole within kUpdateCheckDeadlineMs.
   int HttpGetText(const char* url, CString& out);
-  static unsigned __stdcall DownloadThread(void* unused);
+  // Runs a download; `job` is the DownloadJob it owns.
+  static unsigned __stdcall DownloadThread(void* job);
 
   BOOL OnInitDialog() override;
   void DrawBackground(CDC* pDC, int cx, int cy) override;

@@ -24,16 +24,30 @@ bool SplitHost(const std::string& host, CString* name, INTERNET_PORT* port) {
   CString object;
   return AfxParseURL(("https://" + host + "/").c_str(), service, *name, object, *port) != FALSE;
 }
+
+bool HoldsAmbiguousCharacters(const char* url) {
+  for (const char* p = url; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '#' || c == '\\' || c == '@' || c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
 }  // namespace
 
-bool IsAllowedUpdateUrl(const char* url, const std::string& host) {
-  if (!url || host.empty()) return false;
+bool ResolveUpdateUrl(const char* url, const std::string& host, UpdateEndpoint* endpoint) {
+  if (!url || host.empty() || HoldsAmbiguousCharacters(url)) return false;
   DWORD service = 0;
   CString server, object, wantServer;
   INTERNET_PORT port = 0, wantPort = 0;
   if (!AfxParseURL(url, service, server, object, port) || service != AFX_INET_SERVICE_HTTPS) return false;
   if (!SplitHost(host, &wantServer, &wantPort)) return false;
-  return server.CompareNoCase(wantServer) == 0 && port == wantPort;
+  if (server.CompareNoCase(wantServer) != 0 || port != wantPort) return false;
+  if (endpoint) {
+    endpoint->server = server.GetString();
+    endpoint->port = port;
+    endpoint->object = object.GetString();
+  }
+  return true;
 }
 
 int ReleaseDate(std::int64_t milliseconds) {
@@ -43,6 +57,15 @@ int ReleaseDate(std::int64_t milliseconds) {
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
+namespace {
+// A text field as the reply gives it; a missing one (or one that is no text, number or
+// flag) reads as empty.
+CString TextField(const Json::Value& value) {
+  if (!value.isConvertibleTo(Json::stringValue)) return CString();
+  return Utf8ToGbk(value.asString()).c_str();
+}
+}  // namespace
+
 bool ParseUpdateReply(const std::string& body, UpdateInfo* info) {
   Json::CharReaderBuilder builder;
   builder["allowComments"] = true;
@@ -51,24 +74,30 @@ bool ParseUpdateReply(const std::string& body, UpdateInfo* info) {
   if (!reader->parse(body.data(), body.data() + body.size(), &root, nullptr) || !root.isObject()) return false;
   const Json::Value& state = root["state"];
   if (!state.isIntegral() || state.asInt64() == 0) return false;
-  const Json::Value& data = root["data"];
-  if (!data.isObject()) return false;
-  const Json::Value &notes = data["updateContent"], &url = data["updateUrl"], &version = data["v"],
-                    &date = data["createDate"];
-  if (!notes.isString() || !url.isString() || !version.isString() || !date.isNumeric()) return false;
-  info->m_strContent = Utf8ToGbk(notes.asString()).c_str();
-  info->m_strUrl = Utf8ToGbk(url.asString()).c_str();
-  info->m_strVersion = Utf8ToGbk(version.asString()).c_str();
-  const double ms = date.asDouble();
+  static const Json::Value kNone;
+  const Json::Value& data = root["data"].isObject() ? root["data"] : kNone;
+  info->m_strContent = TextField(data["updateContent"]);
+  info->m_strUrl = TextField(data["updateUrl"]);
+  info->m_strVersion = TextField(data["v"]);
+  const Json::Value& date = data["createDate"];
+  const double ms = date.isNumeric() ? date.asDouble() : 0;
   info->m_nDate = ms >= 0 && ms < 9.2e18 ? ReleaseDate(static_cast<std::int64_t>(ms)) : 0;
   return true;
 }
 
 std::string DownloadTarget(const std::string& folder) {
   std::string path = folder;
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  if (path.empty() || path.back() != '/') path += '/';
+  bool endsInSlash = false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
+      ++i;  // the trail byte belongs to the character, whatever its value
+      endsInSlash = false;
+      continue;
+    }
+    if (path[i] == '\\') path[i] = '/';
+    endsInSlash = path[i] == '/';
+  }
+  if (!endsInSlash) path += '/';
   return path + "zqsetup.exe";
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 BOOL AfxParseURL(const char* url, DWORD& serviceType, CString& server, CString& object, INTERNET_PORT& port) {
   serviceType = AFX_INET_SERVICE_UNK;
@@ -64,40 +63,15 @@ BOOL CHttpFile::QueryInfoStatusCode(DWORD& status) const {
   return ::HttpQueryInfoA(m_handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
 }
 
-UINT CHttpFile::Read(void* buffer, UINT count) {
-  UINT done = static_cast<UINT>(std::min<size_t>(count, m_buffered.size()));
-  std::memcpy(buffer, m_buffered.data(), done);
-  m_buffered.erase(0, done);
-  while (done < count && !m_eof) {
-    DWORD got = 0;
-    if (!::InternetReadFile(m_handle, static_cast<char*>(buffer) + done, count - done, &got) || got == 0) m_eof = true;
-    done += got;
-  }
-  return done;
-}
-
-BOOL CHttpFile::ReadString(CString& line) {
-  line.Empty();
-  for (;;) {
-    const size_t newline = m_buffered.find('\n');
-    if (newline != std::string::npos) {
-      size_t length = newline;
-      if (length > 0 && m_buffered[length - 1] == '\r') --length;
-      line = CString(m_buffered.substr(0, length));
-      m_buffered.erase(0, newline + 1);
-      return TRUE;
-    }
-    if (m_eof) {
-      if (m_buffered.empty()) return FALSE;
-      line = CString(m_buffered);
-      m_buffered.clear();
-      return TRUE;
-    }
-    std::string chunk(m_chunk, '\0');
-    DWORD got = 0;
-    if (!::InternetReadFile(m_handle, &chunk[0], m_chunk, &got) || got == 0) m_eof = true;
-    m_buffered.append(chunk, 0, got);
-  }
+BOOL CHttpFile::ReadAvailable(void* buffer, UINT count, UINT& got) {
+  got = 0;
+  DWORD available = 0;
+  if (!::InternetQueryDataAvailable(m_handle, &available, 0, 0)) return FALSE;
+  if (available == 0) return TRUE;
+  DWORD read = 0;
+  if (!::InternetReadFile(m_handle, buffer, std::min<DWORD>(available, count), &read)) return FALSE;
+  got = read;
+  return TRUE;
 }
 
 CHttpFile* CHttpConnection::OpenRequest(const char* verb, const char* object, const char* referer, DWORD_PTR context,

@@ -4,8 +4,6 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <string>
-
 #include "mfc/values.h"
 
 enum : DWORD {
@@ -51,15 +49,10 @@ class CHttpFile : public CInternetHandle {
     return ::HttpSendRequestA(m_handle, headers, headersLength, optional, optionalLength);
   }
   BOOL QueryInfoStatusCode(DWORD& status) const;
-  void SetReadBufferSize(UINT size) { m_chunk = size ? size : 1; }
-  UINT Read(void* buffer, UINT count);
-  // The next line without its "\r\n"; FALSE at the end of the body.
-  BOOL ReadString(CString& line);
-
- private:
-  UINT m_chunk = 4096;
-  std::string m_buffered;
-  bool m_eof = false;
+  // Up to `count` bytes of what has arrived, waiting only until something has (or the
+  // receive time-out passes): a plain read waits until `count` bytes are there, so a sender
+  // dripping bytes could hold it for ever. TRUE with `got` 0 at the end of the body.
+  BOOL ReadAvailable(void* buffer, UINT count, UINT& got);
 };
 
 class CHttpConnection : public CInternetHandle {

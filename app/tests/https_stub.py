@@ -2,58 +2,108 @@
 """A local HTTPS update service for the update tests (test equipment).
 
 Serves, under the certificate it is given:
-  /nqrVersion/checkVersion  the body of <dir>/reply.json (and logs the request line and its
-                            Content-Type to <dir>/requests.log)
+  /nqrVersion/checkVersion  the body of <dir>/reply.json; or, when <dir>/check.mode says so,
+                            "drip": one byte every 0.2 s for up to 40 s, or
+                            "huge": a 16 MiB body without a line break or a length, writing
+                                    the number of bytes it got out before the client left to
+                                    <dir>/huge_sent.txt (a small send buffer keeps that near what
+                                    the client read)
   /download/whole           <dir>/payload.bin with its Content-Length
   /download/slow            the same, in slices with pauses between them
   /download/short           announces the whole length, sends half, closes
   /download/nolength        the whole file without a Content-Length
+  /download/redirect        302 to /download/redirected on the same host, which serves the file
+Every request is logged to <dir>/requests.log as "<Host header> <path and query> <Content-Type>".
 Writes the port it listens on to --port-file once it is ready."""
 import argparse
 import http.server
 import os
+import socket
 import ssl
 import time
 
+HUGE_BODY = 16 * 1024 * 1024
+
 
 def make_handler(root):
+    def read(name):
+        try:
+            with open(os.path.join(root, name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return b""
+
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0"  # one request per connection, closed after it
 
         def log_message(self, *args):
             pass
 
-        def send_body(self, body, length=None, pause=0.0, cut=None):
-            self.send_response(200)
-            self.send_header("Content-Type", "application/octet-stream")
+        def start_body(self, content_type, length=None, status=200):
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
             if length is not None:
                 self.send_header("Content-Length", str(length))
             self.end_headers()
+
+        def send_body(self, body, length=None, pause=0.0, cut=None):
+            self.start_body("application/octet-stream", length)
             data = body if cut is None else body[:cut]
             step = max(1, len(data) // 12) if pause else len(data) or 1
-            for i in range(0, len(data), step):
-                self.wfile.write(data[i:i + step])
-                self.wfile.flush()
-                if pause:
-                    time.sleep(pause)
+            try:
+                for i in range(0, len(data), step):
+                    self.wfile.write(data[i:i + step])
+                    self.wfile.flush()
+                    if pause:
+                        time.sleep(pause)
+            except OSError:
+                pass  # the client went (a download given up)
+
+        def drip(self):
+            self.start_body("application/json; charset=utf-8", 1000)
+            deadline = time.monotonic() + 40
+            try:
+                while time.monotonic() < deadline:
+                    self.wfile.write(b" ")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            except OSError:
+                pass
+
+        def huge(self):
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 65536)
+            self.start_body("application/json; charset=utf-8")
+            sent = 0
+            block = b"x" * 65536
+            try:
+                while sent < HUGE_BODY:
+                    self.wfile.write(block)
+                    self.wfile.flush()
+                    sent += len(block)
+            except OSError:
+                pass
+            path = os.path.join(root, "huge_sent.txt")
+            with open(path + ".tmp", "w") as f:
+                f.write(str(sent))
+            os.replace(path + ".tmp", path)
 
         def do_GET(self):
+            with open(os.path.join(root, "requests.log"), "a", encoding="utf-8") as log:
+                log.write("%s %s %s\n" % (self.headers.get("Host", ""), self.path, self.headers.get("Content-Type", "")))
             path = self.path.split("?", 1)[0]
             if path == "/nqrVersion/checkVersion":
-                with open(os.path.join(root, "requests.log"), "a", encoding="utf-8") as log:
-                    log.write("%s %s\n" % (self.path, self.headers.get("Content-Type", "")))
-                with open(os.path.join(root, "reply.json"), "rb") as f:
-                    body = f.read()
-                self.send_response(200)
-                self.send_header("Content-Type", "application/json; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
+                mode = read("check.mode").decode().strip()
+                if mode == "drip":
+                    self.drip()
+                elif mode == "huge":
+                    self.huge()
+                else:
+                    body = read("reply.json")
+                    self.start_body("application/json; charset=utf-8", len(body))
+                    self.wfile.write(body)
                 return
-            payload_path = os.path.join(root, "payload.bin")
-            with open(payload_path, "rb") as f:
-                payload = f.read()
-            if path == "/download/whole":
+            payload = read("payload.bin")
+            if path in ("/download/whole", "/download/redirected"):
                 self.send_body(payload, len(payload))
             elif path == "/download/slow":
                 self.send_body(payload, len(payload), pause=0.25)
@@ -61,6 +111,11 @@ def make_handler(root):
                 self.send_body(payload, len(payload), cut=len(payload) // 2)
             elif path == "/download/nolength":
                 self.send_body(payload)
+            elif path == "/download/redirect":
+                self.send_response(302)
+                self.send_header("Location", "https://%s/download/redirected" % self.headers.get("Host", ""))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
             else:
                 self.send_error(404)
 

@@ -2,16 +2,23 @@
 # Runs the update test against two local HTTPS services: one whose certificate is trusted
 # in the build's own Wine prefix while the test runs (a root entry of the prefix's current
 # user, taken out again afterwards), one whose certificate nothing trusts. Certificates
-# are made fresh for every run; the program under test turns no check off.
-#   run_update_test.sh <wine-run.sh> <test.exe> <stub installer.exe> <https_stub.py> <run dir>
+# are made fresh for every run; the program under test turns no check off. The trusted one
+# also names 127.0.0.1, so that the same service stands in for another host whose own
+# certificate verifies.
+#   run_update_test.sh <wine-run.sh> <test.exe> <stub installer.exe> <https_stub.py> <run dir> <Tavrin.exe>
+#                      [test arguments...]
 set -euo pipefail
-wine_run=$1 test_exe=$2 installer=$3 stub=$4 dir=$5
+wine_run=$1 test_exe=$2 installer=$3 stub=$4 dir=$5 client=$6
+shift 6
 mkdir -p "$dir"
 cd "$dir"
-rm -f port_trusted port_untrusted requests.log reply.json zqsetup.exe zqsetup.exe.part installer_ran.txt
+rm -f port_trusted port_untrusted requests.log reply.json check.mode huge_sent.txt zqsetup.exe zqsetup.exe.part \
+  installer_ran.txt
+san_trusted="DNS:localhost,DNS:127.0.0.1" san_untrusted="DNS:localhost"
 for name in trusted untrusted; do
+  san=san_$name
   openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=localhost" \
-    -addext "subjectAltName=DNS:localhost" -keyout $name.key -out $name.pem >/dev/null 2>&1
+    -addext "subjectAltName=${!san}" -keyout $name.key -out $name.pem >/dev/null 2>&1
 done
 openssl x509 -in trusted.pem -outform der -out trusted.der
 cp "$installer" payload.bin
@@ -40,4 +47,5 @@ for name in trusted untrusted; do
 done
 for _ in $(seq 600); do [ -s port_trusted ] && [ -s port_untrusted ] && break; sleep 0.05; done
 [ -s port_trusted ] && [ -s port_untrusted ] || { echo "the local HTTPS services did not start"; exit 1; }
-ZQ_HTTPS_PORT=$(cat port_trusted) ZQ_HTTPS_UNTRUSTED_PORT=$(cat port_untrusted) "$wine_run" "$test_exe"
+ZQ_HTTPS_PORT=$(cat port_trusted) ZQ_HTTPS_UNTRUSTED_PORT=$(cat port_untrusted) ZQ_TAVRIN_EXE="Z:$client" \
+  "$wine_run" "$test_exe" "$@"

@@ -5,15 +5,18 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "TextCodec.h"
 #include "app/LoginResultDlg.h"
 #include "app/UpdateDlg.h"
+#include "app/UpdateFetch.h"
 #include "app/UpdateLogic.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
@@ -69,7 +72,8 @@ bool StartClean() {
   g_UpdateInfo = UpdateInfo();
   return WaitUntil([] {
     bool clean = InstallersRunning() == 0;
-    for (const char* f : {"zqsetup.exe", "zqsetup.exe.part", "installer_ran.txt", "requests.log"}) {
+    for (const char* f : {"zqsetup.exe", "zqsetup.exe.part", "installer_ran.txt", "requests.log", "check.mode",
+                          "huge_sent.txt"}) {
       ::DeleteFileA(f);
       clean = clean && !Exists(f);
     }
@@ -106,7 +110,8 @@ TEST_F(Update, StateZeroOffersNothingAndTheRequestIsWhatTheServiceExpects) {
   EXPECT_EQ(dlg.CheckVersion(), 0);
   const std::string log = ReadFile("requests.log");
   const std::string version = dlg.m_szVersion;
-  EXPECT_EQ(log, "/nqrVersion/checkVersion?version=KX_WINDOWS_V" + version + "_161206 application/x-www-form-urlencoded\n");
+  EXPECT_EQ(log, TrustedHost() + " /nqrVersion/checkVersion?version=KX_WINDOWS_V" + version +
+                     "_161206 application/x-www-form-urlencoded\n");
 }
 
 TEST_F(Update, OffersThatMayNotBeFetchedAndUntrustedServicesOfferNothing) {
@@ -131,18 +136,21 @@ TEST_F(Update, OffersThatMayNotBeFetchedAndUntrustedServicesOfferNothing) {
 }
 
 struct DialogRun {
+  bool offered = false;
   INT_PTR result = 0;
   bool ended = false;
   std::string failureText, buttonWhileDownloading;
   int progressSeen = 0;
 };
 
-DialogRun RunOffer(const std::string& path, const wchar_t* screenshot) {
+// Runs the check against the reply.json at hand and, when it takes the offer, presses
+// "立即更新" and then "立即安装" once it shows, or closes the failure box.
+DialogRun RunDialog(const wchar_t* screenshot) {
   Configure(TrustedHost());
-  WriteFile("reply.json", Offer("https://" + TrustedHost() + path));
   TestUpdateDlg dlg;
   DialogRun run;
-  if (dlg.CheckVersion() != 1) return run;
+  run.offered = dlg.CheckVersion() == 1;
+  if (!run.offered) return run;
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
     HWND wnd = WaitForDialog(self);
@@ -174,6 +182,25 @@ DialogRun RunOffer(const std::string& path, const wchar_t* screenshot) {
   driver.join();
   run.ended = dlg.ended;
   return run;
+}
+
+// The same with an offer of `url`.
+DialogRun RunOfferOf(const std::string& url, const wchar_t* screenshot) {
+  WriteFile("reply.json", Offer(url));
+  return RunDialog(screenshot);
+}
+
+DialogRun RunOffer(const std::string& path, const wchar_t* screenshot) {
+  return RunOfferOf("https://" + TrustedHost() + path, screenshot);
+}
+
+// Lines of requests.log whose Host header is not the configured host.
+std::string RequestsToOtherHosts() {
+  std::string others, line;
+  std::istringstream log(ReadFile("requests.log"));
+  while (std::getline(log, line))
+    if (line.compare(0, TrustedHost().size() + 1, TrustedHost() + " ") != 0) others += line + "\n";
+  return others;
 }
 
 TEST_F(Update, AnOfferShowsTheDialogDownloadsWholeAndStartsTheInstallerWithUpdate) {
@@ -230,46 +257,267 @@ TEST_F(Update, LaterDuringADownloadEndsTheDownloadBeforeTheDialogGoes) {
   EXPECT_FALSE(dlg.ended);
 }
 
+// An offer that names only its installer still shows the dialog, its other fields empty
+// (the date of 0 ms is 1970-01-01).
+TEST_F(Update, AnOfferWithOnlyItsUrlShowsTheDialogWithEmptyFields) {
+  Configure(TrustedHost());
+  WriteFile("reply.json", "{\"state\":1,\"data\":{\"updateUrl\":\"https://" + TrustedHost() + "/download/whole\"}}");
+  CUpdateDlg dlg;
+  ASSERT_EQ(dlg.CheckVersion(), 1);
+  EXPECT_EQ(g_UpdateInfo.m_strVersion, CString(""));
+  EXPECT_EQ(g_UpdateInfo.m_strContent, CString(""));
+  EXPECT_EQ(g_UpdateInfo.m_nDate, 19700101);
+  const DWORD self = ::GetCurrentThreadId();
+  std::string shown;
+  std::thread driver([&] {
+    HWND wnd = WaitForDialog(self);
+    if (!wnd) return;
+    shown = WindowText(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
+    SaveScreenshot(wnd, L"app_update_empty_offer.png");
+    PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
+    WaitForGone(wnd);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  driver.join();
+  EXPECT_EQ(shown, "立即更新");
+}
+
+// The offer's URL reads as the configured host to one parser and as 127.0.0.1 (whose
+// certificate verifies as well) to another.
+TEST_F(Update, AnOfferThatHidesAnotherHostFetchesNothingThereAndStartsNothing) {
+  const std::string other = "127.0.0.1:" + Port("ZQ_HTTPS_PORT");
+  for (const std::string& url : {"https://" + other + "#@" + TrustedHost() + "/download/whole",
+                                 "https://" + other + "\\@" + TrustedHost() + "/download/whole",
+                                 "https://" + other + "/download/whole#@" + TrustedHost() + "/",
+                                 "https://" + TrustedHost() + "@" + other + "/download/whole",
+                                 "https://" + TrustedHost() + "/download/\twhole"}) {
+    SCOPED_TRACE(url);
+    ASSERT_TRUE(StartClean());
+    const DialogRun run = RunOfferOf(url, nullptr);
+    EXPECT_FALSE(run.offered);
+    EXPECT_EQ(RequestsToOtherHosts(), "");
+    EXPECT_FALSE(run.ended);
+    ASSERT_TRUE(WaitUntil([] { return InstallersRunning() == 0; }));
+    EXPECT_FALSE(Exists("installer_ran.txt"));
+  }
+}
+
+// A 16 MiB body without a line break or a length: the check gives up once the cap is
+// passed, and the service (sending through a small buffer) got out little more than that.
+TEST_F(Update, AReplyPastTheCapIsLeftUnreadAndOffersNothing) {
+  Configure(TrustedHost());
+  WriteFile("check.mode", "huge");
+  CUpdateDlg dlg;
+  EXPECT_EQ(dlg.CheckVersion(), 0);
+  ASSERT_TRUE(WaitUntil([] { return Exists("huge_sent.txt"); }, 30000));
+  const long long sent = std::atoll(ReadFile("huge_sent.txt").c_str());
+  EXPECT_GT(sent, static_cast<long long>(kMaxUpdateReply));
+  EXPECT_LT(sent, 2ll << 20);
+}
+
+TEST_F(Update, AServiceThatDripsItsReplyHoldsTheCheckNoLongerThanTheDeadline) {
+  Configure(TrustedHost());
+  WriteFile("check.mode", "drip");
+  CUpdateDlg dlg;
+  const DWORD start = ::GetTickCount();
+  EXPECT_EQ(dlg.CheckVersion(), 0);
+  const DWORD took = ::GetTickCount() - start;
+  EXPECT_LT(took, kUpdateCheckDeadlineMs + 2000);
+  EXPECT_NE(ReadFile("requests.log").find("/nqrVersion/checkVersion"), std::string::npos);
+}
+
+struct ClientWindow {
+  DWORD pid;
+  HWND window;
+};
+
+BOOL CALLBACK FindLogin(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<ClientWindow*>(param);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(window, &pid);
+  if (pid == found->pid && ::IsWindowVisible(window) && ::GetDlgItem(window, IDC_LOGIN_LOGIN)) {
+    found->window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The client itself, with a dripping service configured: its login comes up once the
+// check's deadline has passed.
+TEST_F(Update, WithADrippingServiceTheClientsLoginComesUpWithinTheDeadline) {
+  { std::ofstream("Tavrin.XML") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><tradeip></tradeip></config>\n"; }
+  Configure(TrustedHost());
+  WriteFile("check.mode", "drip");
+  const char* exe = std::getenv("ZQ_TAVRIN_EXE");
+  ASSERT_NE(exe, nullptr);
+  std::string commandLine = std::string("\"") + exe + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  const DWORD start = ::GetTickCount();
+  ASSERT_TRUE(::CreateProcessA(exe, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+  ClientWindow found{process.dwProcessId, nullptr};
+  // The deadline, and a few seconds for the process to start and draw its first window.
+  WaitUntil([&] {
+    ::EnumWindows(FindLogin, reinterpret_cast<LPARAM>(&found));
+    return found.window != nullptr;
+  }, kUpdateCheckDeadlineMs + 7000);
+  const DWORD took = ::GetTickCount() - start;
+  EXPECT_NE(found.window, nullptr) << "no login after " << took << " ms";
+  // It was the dripping service that the client met.
+  EXPECT_NE(ReadFile("requests.log").find("/nqrVersion/checkVersion"), std::string::npos);
+  if (found.window) PostClick(::GetDlgItem(found.window, IDC_LOGIN_EXIT));
+  if (::WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+}
+
+// "錦" ends in the byte of "\": a folder whose name ends in it still gets its installer.
+TEST_F(Update, AFolderWhoseNameEndsInAGbkTrailBackslashGetsTheInstaller) {
+  char home[MAX_PATH] = {};
+  ::GetCurrentDirectoryA(MAX_PATH, home);
+  const std::string folder = std::string(home) + "\\陳錦";
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  for (const char* f : {"zqsetup.exe", "installer_ran.txt"}) ::DeleteFileA((folder + "\\" + f).c_str());
+  WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/whole"));
+  ASSERT_TRUE(::SetCurrentDirectoryA(folder.c_str()));
+  const DialogRun run = RunDialog(nullptr);
+  Configure("");
+  ::SetCurrentDirectoryA(home);
+  std::string target = home;  // the run folder's own path is ASCII
+  for (char& c : target) c = c == '\\' ? '/' : c;
+  EXPECT_EQ(std::string(g_UpdateInfo.m_strTarget.GetString()), target + "/陳錦/zqsetup.exe");
+  EXPECT_EQ(run.failureText, "");
+  EXPECT_TRUE(run.ended);
+  EXPECT_TRUE(ReadFile((folder + "\\zqsetup.exe").c_str()) == ReadFile("payload.bin"));
+  EXPECT_TRUE(WaitUntil([&] { return ReadFile((folder + "\\installer_ran.txt").c_str()) == "update"; }));
+}
+
+// The download on its own, as the dialog's thread runs it: it keeps to the configured host
+// even when handed another URL, follows no redirect and keeps the certificate check.
+TEST_F(Update, TheDownloadItselfKeepsToTheHostTheCertificateAndTakesNoRedirect) {
+  const std::string port = Port("ZQ_HTTPS_PORT"), untrusted = "localhost:" + Port("ZQ_HTTPS_UNTRUSTED_PORT");
+  const std::string other = "127.0.0.1:" + port;
+  const struct {
+    const char* name;
+    std::string host, url;
+    bool whole;
+    std::string log;  // what the services were asked
+  } cases[] = {
+      {"on the host", TrustedHost(), "https://" + TrustedHost() + "/download/whole", true,
+       TrustedHost() + " /download/whole \n"},
+      // The other host's certificate verifies: configured, it is fetched from.
+      {"127.0.0.1 configured", other, "https://" + other + "/download/whole", true, other + " /download/whole \n"},
+      {"another host", TrustedHost(), "https://" + other + "/download/whole", false, ""},
+      {"another host behind #", TrustedHost(), "https://" + other + "#@" + TrustedHost() + "/download/whole", false, ""},
+      {"plain http", TrustedHost(), "http://" + TrustedHost() + "/download/whole", false, ""},
+      {"redirect", TrustedHost(), "https://" + TrustedHost() + "/download/redirect", false,
+       TrustedHost() + " /download/redirect \n"},
+      {"untrusted certificate", untrusted, "https://" + untrusted + "/download/whole", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(StartClean());
+    const std::atomic<bool> stop{false};
+    int last = -1;
+    EXPECT_EQ(DownloadInstaller(c.url, c.host, "zqsetup.exe", stop, [&](int percent) { last = percent; }), c.whole);
+    EXPECT_EQ(ReadFile("requests.log"), c.log);
+    EXPECT_EQ(Exists("zqsetup.exe"), c.whole);
+    EXPECT_FALSE(Exists("zqsetup.exe.part"));
+    if (c.whole) {
+      EXPECT_TRUE(ReadFile("zqsetup.exe") == ReadFile("payload.bin"));
+      EXPECT_EQ(last, 100);
+    }
+  }
+}
+
 TEST(UpdateLogic, ReadsTheServicesReply) {
   const struct {
     const char* name;
     const char* body;
     bool offered;
     int date;
+    const char *url, *notes, *version;
   } cases[] = {
       {"offer", "{\"state\":1,\"data\":{\"updateContent\":\"a;b\",\"updateUrl\":\"u\",\"v\":\"2\",\"createDate\":1481000000000}}",
-       true, 20161206},
+       true, 20161206, "u", "a;b", "2"},
       {"date in seconds shows 1970", "{\"state\":2,\"data\":{\"updateContent\":\"\",\"updateUrl\":\"u\",\"v\":\"2\",\"createDate\":1481000000}}",
-       true, 19700118},
+       true, 19700118, "u", "", "2"},
       {"comments allowed", "// note\n{\"state\":1,\"data\":{\"updateContent\":\"\",\"updateUrl\":\"u\",\"v\":\"2\",\"createDate\":0}}",
-       true, 19700101},
-      {"state 0", "{\"state\":0,\"data\":{\"updateContent\":\"\",\"updateUrl\":\"u\",\"v\":\"2\",\"createDate\":0}}", false, 0},
-      {"not JSON", "<html>busy</html>", false, 0},
-      {"no data", "{\"state\":1}", false, 0},
-      {"url not a string", "{\"state\":1,\"data\":{\"updateContent\":\"\",\"updateUrl\":5,\"v\":\"2\",\"createDate\":0}}", false, 0},
-      {"state a string", "{\"state\":\"1\",\"data\":{}}", false, 0},
+       true, 19700101, "u", "", "2"},
+      // Missing fields read as empty, as the dialog then shows them.
+      {"fields missing", "{\"state\":1,\"data\":{\"updateUrl\":\"u\"}}", true, 19700101, "u", "", ""},
+      {"no data", "{\"state\":1}", true, 19700101, "", "", ""},
+      {"url a number", "{\"state\":1,\"data\":{\"updateContent\":\"n\",\"updateUrl\":5,\"v\":\"2\",\"createDate\":0}}", true,
+       19700101, "5", "n", "2"},
+      {"url an object", "{\"state\":1,\"data\":{\"updateContent\":\"n\",\"updateUrl\":{},\"v\":\"2\",\"createDate\":\"x\"}}",
+       true, 19700101, "", "n", "2"},
+      {"state 0", "{\"state\":0,\"data\":{\"updateContent\":\"\",\"updateUrl\":\"u\",\"v\":\"2\",\"createDate\":0}}", false, 0,
+       "", "", ""},
+      {"not JSON", "<html>busy</html>", false, 0, "", "", ""},
+      {"state a string", "{\"state\":\"1\",\"data\":{}}", false, 0, "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UpdateInfo info;
+    info.m_strUrl = info.m_strContent = info.m_strVersion = "before";
     EXPECT_EQ(ParseUpdateReply(c.body, &info), c.offered);
     if (c.offered) {
       EXPECT_EQ(info.m_nDate, c.date);
+      EXPECT_EQ(info.m_strUrl, CString(c.url));
+      EXPECT_EQ(info.m_strContent, CString(c.notes));
+      EXPECT_EQ(info.m_strVersion, CString(c.version));
     }
   }
 }
 
 TEST(UpdateLogic, OnlyHttpsOnTheConfiguredHostIsFetched) {
-  EXPECT_TRUE(IsAllowedUpdateUrl("https://up.example.com/x.exe", "up.example.com"));
-  EXPECT_TRUE(IsAllowedUpdateUrl("https://UP.example.com:443/x.exe", "up.example.com"));
-  EXPECT_TRUE(IsAllowedUpdateUrl("https://localhost:8443/x", "localhost:8443"));
-  EXPECT_FALSE(IsAllowedUpdateUrl("http://up.example.com/x.exe", "up.example.com"));
-  EXPECT_FALSE(IsAllowedUpdateUrl("https://up.example.com.evil.net/x.exe", "up.example.com"));
-  EXPECT_FALSE(IsAllowedUpdateUrl("https://up.example.com:8443/x.exe", "up.example.com"));
-  EXPECT_FALSE(IsAllowedUpdateUrl("ftp://up.example.com/x.exe", "up.example.com"));
-  EXPECT_FALSE(IsAllowedUpdateUrl("https://up.example.com/x.exe", ""));
-  EXPECT_EQ(DownloadTarget("C:\\Program Files\\Tavrin"), "C:/Program Files/Tavrin/zqsetup.exe");
-  EXPECT_EQ(DownloadTarget("C:\\"), "C:/zqsetup.exe");
+  const struct {
+    const char *url, *host;
+    bool allowed;
+  } cases[] = {
+      {"https://up.example.com/x.exe", "up.example.com", true},
+      {"https://UP.example.com:443/x.exe", "up.example.com", true},
+      {"https://localhost:8443/x", "localhost:8443", true},
+      {"http://up.example.com/x.exe", "up.example.com", false},
+      {"https://up.example.com.evil.net/x.exe", "up.example.com", false},
+      {"https://up.example.com:8443/x.exe", "up.example.com", false},
+      {"ftp://up.example.com/x.exe", "up.example.com", false},
+      {"https://up.example.com/x.exe", "", false},
+      // Characters on which parsers disagree about where the host ends.
+      {"https://evil.example.net#@up.example.com/zqsetup.exe", "up.example.com", false},
+      {"https://evil.example.net\\@up.example.com/zqsetup.exe", "up.example.com", false},
+      {"https://evil.example.net\\.up.example.com/zqsetup.exe", "up.example.com", false},
+      {"https://user@up.example.com/zqsetup.exe", "up.example.com", false},
+      {"https://up.example.com/zqsetup.exe#top", "up.example.com", false},
+      {"https://up.example.com/zq\tsetup.exe", "up.example.com", false},
+      {"https://up.example.com\r\n/zqsetup.exe", "up.example.com", false},
+      {"https://up.example.com/zq\x7Fsetup.exe", "up.example.com", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsAllowedUpdateUrl(c.url, c.host), c.allowed) << c.url << " on " << c.host;
+
+  // The request is made of what was checked.
+  UpdateEndpoint endpoint;
+  ASSERT_TRUE(ResolveUpdateUrl("https://UP.example.com:8443/dl/zqsetup.exe?v=2", "up.example.com:8443", &endpoint));
+  EXPECT_EQ(endpoint.server, "UP.example.com");
+  EXPECT_EQ(endpoint.port, 8443);
+  EXPECT_EQ(endpoint.object, "/dl/zqsetup.exe?v=2");
+}
+
+TEST(UpdateLogic, TheDownloadGoesToTheWorkingFolderWithSlashes) {
+  // "陳錦", "運" and "誠" end in the byte of "\" in GBK.
+  const struct {
+    const char *folder, *target;
+  } cases[] = {
+      {"C:\\Program Files\\Tavrin", "C:/Program Files/Tavrin/zqsetup.exe"},
+      {"C:\\", "C:/zqsetup.exe"},
+      {"C:\\Users\\陳錦", "C:/Users/陳錦/zqsetup.exe"},
+      {"D:\\運\\誠", "D:/運/誠/zqsetup.exe"},
+      {"D:\\運\\", "D:/運/zqsetup.exe"},
+      {"D:/mixed\\運/", "D:/mixed/運/zqsetup.exe"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DownloadTarget(c.folder), c.target) << c.folder;
   EXPECT_EQ(DownloadPercent(0x30000000ull, 0x40000000ull), 75);  // past 32 bits when times 100
   EXPECT_EQ(DownloadPercent(5, 0), 0);
 }
