@@ -473,7 +473,8 @@ TEST_F(AccountPagesTest, FeeRefusesANegativeRateAndPasswordGoesOutAsItsDigest) {
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.back().m_userid(), 30003);
   EXPECT_EQ(requests.back().m_userpasswd(), "1e6947ac7fb3a9529a9726eb692c8cc5");  // MD5 of "Secret"
-  EXPECT_EQ(WindowText(Pane().m_pwdPage.m_newPwdEdit.m_hWnd), "") << "the typed password is wiped";
+  EXPECT_EQ(WindowText(Pane().m_pwdPage.m_newPwdEdit.m_hWnd), "Secret") << "the edits keep what was typed";
+  EXPECT_EQ(WindowText(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd), "Secret");
 }
 
 TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChangesNothing) {
