@@ -49,6 +49,9 @@ UserRecord Record(int id, int ctrl, std::int64_t mask) {
   return r;
 }
 
+// Packed fields are read by value, never bound to a reference.
+std::int64_t MaskOf(const UserRecord& r) { return r.m_UserPurView.bits; }
+
 // The other user's copy a page might still hold: every field differs.
 UserRecord Stale() {
   UserRecord r = Record(30002, 20002, 0x8);
@@ -93,7 +96,7 @@ TEST(ChangePlanTest, EachCodeTakesOnlyItsFieldsFromThePageOverTheSelectedRecord)
     EXPECT_DOUBLE_EQ(plan.record.m_LimitSingle, 7) << "never from the page";
     EXPECT_EQ(plan.effect.askType, Ask::kUpdateUserInf);
     EXPECT_EQ(plan.effect.userId, 30001);
-    EXPECT_EQ(plan.effect.carried.m_UserPurView.bits, mask) << "the store takes what went out";
+    EXPECT_EQ(MaskOf(plan.effect.carried), mask) << "the store takes what went out";
     EXPECT_DOUBLE_EQ(plan.effect.carried.m_Fee, c.fee) << c.code;
   }
 }
@@ -151,7 +154,7 @@ TEST(ChangeEffectTest, AnAcceptedChangeWritesOnlyWhatItsRequestCarried) {
     SCOPED_TRACE(c.name);
     UserRecord r = now;
     ApplyEffect(c.effect, &r);
-    EXPECT_EQ(r.m_UserPurView.bits, c.mask) << "the high bits are not on the wire";
+    EXPECT_EQ(MaskOf(r), c.mask) << "the high bits are not on the wire";
     EXPECT_DOUBLE_EQ(r.m_Fee, c.fee);
     EXPECT_DOUBLE_EQ(r.m_AlertRatio, c.alert);
     EXPECT_EQ(r.m_CtrlID, c.ctrl);
@@ -344,12 +347,11 @@ TEST_F(ChangeServerTest, SwitchingToAnotherUserSubmitsThatUsersValues) {
   EXPECT_EQ(sent[2].m_userperview(), 0x3B) << "trader 2's own permissions, not trader 1's 0x7B";
   EXPECT_DOUBLE_EQ(sent[2].m_forceratio(), 0.4);
   EXPECT_DOUBLE_EQ(b.m_ForceRatio, 0.4);
+  EXPECT_FALSE(desk.Select(99999)) << "an id the store does not list selects nothing";
+  EXPECT_FALSE(desk.Plan(kChangeFee, &page, nullptr, {}, &plan));
   Reload();
   EXPECT_DOUBLE_EQ(Find(30002).m_Fee, 0.005);
   EXPECT_DOUBLE_EQ(Find(30001).m_Fee, 0.0003) << "the first user is untouched";
-
-  EXPECT_FALSE(desk.Select(99999)) << "an id the store does not list selects nothing";
-  EXPECT_FALSE(desk.Plan(kChangeFee, &page, nullptr, {}, &plan));
 }
 
 // Two submits for one user before the first reply, as two quick clicks make them: each
@@ -399,7 +401,7 @@ TEST_F(ChangeServerTest, OverlappingChangesLeaveTheStoreAsTheServerHoldsIt) {
     UserRecord ours, theirs;
     ASSERT_TRUE(store_->FindUser(c.user, &ours));
     ASSERT_TRUE(ServerView()->FindUser(c.user, &theirs));
-    EXPECT_EQ(ours.m_UserPurView.bits, theirs.m_UserPurView.bits);
+    EXPECT_EQ(MaskOf(ours), MaskOf(theirs));
     EXPECT_EQ(ours.m_UserPurView.bits & 0x13, 0) << "the account stays disabled";
     EXPECT_EQ(ours.m_CtrlID, theirs.m_CtrlID);
     EXPECT_DOUBLE_EQ(ours.m_Fee, theirs.m_Fee);

@@ -435,7 +435,7 @@ TEST_F(AccountPagesTest, SelectAThenBSubmitsBsValuesFromEveryPage) {
   // credit page showed was never sent, so it was not stored either.
   UserRecord b;
   ASSERT_TRUE(g_UserStore.FindUser(30002, &b));
-  EXPECT_EQ(b.m_UserPurView.bits, 0x28);
+  EXPECT_EQ(static_cast<std::int64_t>(b.m_UserPurView.bits), 0x28);
   EXPECT_EQ(b.m_CtrlID, 20003);
   EXPECT_DOUBLE_EQ(b.m_Fee, 0.005);
   EXPECT_DOUBLE_EQ(b.m_AlertRatio, 0.8);
@@ -567,7 +567,7 @@ TEST_F(AccountPagesTest, TwoQuickSubmitsLeaveTheStoreAsTheServerHoldsTheUser) {
     CUserStore server;
     FetchInto(&server);
     ASSERT_TRUE(server.FindUser(c.user, &theirs));
-    EXPECT_EQ(ours.m_UserPurView.bits, theirs.m_UserPurView.bits);
+    EXPECT_EQ(static_cast<std::int64_t>(ours.m_UserPurView.bits), static_cast<std::int64_t>(theirs.m_UserPurView.bits));
     EXPECT_EQ(ours.m_UserPurView.bits & 0x13, 0) << "disabled";
     EXPECT_EQ(ours.m_CtrlID, theirs.m_CtrlID);
     EXPECT_EQ(ours.m_CtrlID, 20003);

@@ -239,6 +239,9 @@ TEST(UserStoreTest, MovingUsersBetweenGroups) {
   }
 }
 
+// Packed fields are read by value, never bound to a reference.
+std::int64_t MaskOf(const UserRecord& r) { return r.m_UserPurView.bits; }
+
 // The member copy of a user in its group's list, as the account list reads it.
 UserRecord MemberOf(const GroupMemberMap& groups, std::int32_t groupId, std::int32_t userId) {
   for (const auto& group : groups)
@@ -265,10 +268,10 @@ TEST(UserStoreTest, AMoveTakesOnlyTheGroupFromTheRecordsItIsGiven) {
   UserRecord now;
   ASSERT_TRUE(store.FindUser(11, &now));
   EXPECT_EQ(now.m_CtrlID, 20);
-  EXPECT_EQ(now.m_UserPurView.bits, 0x68) << "the later change stays";
+  EXPECT_EQ(MaskOf(now), 0x68) << "the later change stays";
   EXPECT_EQ(now.m_EndDate, 0) << "a field the copy alone held does not come in";
   const UserRecord member = MemberOf(store.GetGroupMap(), 20, 11);
-  EXPECT_EQ(member.m_UserPurView.bits, 0x68);
+  EXPECT_EQ(MaskOf(member), 0x68);
   EXPECT_EQ(member.m_EndDate, 0);
 }
 
@@ -285,9 +288,9 @@ TEST(UserStoreTest, AnUpdateReachesTheUserAndItsMemberCopyButNotItsIdOrGroup) {
   }));
   UserRecord now;
   ASSERT_TRUE(store.FindUser(11, &now));
-  EXPECT_EQ(now.m_Fee, 0.005);
+  EXPECT_DOUBLE_EQ(now.m_Fee, 0.005);
   EXPECT_EQ(now.m_CtrlID, 10);
-  EXPECT_EQ(MemberOf(store.GetGroupMap(), 10, 11).m_Fee, 0.005);
+  EXPECT_DOUBLE_EQ(MemberOf(store.GetGroupMap(), 10, 11).m_Fee, 0.005);
   EXPECT_FALSE(store.FindUser(99, &now));
   bool called = false;
   EXPECT_FALSE(store.UpdateUser(12, [&](UserRecord*) { called = true; }));
