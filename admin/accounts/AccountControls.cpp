@@ -81,15 +81,6 @@ std::string WindowText(const CWnd& wnd) {
   return text;
 }
 
-void ClearSecretText(CWnd& wnd) {
-  const int length = wnd.GetWindowTextLength();
-  if (length > 0) {
-    std::string blank(static_cast<std::size_t>(length), ' ');
-    wnd.SetWindowText(blank.c_str());
-  }
-  wnd.SetWindowText("");
-}
-
 int PickerDate(const CDateTimeCtrl& picker) {
   SYSTEMTIME st = {};
   picker.GetTime(&st);

@@ -26,8 +26,6 @@ void SetupDatePicker(CSkinDateTimeCtrl& picker, HDC parentDC);
 void SetupPushButton(CSkinButton& button, const char* image, HDC parentDC);
 
 std::string WindowText(const CWnd& wnd);
-// Wipes what the control holds, e.g. a typed password, then empties it.
-void ClearSecretText(CWnd& wnd);
 int PickerDate(const CDateTimeCtrl& picker);
 // Shows the yyyymmdd date; anything that is no date leaves the picker as it is.
 void SetPickerDate(CDateTimeCtrl& picker, std::int64_t ymd);

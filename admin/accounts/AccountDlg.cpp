@@ -49,6 +49,7 @@ BOOL CAccountDlg::OnInitDialog() {
 }
 
 void CAccountDlg::OnDestroy() {
+  g_UserStore.UnregisterWnd(m_hWnd);  // its handle may soon name another window
   m_askOwner.Revoke();
   m_replies.Drain();
   CDlgControlItem::OnDestroy();

@@ -22,7 +22,7 @@ BEGIN_MESSAGE_MAP(CAccountDownDlg, CSkinDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CAccountDownDlg::CAccountDownDlg() : CSkinDialog(IDD_ACCOUNT_DOWN) {}
+CAccountDownDlg::CAccountDownDlg() : CSkinDialog(IDD_ACCOUNT_DOWN), m_desk(&g_UserStore) {}
 
 CAccountDownDlg::~CAccountDownDlg() {
   m_askOwner.Revoke();
@@ -46,6 +46,7 @@ BOOL CAccountDownDlg::OnInitDialog() {
 void CAccountDownDlg::OnDestroy() {
   m_askOwner.Revoke();
   m_replies.Drain();
+  m_results.clear();
   CSkinDialog::OnDestroy();
 }
 
@@ -79,9 +80,11 @@ BOOL CAccountDownDlg::SelectPage(UINT16 index) {
   CRect rc;
   GetClientRect(&rc);
   rc.top += m_nTabHeight + 1;
+  const bool created = m_pages[index]->m_hWnd == nullptr;
   m_pages[index]->ShowAt(rc, this);
-  // A page shown now takes the selected record, so it never submits an older one.
-  ShowUserInPage(index);
+  // A page made now takes the selected record; one that existed got it at the selection
+  // and keeps what was typed into it since.
+  if (created) ShowUserInPage(index);
   m_pages[index]->SetFocus();
   if (old && old->m_hWnd) old->ShowWindow(SW_HIDE);
   if (m_tabCtrl.m_hWnd && m_tabCtrl.GetCurSel() != index) m_tabCtrl.SetCurSel(index);
@@ -100,22 +103,18 @@ void CAccountDownDlg::OnSize(UINT, int cx, int cy) {
 }
 
 void CAccountDownDlg::SelectUser(std::int64_t userId) {
-  UserRecord found;
-  if (!g_UserStore.FindUser(userId, &found)) {
-    m_nUserId = 0;
-    m_user = UserRecord();
-    return;
-  }
-  m_nUserId = userId;
-  m_user = found;
-  ShowUserInPages();
+  if (m_desk.Select(userId)) ShowUserInPages();
 }
 
+// Every page whose window exists, shown or not, takes the selected record, so none ever
+// submits another user's values.
 void CAccountDownDlg::ShowUserInPage(UINT16 index) {
-  if (m_nUserId == 0 || index >= m_pages.size() || !m_pages[index]->m_hWnd) return;
-  if (index == 0) m_purviewPage.SetUserInfo(m_user);
-  if (index == 1) m_creditPage.SetUserInfo(m_user);
-  if (index == 2) m_feePage.SetUserInfo(m_user);
+  UserRecord user;
+  if (index >= m_pages.size() || !m_pages[index]->m_hWnd) return;
+  if (!m_desk.Current(m_replies.Awaited(m_desk.SelectedId()), &user)) return;
+  if (index == 0) m_purviewPage.SetUserInfo(user);
+  if (index == 1) m_creditPage.SetUserInfo(user);
+  if (index == 2) m_feePage.SetUserInfo(user);
 }
 
 void CAccountDownDlg::ShowUserInPages() {
@@ -131,51 +130,39 @@ LRESULT CAccountDownDlg::OnUserChanged(WPARAM wParam, LPARAM lParam) {
       if (buffer) SecureClear(buffer, CPwdSetDlg::kDigestBufferSize);
     }
   } wipe{digestBuffer};
-  // The selected user's record as the store holds it now.
-  UserRecord selected;
-  if (m_nUserId == 0 || !g_UserStore.FindUser(m_nUserId, &selected)) {
+  const UserRecord* page = code == kChangePassword ? nullptr : reinterpret_cast<const UserRecord*>(lParam);
+  // From the selected user's record as the store holds it, with the changes still
+  // awaited laid over it.
+  ChangePlan plan;
+  if (!m_desk.Plan(code, page, digestBuffer, m_replies.Awaited(m_desk.SelectedId()), &plan)) {
     ShowResultBox(this, "请选择一个用户");
     return 0;
   }
-  m_user = selected;
-  const UserRecord* page = code == kChangePassword ? nullptr : reinterpret_cast<const UserRecord*>(lParam);
-  ChangePlan plan;
-  PlanChange(code, selected, page, digestBuffer, &plan);
   if (plan.askType == 0) return 0;
-  Pending pending;
-  pending.userId = m_nUserId;
-  pending.record = plan.record;
-  pending.before = plan.before;
-  pending.after = plan.after;
-  const std::uint64_t tag = m_nextTag++;
-  m_pending[tag] = pending;
-  SendChange(&g_ClientAsk, m_replies.Bind(m_askOwner, tag), &plan);
+  SendChange(&g_ClientAsk, m_replies.Bind(m_askOwner, m_nextTag++, plan.effect), &plan);
   return 0;
 }
 
 LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
   std::unique_ptr<PostedOutcome> posted = CReplyRelay::Take(lParam);
-  if (!posted) return 0;
-  auto found = m_pending.find(posted->tag);
-  if (found == m_pending.end()) return 0;
-  const Pending pending = found->second;
-  m_pending.erase(found);
-  const ChangeOutcome& outcome = posted->outcome;
-  if (!outcome.read) return 0;
-  ShowResultBox(this, outcome.text);
-  if (outcome.errCode != 0) return 0;
-  if (outcome.askType == Ask::kModifyUserGroup) {
-    g_UserStore.MoveUserToGroup(pending.before, pending.after);
-    Applied(pending, pending.after);
-  } else if (outcome.askType == Ask::kUpdateUserInf) {
-    g_UserStore.ReplaceUser(pending.record);
-    Applied(pending, pending.record);
+  if (posted) m_results.push_back(std::move(posted));
+  // One box at a time, in the order the replies came: one that arrives while a box is up
+  // waits for it, so accepted changes reach the store in the order the server made them.
+  if (m_showingResult) return 0;
+  m_showingResult = true;
+  while (!m_results.empty()) {
+    const std::unique_ptr<PostedOutcome> next = std::move(m_results.front());
+    m_results.pop_front();
+    ShowResult(*next);
   }
+  m_showingResult = false;
   return 0;
 }
 
-// The store now holds what the server accepted; a later change of the same user starts
-// from it instead of undoing this one.
-void CAccountDownDlg::Applied(const Pending& pending, const UserRecord& now) {
-  if (pending.userId == m_nUserId) m_user = now;
+// The box first; an accepted change reaches the store once it is closed. The change
+// stays awaited until then, so a change planned meanwhile starts from it.
+void CAccountDownDlg::ShowResult(const PostedOutcome& posted) {
+  if (!posted.outcome.read) return;
+  ShowResultBox(this, posted.outcome.text);
+  if (posted.outcome.errCode == 0) m_desk.Accepted(posted.request->effect);
 }

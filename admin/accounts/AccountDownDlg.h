@@ -1,11 +1,14 @@
 #pragma once
 // The lower pane of the account list: four detail tabs for the selected user or group.
 // The tabs post their changes (UM_USER_CHANGED with a change code); the pane turns each
-// into one request for the selected user's current record and shows the outcome.
+// into one request for the selected user's current record (ChangeDesk), shows each
+// outcome, and writes an accepted change into the user store.
 #include <cstdint>
-#include <map>
+#include <deque>
+#include <memory>
 
 #include "AskOwner.h"
+#include "ChangeDesk.h"
 #include "ChangeProtocol.h"
 #include "ReplyRelay.h"
 #include "AccFeeSetDlg.h"
@@ -22,8 +25,10 @@ class CAccountDownDlg : public CSkinDialog {
   // A click on a list row. An id the store does not know clears the selection.
   void SelectUser(std::int64_t userId);
   BOOL SelectPage(UINT16 index);
-  std::int64_t SelectedId() const { return m_nUserId; }
-  const UserRecord& SelectedUser() const { return m_user; }
+  std::int64_t SelectedId() const { return m_desk.SelectedId(); }
+  // Requests whose state the pane still holds: sent and unanswered, or answered and not
+  // yet shown.
+  std::size_t PendingRequests() const { return m_replies.Outstanding(); }
 
   CSkinTabCtrl m_tabCtrl;
   CPurviewSetDlg m_purviewPage;
@@ -32,19 +37,12 @@ class CAccountDownDlg : public CSkinDialog {
   CPwdSetDlg m_pwdPage;
 
  protected:
-  // What a request was sent for, so that its reply changes only that.
-  struct Pending {
-    std::int64_t userId = 0;
-    UserRecord record;         // settings change: the record sent
-    UserRecord before, after;  // group change
-  };
-
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void InitTabs();
   void ShowUserInPage(UINT16 index);
   void ShowUserInPages();
-  void Applied(const Pending& pending, const UserRecord& now);
+  void ShowResult(const PostedOutcome& posted);
   afx_msg LRESULT OnUserChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -54,11 +52,12 @@ class CAccountDownDlg : public CSkinDialog {
 
   CReplyRelay m_replies;
   AskOwner m_askOwner;  // after the relay: revoked before the relay goes
+  accounts::ChangeDesk m_desk;
   UINT16 m_nCurPage = 0xFFFF;
   std::vector<CDlgControlItem*> m_pages;
-  std::int64_t m_nUserId = 0;
   int m_nTabHeight = 40;
-  UserRecord m_user;
-  std::map<std::uint64_t, Pending> m_pending;
+  // Replies waiting for their box, in the order they came.
+  std::deque<std::unique_ptr<PostedOutcome>> m_results;
+  bool m_showingResult = false;
   std::uint64_t m_nextTag = 1;
 };

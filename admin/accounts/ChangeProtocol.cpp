@@ -17,6 +17,24 @@ namespace accounts {
 
 ChangePlan::~ChangePlan() { SecureClear(&passwordDigest); }
 
+void ApplyEffect(const ChangeEffect& effect, UserRecord* record) {
+  if (effect.askType == Ask::kModifyUserGroup) {
+    record->m_CtrlID = effect.toGroup;
+  } else if (effect.askType == Ask::kUpdateUserInf) {
+    const UserRecord& sent = effect.carried;
+    record->m_Fee = sent.m_Fee;
+    record->m_ForceRatio = sent.m_ForceRatio;
+    record->m_UserPurView = (record->m_UserPurView.bits & ~std::int64_t{0xFFFFFFFF}) |
+                            (sent.m_UserPurView.bits & std::int64_t{0xFFFFFFFF});
+    record->m_AlertRatio = sent.m_AlertRatio;
+    record->m_LimitSingle = sent.m_LimitSingle;
+    record->m_managFeeRate = sent.m_managFeeRate;
+    record->m_CutRate = sent.m_CutRate;
+    record->m_FeeLimit = sent.m_FeeLimit;
+    record->m_CutCycleMonth = sent.m_CutCycleMonth;
+  }
+}
+
 void PlanChange(int code, const UserRecord& selected, const UserRecord* page, const char* digest,
                 ChangePlan* plan) {
   plan->askType = 0;
@@ -41,20 +59,23 @@ void PlanChange(int code, const UserRecord& selected, const UserRecord* page, co
     case kChangeCredit:
       plan->record.m_AlertRatio = page->m_AlertRatio;
       plan->record.m_ForceRatio = page->m_ForceRatio;
-      plan->record.m_EndDate = page->m_EndDate;
       break;
     case kChangeGroup:
-      plan->before = selected;
-      plan->after = selected;
-      plan->after.m_CtrlID = page->m_CtrlID;
       plan->currCtrlId = selected.m_CtrlID;
       plan->modifyCtrlId = page->m_CtrlID;
       plan->askType = Ask::kModifyUserGroup;
+      plan->effect.askType = Ask::kModifyUserGroup;
+      plan->effect.userId = plan->userId;
+      plan->effect.fromGroup = selected.m_CtrlID;
+      plan->effect.toGroup = page->m_CtrlID;
       return;
     default:
       return;
   }
   plan->askType = Ask::kUpdateUserInf;
+  plan->effect.askType = Ask::kUpdateUserInf;
+  plan->effect.userId = plan->userId;
+  plan->effect.carried = plan->record;
 }
 
 void SendChange(CClientAsk* ask, const AskCallback& callback, ChangePlan* plan) {

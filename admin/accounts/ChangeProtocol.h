@@ -1,7 +1,8 @@
 #pragma once
 // What the account detail pages ask for and what it becomes on the wire. A page posts a
 // change code with its data; the pane plans one request from it and the selected user's
-// current record, and reads the reply back into a text to show.
+// current record, reads the reply back into a text to show and, once the server has
+// accepted it, writes what the request carried into the user store.
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,21 @@ enum ChangeCode : int {
   kChangeGroup = 6,
 };
 
+// What an accepted request leaves on the server: a settings request (1050021) sets every
+// field it carries, a group request (1050023) the group. askType 0 changes no record.
+struct ChangeEffect {
+  int askType = 0;
+  std::int64_t userId = 0;
+  UserRecord carried;  // settings: the record whose fields went out
+  std::int32_t fromGroup = 0, toGroup = 0;  // group
+};
+
+// Writes into `record` (the user as it is now) what the effect's request carried: for
+// settings the fee, fee limit, alert and force ratios, single limit, management fee rate,
+// cut rate, cut cycle and the low 32 permission bits (the high ones stay); for a group
+// change the group. Nothing else: the end date, for one, is not on the wire.
+void ApplyEffect(const ChangeEffect& effect, UserRecord* record);
+
 // One request to send, or none (askType 0).
 struct ChangePlan {
   ChangePlan() = default;
@@ -35,14 +51,15 @@ struct ChangePlan {
   UserRecord record;           // settings change: the record sent
   std::int64_t currCtrlId = 0;  // group change
   std::int64_t modifyCtrlId = 0;
-  UserRecord before, after;  // group change: the user as it is and as the move leaves it
+  ChangeEffect effect;  // what the store takes once the server has accepted it
 };
 
 // `selected` is the selected user's current record. Settings changes send it with only
 // the fields of that code taken from the page's copy (permissions; fee and fee limit;
-// alert and force ratios and end date), so another user's or a stale copy never goes
-// out. `pageRecord` is the page's record (codes 2 to 6), `digest` the password page's
-// text (code 1). No request for an unknown code, a missing argument or an empty digest.
+// alert and force ratios), so another user's or a stale copy never goes out; the credit
+// page's end date is not sent. `pageRecord` is the page's record (codes 2 to 6), `digest`
+// the password page's text (code 1). No request for an unknown code, a missing argument
+// or an empty digest.
 void PlanChange(int code, const UserRecord& selected, const UserRecord* pageRecord, const char* digest,
                 ChangePlan* plan);
 

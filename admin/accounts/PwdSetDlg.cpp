@@ -70,8 +70,6 @@ void CPwdSetDlg::OnButton(UINT id) {
   SecureClear(&password);
   std::snprintf(m_szPwdMd5, sizeof m_szPwdMd5, "%s", digest.c_str());
   SecureClear(&digest);
-  ClearSecretText(m_newPwdEdit);
-  ClearSecretText(m_confirmPwdEdit);
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePassword, reinterpret_cast<LPARAM>(m_szPwdMd5));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The detail pane's password tab: the new password typed twice; on save its MD5 digest
-// (hex) goes to the pane with code 1. The typed password never leaves the page, and the
-// page wipes its copies and the edits once the digest is handed over.
+// (hex) goes to the pane with code 1. The typed password never leaves the page: its
+// copies are wiped once the digest is made; the edits keep what was typed.
 #include "AccountDetailPage.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinEdit.h"

@@ -1,22 +1,31 @@
 #include "ReplyRelay.h"
 
-// One request's state, owned by its callback. `relay` is only followed while the owner
-// lets the callback run, which the relay outlives.
+HeldRequest::HeldRequest(std::shared_ptr<Book> book, std::uint64_t tag, const accounts::ChangeEffect& effect)
+    : tag(tag), effect(effect), book_(std::move(book)) {
+  std::lock_guard<std::mutex> lock(book_->mutex);
+  book_->held[tag] = effect;
+}
+
+HeldRequest::~HeldRequest() {
+  std::lock_guard<std::mutex> lock(book_->mutex);
+  book_->held.erase(tag);
+}
+
+// One request's state, owned by its callback until its reply takes it on. `relay` is
+// only followed while the owner lets the callback run, which the relay outlives.
 struct CReplyRelay::Slot {
-  Slot(CReplyRelay* relay, std::uint64_t tag) : relay(relay), tag(tag), outstanding(relay->m_outstanding) {
-    ++*outstanding;
-  }
-  ~Slot() { --*outstanding; }
+  Slot(CReplyRelay* relay, std::unique_ptr<HeldRequest> request) : relay(relay), request(std::move(request)) {}
   Slot(const Slot&) = delete;
   Slot& operator=(const Slot&) = delete;
 
   bool OnReply(const MsgBody&, const std::string& payload, const std::int64_t& askType, const std::int64_t& result) {
-    return relay->Deliver(tag, payload, askType, result);
+    // A request has one reply; a second copy finds the state gone.
+    if (!request) return true;
+    return relay->Deliver(std::move(request), payload, askType, result);
   }
 
   CReplyRelay* relay;
-  std::uint64_t tag;
-  std::shared_ptr<std::atomic<std::size_t>> outstanding;
+  std::unique_ptr<HeldRequest> request;
 };
 
 void CReplyRelay::Attach(HWND window, UINT message) {
@@ -25,8 +34,8 @@ void CReplyRelay::Attach(HWND window, UINT message) {
   m_message = message;
 }
 
-AskCallback CReplyRelay::Bind(const AskOwner& owner, std::uint64_t tag) {
-  auto slot = std::make_shared<Slot>(this, tag);
+AskCallback CReplyRelay::Bind(const AskOwner& owner, std::uint64_t tag, const accounts::ChangeEffect& effect) {
+  auto slot = std::make_shared<Slot>(this, std::unique_ptr<HeldRequest>(new HeldRequest(m_book, tag, effect)));
   const AskCallback guarded = AskCallback::Member(owner, slot.get(), &Slot::OnReply);
   // The slot's address names the handler: unique while the callback, which holds the
   // slot, is pending.
@@ -36,9 +45,14 @@ AskCallback CReplyRelay::Bind(const AskOwner& owner, std::uint64_t tag) {
       slot.get(), "CReplyRelay::Slot");
 }
 
-bool CReplyRelay::Deliver(std::uint64_t tag, const std::string& payload, std::int64_t askType, std::int64_t result) {
+bool CReplyRelay::Deliver(std::unique_ptr<HeldRequest> request, const std::string& payload, std::int64_t askType,
+                          std::int64_t result) {
+  {
+    std::lock_guard<std::mutex> lock(m_book->mutex);
+    ++m_book->delivered;
+  }
   std::unique_ptr<PostedOutcome> posted(new PostedOutcome);
-  posted->tag = tag;
+  posted->request = std::move(request);
   if (!accounts::ReadChangeReply(askType, payload, result, &posted->outcome)) return true;
   HWND window;
   UINT message;
@@ -68,4 +82,22 @@ void CReplyRelay::Drain() {
   }
   MSG msg;
   while (window && ::PeekMessageA(&msg, window, message, message, PM_REMOVE)) Take(msg.lParam);
+}
+
+std::vector<accounts::ChangeEffect> CReplyRelay::Awaited(std::int64_t userId) const {
+  std::vector<accounts::ChangeEffect> effects;
+  std::lock_guard<std::mutex> lock(m_book->mutex);
+  for (const auto& held : m_book->held)
+    if (held.second.userId == userId) effects.push_back(held.second);
+  return effects;
+}
+
+std::size_t CReplyRelay::Outstanding() const {
+  std::lock_guard<std::mutex> lock(m_book->mutex);
+  return m_book->held.size();
+}
+
+std::size_t CReplyRelay::Delivered() const {
+  std::lock_guard<std::mutex> lock(m_book->mutex);
+  return m_book->delivered;
 }

@@ -6,8 +6,11 @@
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 
+#include "ChangeDesk.h"
 #include "ChangeProtocol.h"
 #include "ClientAsk.h"
 #include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
@@ -46,6 +49,9 @@ UserRecord Record(int id, int ctrl, std::int64_t mask) {
   return r;
 }
 
+// Packed fields are read by value, never bound to a reference.
+std::int64_t MaskOf(const UserRecord& r) { return r.m_UserPurView.bits; }
+
 // The other user's copy a page might still hold: every field differs.
 UserRecord Stale() {
   UserRecord r = Record(30002, 20002, 0x8);
@@ -71,7 +77,7 @@ TEST(ChangePlanTest, EachCodeTakesOnlyItsFieldsFromThePageOverTheSelectedRecord)
       {kChangePermission, Ask::kUpdateUserInf, 0x8, 0.0003, 1, 0.5, 0.3, 20991231},
       {kChangeRisk, Ask::kUpdateUserInf, 0x8, 0.0003, 1, 0.5, 0.3, 20991231},
       {kChangeFee, Ask::kUpdateUserInf, 0x100000007BLL, 0.005, 2, 0.5, 0.3, 20991231},
-      {kChangeCredit, Ask::kUpdateUserInf, 0x100000007BLL, 0.0003, 1, 0.8, 0.6, 20170305},
+      {kChangeCredit, Ask::kUpdateUserInf, 0x100000007BLL, 0.0003, 1, 0.8, 0.6, 20991231},
   };
   for (const Case& c : cases) {
     ChangePlan plan;
@@ -88,6 +94,10 @@ TEST(ChangePlanTest, EachCodeTakesOnlyItsFieldsFromThePageOverTheSelectedRecord)
     EXPECT_DOUBLE_EQ(plan.record.m_ForceRatio, c.force) << c.code;
     EXPECT_EQ(plan.record.m_EndDate, c.endDate) << c.code;
     EXPECT_DOUBLE_EQ(plan.record.m_LimitSingle, 7) << "never from the page";
+    EXPECT_EQ(plan.effect.askType, Ask::kUpdateUserInf);
+    EXPECT_EQ(plan.effect.userId, 30001);
+    EXPECT_EQ(MaskOf(plan.effect.carried), mask) << "the store takes what went out";
+    EXPECT_DOUBLE_EQ(plan.effect.carried.m_Fee, c.fee) << c.code;
   }
 }
 
@@ -100,14 +110,16 @@ TEST(ChangePlanTest, GroupPasswordAndNothing) {
   EXPECT_EQ(group.askType, Ask::kModifyUserGroup);
   EXPECT_EQ(group.currCtrlId, 20001);
   EXPECT_EQ(group.modifyCtrlId, -1);
-  EXPECT_EQ(group.after.m_UserID, 30001);
-  EXPECT_EQ(group.after.m_CtrlID, -1);
-  EXPECT_EQ(group.before.m_CtrlID, 20001);
+  EXPECT_EQ(group.effect.askType, Ask::kModifyUserGroup);
+  EXPECT_EQ(group.effect.userId, 30001);
+  EXPECT_EQ(group.effect.fromGroup, 20001);
+  EXPECT_EQ(group.effect.toGroup, -1);
 
   ChangePlan password;
   PlanChange(kChangePassword, selected, nullptr, "900150983cd24fb0d6963f7d28e17f72", &password);
   EXPECT_EQ(password.askType, Ask::kUpdateUserAccountInf);
   EXPECT_EQ(password.passwordDigest, "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(password.effect.askType, 0) << "no field of the record changes";
 
   struct Case {
     int code;
@@ -119,6 +131,37 @@ TEST(ChangePlanTest, GroupPasswordAndNothing) {
     ChangePlan plan;
     PlanChange(c.code, selected, c.page, c.digest, &plan);
     EXPECT_EQ(plan.askType, 0) << c.code;
+  }
+}
+
+TEST(ChangeEffectTest, AnAcceptedChangeWritesOnlyWhatItsRequestCarried) {
+  UserRecord now = Record(30001, 20002, 0x300000007BLL);  // as the store holds it
+  now.m_Borrow = 1234.5;
+  now.SetUserName("t1");
+  const UserRecord sent = Stale();  // every field differs
+  const struct {
+    const char* name;
+    ChangeEffect effect;
+    std::int64_t mask;
+    double fee, alert;
+    int ctrl;
+  } cases[] = {
+      {"settings", ChangeEffect{Ask::kUpdateUserInf, 30001, sent, 0, 0}, 0x3000000008LL, 0.005, 0.8, 20002},
+      {"group", ChangeEffect{Ask::kModifyUserGroup, 30001, sent, 20002, 20003}, 0x300000007BLL, 0.0003, 0.5, 20003},
+      {"password", ChangeEffect{}, 0x300000007BLL, 0.0003, 0.5, 20002},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserRecord r = now;
+    ApplyEffect(c.effect, &r);
+    EXPECT_EQ(MaskOf(r), c.mask) << "the high bits are not on the wire";
+    EXPECT_DOUBLE_EQ(r.m_Fee, c.fee);
+    EXPECT_DOUBLE_EQ(r.m_AlertRatio, c.alert);
+    EXPECT_EQ(r.m_CtrlID, c.ctrl);
+    EXPECT_EQ(r.m_UserID, 30001);
+    EXPECT_EQ(r.m_EndDate, 20991231) << "the end date is not on the wire";
+    EXPECT_DOUBLE_EQ(r.m_Borrow, 1234.5);
+    EXPECT_EQ(r.UserName(), "t1");
   }
 }
 
@@ -221,21 +264,23 @@ class ChangeServerTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  // The store as the server now lists it, with the users' settings merged in.
-  void Reload() {
+  // A store as the server now lists it, with the users' settings merged in.
+  std::unique_ptr<CUserStore> ServerView() {
+    std::unique_ptr<CUserStore> store(new CUserStore);
     Outcomes reads;
     ask_->ReqUserManageList(reads.Callback(), kManager);
-    ASSERT_TRUE(reads.WaitForRaw(Ask::kUserManageList));
+    EXPECT_TRUE(reads.WaitForRaw(Ask::kUserManageList));
     ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES list;
-    ASSERT_TRUE(list.ParseFromString(reads.Raw(Ask::kUserManageList)));
-    store_.reset(new CUserStore);
-    store_->LoadUserList(list);
+    EXPECT_TRUE(list.ParseFromString(reads.Raw(Ask::kUserManageList)));
+    store->LoadUserList(list);
     ask_->ReqUserManageListSetTotal(reads.Callback(), kManager);
-    ASSERT_TRUE(reads.WaitForRaw(Ask::kUserManageListSetTotal));
+    EXPECT_TRUE(reads.WaitForRaw(Ask::kUserManageListSetTotal));
     ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES totals;
-    ASSERT_TRUE(totals.ParseFromString(reads.Raw(Ask::kUserManageListSetTotal)));
-    store_->UpdateUserAssets(totals);
+    EXPECT_TRUE(totals.ParseFromString(reads.Raw(Ask::kUserManageListSetTotal)));
+    store->UpdateUserAssets(totals);
+    return store;
   }
+  void Reload() { store_ = ServerView(); }
   UserRecord Find(std::int64_t id) {
     UserRecord r;
     EXPECT_TRUE(store_->FindUser(id, &r)) << id;
@@ -272,24 +317,95 @@ class ChangeServerTest : public ::testing::Test {
 };
 
 TEST_F(ChangeServerTest, SwitchingToAnotherUserSubmitsThatUsersValues) {
-  // Trader 1 was selected first; its copy is what a page still holds when trader 2 is selected.
-  UserRecord page = Find(30001);
+  // Trader 2 gets values of its own first, so that a stale copy of trader 1's shows.
+  UserRecord own = Find(30002);
+  own.m_UserPurView = 0x3B;
+  own.m_ForceRatio = 0.4;
+  ASSERT_EQ(Submit(kChangePermission, own, &own).errCode, 0);
+  ASSERT_EQ(Submit(kChangeCredit, own, &own).errCode, 0);
+  Reload();
+  ChangeDesk desk(store_.get());
+  ASSERT_TRUE(desk.Select(30001));
+  UserRecord page;  // what a page took while trader 1 was selected
+  ASSERT_TRUE(desk.Current({}, &page));
   page.m_Fee = 0.005;
   page.m_FeeLimit = 1;
-  const UserRecord b = Find(30002);
-  const ChangeOutcome out = Submit(kChangeFee, b, &page);
-  EXPECT_TRUE(out.read);
+  ASSERT_TRUE(desk.Select(30002));
+  ChangePlan plan;
+  ASSERT_TRUE(desk.Plan(kChangeFee, &page, nullptr, {}, &plan));
+  Outcomes outcomes;
+  SendChange(ask_.get(), outcomes.Callback(), &plan);
+  ASSERT_TRUE(outcomes.WaitFor(1));
+  const ChangeOutcome out = outcomes.All()[0];
   EXPECT_EQ(out.text, "修改成功");
+  const UserRecord b = Find(30002);
   const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].m_userid(), 30002);
-  EXPECT_DOUBLE_EQ(sent[0].m_feeratio(), 0.005);
-  EXPECT_DOUBLE_EQ(sent[0].m_feelimit(), 1);
-  EXPECT_EQ(sent[0].m_userperview(), static_cast<std::int32_t>(b.m_UserPurView.bits));
-  EXPECT_DOUBLE_EQ(sent[0].m_forceratio(), b.m_ForceRatio);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].m_userid(), 30002);
+  EXPECT_DOUBLE_EQ(sent[2].m_feeratio(), 0.005);
+  EXPECT_DOUBLE_EQ(sent[2].m_feelimit(), 1);
+  EXPECT_EQ(sent[2].m_userperview(), 0x3B) << "trader 2's own permissions, not trader 1's 0x7B";
+  EXPECT_DOUBLE_EQ(sent[2].m_forceratio(), 0.4);
+  EXPECT_DOUBLE_EQ(b.m_ForceRatio, 0.4);
+  EXPECT_FALSE(desk.Select(99999)) << "an id the store does not list selects nothing";
+  EXPECT_FALSE(desk.Plan(kChangeFee, &page, nullptr, {}, &plan));
   Reload();
   EXPECT_DOUBLE_EQ(Find(30002).m_Fee, 0.005);
   EXPECT_DOUBLE_EQ(Find(30001).m_Fee, 0.0003) << "the first user is untouched";
+}
+
+// Two submits for one user before the first reply, as two quick clicks make them: each
+// request starts from what the earlier one will leave, and the store takes each accepted
+// change in turn; afterwards it holds what the server holds.
+TEST_F(ChangeServerTest, OverlappingChangesLeaveTheStoreAsTheServerHoldsIt) {
+  auto disable = [](UserRecord* r) { r->m_UserPurView = r->m_UserPurView.bits & ~0x13LL; };
+  auto toGroup3 = [](UserRecord* r) { r->m_CtrlID = 20003; };
+  auto fee = [](UserRecord* r) { r->m_Fee = 0.002; };
+  const struct {
+    const char* name;
+    std::int64_t user;
+    int firstCode;
+    std::function<void(UserRecord*)> first;
+    int secondCode;
+    std::function<void(UserRecord*)> second;
+  } cases[] = {
+      {"status, then group", 30001, kChangePermission, disable, kChangeGroup, toGroup3},
+      {"group, then status", 30002, kChangeGroup, toGroup3, kChangePermission, disable},
+      {"status, then fee", 30005, kChangePermission, disable, kChangeFee, fee},
+  };
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 200;
+  server_->SetReaction(Ask::kUpdateUserInf, slow);
+  server_->SetReaction(Ask::kModifyUserGroup, slow);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeDesk desk(store_.get());
+    ASSERT_TRUE(desk.Select(c.user));
+    UserRecord firstPage, secondPage;
+    ASSERT_TRUE(desk.Current({}, &firstPage));
+    secondPage = firstPage;
+    c.first(&firstPage);
+    c.second(&secondPage);
+    ChangePlan first, second;
+    ASSERT_TRUE(desk.Plan(c.firstCode, &firstPage, nullptr, {}, &first));
+    ASSERT_TRUE(desk.Plan(c.secondCode, &secondPage, nullptr, {first.effect}, &second));
+    Outcomes outcomes;
+    SendChange(ask_.get(), outcomes.Callback(), &first);
+    SendChange(ask_.get(), outcomes.Callback(), &second);
+    ASSERT_TRUE(outcomes.WaitFor(2));
+    for (const ChangeOutcome& out : outcomes.All()) EXPECT_EQ(out.errCode, 0) << out.text;
+    desk.Accepted(first.effect);
+    desk.Accepted(second.effect);
+
+    UserRecord ours, theirs;
+    ASSERT_TRUE(store_->FindUser(c.user, &ours));
+    ASSERT_TRUE(ServerView()->FindUser(c.user, &theirs));
+    EXPECT_EQ(MaskOf(ours), MaskOf(theirs));
+    EXPECT_EQ(ours.m_UserPurView.bits & 0x13, 0) << "the account stays disabled";
+    EXPECT_EQ(ours.m_CtrlID, theirs.m_CtrlID);
+    EXPECT_DOUBLE_EQ(ours.m_Fee, theirs.m_Fee);
+  }
 }
 
 TEST_F(ChangeServerTest, PermissionAndCreditChangesAreKeptByTheServer) {

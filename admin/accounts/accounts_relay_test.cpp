@@ -1,6 +1,6 @@
 // The reply relay of the account windows: what a request needs lives as long as its
-// callback, so a page left open does not pile up state click after click, and a reply
-// after the window's owner is gone touches nothing.
+// callback and then its posted reply, so a page left open does not pile up state click
+// after click, and a reply after the window's owner is gone touches nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,7 +26,8 @@ class ReplyRelayTest : public ::testing::Test {
   std::vector<std::uint64_t> PostedTags() {
     std::vector<std::uint64_t> tags;
     MSG msg;
-    while (::PeekMessageA(&msg, m_window, kReply, kReply, PM_REMOVE)) tags.push_back(CReplyRelay::Take(msg.lParam)->tag);
+    while (::PeekMessageA(&msg, m_window, kReply, kReply, PM_REMOVE))
+      tags.push_back(CReplyRelay::Take(msg.lParam)->request->tag);
     return tags;
   }
 
@@ -39,15 +40,26 @@ TEST_F(ReplyRelayTest, EachRequestsStateGoesWithItsCallbackAnsweredOrDropped) {
   AskOwner owner;
   relay.Attach(m_window, kReply);
   constexpr int kClicks = 2000;
+  std::size_t replies = 0;
   for (int i = 0; i < kClicks; ++i) {
-    const AskCallback callback = relay.Bind(owner, static_cast<std::uint64_t>(i));
+    accounts::ChangeEffect effect;
+    effect.askType = Ask::kUpdateUserInf;
+    effect.userId = 30001;
+    const AskCallback callback = relay.Bind(owner, static_cast<std::uint64_t>(i), effect);
     ASSERT_EQ(relay.Outstanding(), 1u);
+    ASSERT_EQ(relay.Awaited(30001).size(), 1u);
+    EXPECT_TRUE(relay.Awaited(30002).empty());
     callback(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied);
-  }  // the request layer lets go of a callback once it has run
+    // The request layer lets go of a callback once it has run; the reply keeps the
+    // change awaited until the window has taken it.
+    ASSERT_EQ(relay.Outstanding(), 1u);
+    const std::vector<std::uint64_t> tags = PostedTags();
+    ASSERT_EQ(tags, std::vector<std::uint64_t>{static_cast<std::uint64_t>(i)}) << "the reply reached the window";
+    replies += tags.size();
+  }
   EXPECT_EQ(relay.Outstanding(), 0u);
-  const std::vector<std::uint64_t> tags = PostedTags();
-  ASSERT_EQ(tags.size(), static_cast<std::size_t>(kClicks)) << "every reply reached the window";
-  EXPECT_EQ(tags.back(), static_cast<std::uint64_t>(kClicks - 1));
+  EXPECT_EQ(replies, static_cast<std::size_t>(kClicks));
+  EXPECT_EQ(relay.Delivered(), static_cast<std::size_t>(kClicks));
 
   // Requests dropped at a reconnect are never answered: their callbacks are let go of.
   {
@@ -58,6 +70,12 @@ TEST_F(ReplyRelayTest, EachRequestsStateGoesWithItsCallbackAnsweredOrDropped) {
   }
   EXPECT_EQ(relay.Outstanding(), 0u);
   EXPECT_TRUE(PostedTags().empty());
+
+  // A reply that cannot be posted (its window is gone) takes its state with it.
+  const AskCallback late = relay.Bind(owner, 1);
+  ::DestroyWindow(m_window);
+  late(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied);
+  EXPECT_EQ(relay.Outstanding(), 0u);
 }
 
 TEST_F(ReplyRelayTest, AReplyAfterTheOwnerWentPostsNothingAndMayComeAfterTheRelay) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccountControls.h"
 #include "AccountDownDlg.h"
 #include "AccountIds.h"
 #include "AccountManageDlg.h"
@@ -25,6 +26,7 @@
 #include "NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF.pb.h"
 #include "NQR_ASK_USATRA_UPDATE_USER_INF.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
 #include "RequestBuilders.h"
 #include "TestServer.h"
 #include "UserStore.h"
@@ -85,6 +87,11 @@ class BoxCloser {
     std::lock_guard<std::mutex> lock(mutex_);
     shot_ = name;
   }
+  // Runs `check` on this thread while the next box is up, before closing it.
+  void WhileNextBoxIsUp(std::function<void()> check) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    check_ = std::move(check);
+  }
 
  private:
   void Run() {
@@ -95,12 +102,15 @@ class BoxCloser {
       CLoginResultDlg* dlg = dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box));
       if (!dlg) continue;
       std::wstring shot;
+      std::function<void()> check;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         texts_.push_back(dlg->m_strText.GetString());
         shot.swap(shot_);
+        check.swap(check_);
       }
       if (!shot.empty()) SaveScreenshot(box, shot.c_str());
+      if (check) check();
       ::Sleep(50);
       PostClick(::GetDlgItem(box, IDOK));
       WaitForGone(box, 5000);
@@ -111,6 +121,7 @@ class BoxCloser {
   std::mutex mutex_;
   std::vector<std::string> texts_;
   std::wstring shot_;
+  std::function<void()> check_;
   std::thread thread_;
 };
 
@@ -133,6 +144,52 @@ void LoadStore() {
           &done, "LoadStore"),
       10001);
   PumpUntil([&] { return done.load(); });
+}
+
+// Fills `store` with the users as the server now lists them, their settings merged in.
+void FetchInto(CUserStore* store) {
+  std::atomic<int> done{0};
+  g_ClientAsk.ReqUserManageList(
+      AskCallback(
+          [&](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t& result) {
+            ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES list;
+            if (ReadReply(payload, result, &list)) store->LoadUserList(list);
+            ++done;
+            return true;
+          },
+          &done, "FetchList"),
+      10001);
+  PumpUntil([&] { return done.load() == 1; });
+  g_ClientAsk.ReqUserManageListSetTotal(
+      AskCallback(
+          [&](const MsgBody&, const std::string& payload, const std::int64_t&, const std::int64_t& result) {
+            ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES totals;
+            if (ReadReply(payload, result, &totals)) store->UpdateUserAssets(totals);
+            ++done;
+            return true;
+          },
+          &done, "FetchTotals"),
+      10001);
+  PumpUntil([&] { return done.load() == 2; });
+}
+
+// Gives a user settings of its own on the server, then reloads the store.
+void SetOnServer(std::int64_t id, std::int64_t mask, double fee, double feeLimit, double alert, double force) {
+  UserRecord r;
+  ASSERT_TRUE(g_UserStore.FindUser(id, &r));
+  r.m_UserPurView = mask;
+  r.m_Fee = fee;
+  r.m_FeeLimit = feeLimit;
+  r.m_AlertRatio = alert;
+  r.m_ForceRatio = force;
+  std::atomic<bool> done{false};
+  g_ClientAsk.ReqUpdateUserInf(
+      AskCallback([&done](const MsgBody&, const std::string&, const std::int64_t&,
+                          const std::int64_t&) { return done = true; },
+                  &done, "SetOnServer"),
+      id, &r);
+  ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+  FetchInto(&g_UserStore);
 }
 
 class ServerEnvironment : public ::testing::Environment {
@@ -178,6 +235,11 @@ int RowOf(const CListCtrl& list, int key) {
   for (int i = 0; i < list.GetItemCount(); ++i)
     if (static_cast<int>(list.GetItemData(i)) == key) return i;
   return -1;
+}
+std::size_t MembersOf(int group) {
+  for (const auto& entry : g_UserStore.GetGroupMap())
+    if (entry.first.m_UserID == group) return entry.second.size();
+  return 0;
 }
 // A click in the list: on the row's toggle when `toggle`, else on its text.
 void ClickRow(CListCtrl& list, int row, bool toggle) {
@@ -282,44 +344,108 @@ TEST_F(AccountPagesTest, SubmitBeforeAnySelectionAsksForAUserAndSendsNothing) {
 }
 
 TEST_F(AccountPagesTest, SelectAThenBSubmitsBsValuesFromEveryPage) {
+  // A is trader 1 (一组, mask 0x7B, fee 0.0003 / 1, alert 0.5, force 0.3). B, trader 2, gets
+  // values of its own on every page, so that a copy of A's shows wherever it is sent.
+  SetOnServer(30002, 0x3B, 0.05, 3, 0.7, 0.4);
   StartCloser();
   SelectRow(20001, 30001);
-  ShowTab(2);  // fees
+  for (int tab : {1, 2, 3, 0}) ShowTab(tab);  // every page has taken A
+  ShowTab(2);
   SelectRow(20002, 30002);
-  Type(Pane().m_feePage.m_feeRateEdit.m_hWnd, "0.005");
-  Type(Pane().m_feePage.m_feeMinEdit.m_hWnd, "1");
-  Shot(L"accounts_fee_tab.png");
-  const std::size_t sent = CountOf(Ask::kUpdateUserInf);
-  Click(Pane().m_feePage.m_buttons[0].m_hWnd);
-  EXPECT_EQ(BoxText(1), "修改成功");
-  auto requests = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
-  ASSERT_EQ(requests.size(), sent + 1);
-  EXPECT_EQ(requests.back().m_userid(), 30002);
-  EXPECT_DOUBLE_EQ(requests.back().m_feeratio(), 0.005);
-  EXPECT_DOUBLE_EQ(requests.back().m_feelimit(), 1);
+  using Update = ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ;
+  auto lastUpdate = [] { return Logged<Update>(Ask::kUpdateUserInf).back(); };
+  std::size_t boxes = 0;
 
-  // The credit tab was never shown while B was picked; shown now, it holds B.
+  // Fees: B's values; what is typed survives a look at another tab.
+  CAccFeeSetDlg& fee = Pane().m_feePage;
+  EXPECT_EQ(WindowText(fee.m_feeRateEdit.m_hWnd), "0.05");
+  EXPECT_EQ(WindowText(fee.m_feeMinEdit.m_hWnd), "3.00");
+  Type(fee.m_feeRateEdit.m_hWnd, "0.005");
   ShowTab(1);
-  Type(Pane().m_creditPage.m_alertEdit.m_hWnd, "0.8");
-  Type(Pane().m_creditPage.m_forceEdit.m_hWnd, "0.6");
-  EXPECT_EQ(WindowText(::GetDlgItem(Pane().m_creditPage.m_hWnd, IDC_CR_DEBT)), "10000.00");
-  Shot(L"accounts_credit_tab.png");
-  Click(Pane().m_creditPage.m_btnSubmit.m_hWnd);
-  EXPECT_EQ(BoxText(2), "修改成功");
-  requests = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
-  EXPECT_EQ(requests.back().m_userid(), 30002);
-  EXPECT_DOUBLE_EQ(requests.back().m_useralert(), 0.8);
-  EXPECT_DOUBLE_EQ(requests.back().m_forceratio(), 0.6);
-  EXPECT_DOUBLE_EQ(requests.back().m_feeratio(), 0.005) << "the accepted fee is not undone";
+  ShowTab(2);
+  EXPECT_EQ(WindowText(fee.m_feeRateEdit.m_hWnd), "0.005");
+  Shot(L"accounts_fee_tab.png");
+  Click(fee.m_buttons[0].m_hWnd);
+  EXPECT_EQ(BoxText(++boxes), "修改成功");
+  Update sent = lastUpdate();
+  EXPECT_EQ(sent.m_userid(), 30002);
+  EXPECT_DOUBLE_EQ(sent.m_feeratio(), 0.005);
+  EXPECT_DOUBLE_EQ(sent.m_feelimit(), 3);
+  EXPECT_EQ(sent.m_userperview(), 0x3B);
+  EXPECT_DOUBLE_EQ(sent.m_useralert(), 0.7);
+  EXPECT_DOUBLE_EQ(sent.m_forceratio(), 0.4);
 
-  // Permissions: disable the account.
+  // Credit: B's values and debt.
+  ShowTab(1);
+  CCreditSetDlg& credit = Pane().m_creditPage;
+  EXPECT_EQ(WindowText(credit.m_alertEdit.m_hWnd), "0.70");
+  EXPECT_EQ(WindowText(credit.m_forceEdit.m_hWnd), "0.40");
+  EXPECT_EQ(WindowText(::GetDlgItem(credit.m_hWnd, IDC_CR_DEBT)), "10000.00");
+  Type(credit.m_alertEdit.m_hWnd, "0.8");
+  SYSTEMTIME march5 = {};
+  march5.wYear = 2017;
+  march5.wMonth = 3;
+  march5.wDay = 5;
+  credit.m_endDatePicker.SetTime(&march5);  // not on the wire
+  Shot(L"accounts_credit_tab.png");
+  Click(credit.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(++boxes), "修改成功");
+  sent = lastUpdate();
+  EXPECT_EQ(sent.m_userid(), 30002);
+  EXPECT_DOUBLE_EQ(sent.m_useralert(), 0.8);
+  EXPECT_DOUBLE_EQ(sent.m_forceratio(), 0.4);
+  EXPECT_DOUBLE_EQ(sent.m_feeratio(), 0.005) << "the accepted fee is not undone";
+  EXPECT_EQ(sent.m_userperview(), 0x3B);
+
+  // Permissions: B's checks (no odd lots) and group; each of the three submits.
   ShowTab(0);
-  Click(Pane().m_purviewPage.m_btnDisable.m_hWnd);
-  Click(Pane().m_purviewPage.m_btnStatusSubmit.m_hWnd);
-  EXPECT_EQ(BoxText(3), "修改成功");
-  requests = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
-  EXPECT_EQ(requests.back().m_userid(), 30002);
-  EXPECT_EQ(requests.back().m_userperview(), 0x7B & ~0x13);
+  CPurviewSetDlg& purview = Pane().m_purviewPage;
+  EXPECT_EQ(purview.m_chkOddLot.GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(purview.m_chkLong.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(static_cast<int>(purview.m_groupCombo.GetItemData(purview.m_groupCombo.GetCurSel())), 20002);
+  Click(purview.m_chkShort.m_hWnd);  // takes short selling away
+  Click(purview.m_btnPurviewSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(++boxes), "修改成功");
+  sent = lastUpdate();
+  EXPECT_EQ(sent.m_userid(), 30002);
+  EXPECT_EQ(sent.m_userperview(), 0x39);
+  EXPECT_DOUBLE_EQ(sent.m_useralert(), 0.8) << "the accepted alert line is not undone";
+  Click(purview.m_btnDisable.m_hWnd);
+  Click(purview.m_btnStatusSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(++boxes), "修改成功");
+  EXPECT_EQ(lastUpdate().m_userperview(), 0x28);
+  ChooseItem(purview.m_groupCombo, ItemWithData(purview.m_groupCombo, 20003));
+  Click(purview.m_btnGroupSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(++boxes), "修改成功");
+  const auto move = Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup).back();
+  EXPECT_EQ(move.m_userid(), 30002);
+  EXPECT_EQ(move.m_currctrlid(), 20002);
+  EXPECT_EQ(move.m_modifyctrlid(), 20003);
+
+  // Password: B's id.
+  ShowTab(3);
+  Type(Pane().m_pwdPage.m_newPwdEdit.m_hWnd, "b-pass");
+  Type(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd, "b-pass");
+  Click(Pane().m_pwdPage.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(++boxes), "修改成功");
+  EXPECT_EQ(Logged<ZQ::ZQ_NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF_REQ>(Ask::kUpdateUserAccountInf).back().m_userid(),
+            30002);
+
+  // The store took each accepted change, as the server holds them; the end date the
+  // credit page showed was never sent, so it was not stored either.
+  UserRecord b;
+  ASSERT_TRUE(g_UserStore.FindUser(30002, &b));
+  EXPECT_EQ(static_cast<std::int64_t>(b.m_UserPurView.bits), 0x28);
+  EXPECT_EQ(b.m_CtrlID, 20003);
+  EXPECT_DOUBLE_EQ(b.m_Fee, 0.005);
+  EXPECT_DOUBLE_EQ(b.m_AlertRatio, 0.8);
+  EXPECT_EQ(b.m_EndDate, 20991231);
+  ClickRow(List(), RowOf(List(), 20003), true);  // rebuilt by the move
+  ASSERT_GE(RowOf(List(), 30002), 0);
+  EXPECT_EQ(List().GetItemText(RowOf(List(), 30002), 5), CString("20991231"));
+  ClickRow(List(), RowOf(List(), 30002), false);
+  ShowTab(1);
+  EXPECT_EQ(accounts::PickerDate(credit.m_endDatePicker), 20991231);
 }
 
 TEST_F(AccountPagesTest, FeeRefusesANegativeRateAndPasswordGoesOutAsItsDigest) {
@@ -347,16 +473,28 @@ TEST_F(AccountPagesTest, FeeRefusesANegativeRateAndPasswordGoesOutAsItsDigest) {
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.back().m_userid(), 30003);
   EXPECT_EQ(requests.back().m_userpasswd(), "1e6947ac7fb3a9529a9726eb692c8cc5");  // MD5 of "Secret"
-  EXPECT_EQ(WindowText(Pane().m_pwdPage.m_newPwdEdit.m_hWnd), "") << "the typed password is wiped";
+  EXPECT_EQ(WindowText(Pane().m_pwdPage.m_newPwdEdit.m_hWnd), "Secret") << "the edits keep what was typed";
+  EXPECT_EQ(WindowText(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd), "Secret");
 }
 
 TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChangesNothing) {
   StartCloser();
+  const std::size_t membersBefore = MembersOf(20002);
   SelectRow(20001, 30004);
   CSkinComboBox& combo = Pane().m_purviewPage.m_groupCombo;
   ChooseItem(combo, ItemWithData(combo, 20002));
+  // Read from the closer's thread while the box is up; the list answers from inside
+  // the box's loop.
+  std::atomic<bool> rowWhileBoxUp{false}, storeUnmovedWhileBoxUp{false};
+  closer_->WhileNextBoxIsUp([&] {
+    rowWhileBoxUp = RowOf(List(), 30004) >= 0;
+    UserRecord now;
+    storeUnmovedWhileBoxUp = g_UserStore.FindUser(30004, &now) && now.m_CtrlID == 20001;
+  });
   Click(Pane().m_purviewPage.m_btnGroupSubmit.m_hWnd);
   EXPECT_EQ(BoxText(1), "修改成功");
+  EXPECT_TRUE(rowWhileBoxUp.load()) << "the list still shows the user under its old group while the box is up";
+  EXPECT_TRUE(storeUnmovedWhileBoxUp.load());
   const auto moves = Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup);
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.back().m_userid(), 30004);
@@ -379,10 +517,94 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   // Opened, the new group holds the user.
   ClickRow(List(), RowOf(List(), 20002), true);
   EXPECT_GE(RowOf(List(), 30004), 0);
-  EXPECT_EQ(List().GetItemText(RowOf(List(), 20002), 6), CString("5"));
+  EXPECT_EQ(List().GetItemText(RowOf(List(), 20002), 6), CString(std::to_string(membersBefore + 1).c_str()));
   UserRecord now;
   ASSERT_TRUE(g_UserStore.FindUser(30004, &now));
   EXPECT_EQ(now.m_CtrlID, 20002);
+}
+
+// Two submits for one user, the second before the first reply: the store takes each
+// accepted change in turn and ends as the server holds the user, in either order.
+TEST_F(AccountPagesTest, TwoQuickSubmitsLeaveTheStoreAsTheServerHoldsTheUser) {
+  StartCloser();
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 1000;
+  g_server->SetReaction(Ask::kUpdateUserInf, slow);
+  g_server->SetReaction(Ask::kModifyUserGroup, slow);
+  CPurviewSetDlg& page = Pane().m_purviewPage;
+  auto disable = [&] {
+    Click(page.m_btnDisable.m_hWnd);
+    Click(page.m_btnStatusSubmit.m_hWnd);
+  };
+  auto moveToGroupC = [&] {
+    ChooseItem(page.m_groupCombo, ItemWithData(page.m_groupCombo, 20003));
+    Click(page.m_btnGroupSubmit.m_hWnd);
+  };
+  const struct {
+    const char* name;
+    int user;
+    bool statusFirst;
+  } cases[] = {{"status, then group", 30007, true}, {"group, then status", 30010, false}};
+  std::size_t boxes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SelectRow(20001, c.user);
+    if (c.statusFirst) {
+      disable();
+      moveToGroupC();
+    } else {
+      moveToGroupC();
+      disable();
+    }
+    EXPECT_EQ(closer_->Count(), boxes) << "both were sent before the first reply was shown";
+    boxes += 2;
+    EXPECT_EQ(BoxText(boxes), "修改成功");
+    EXPECT_EQ(closer_->Texts()[boxes - 2], "修改成功");
+    ASSERT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; }));
+    UserRecord ours, theirs;
+    ASSERT_TRUE(g_UserStore.FindUser(c.user, &ours));
+    CUserStore server;
+    FetchInto(&server);
+    ASSERT_TRUE(server.FindUser(c.user, &theirs));
+    EXPECT_EQ(static_cast<std::int64_t>(ours.m_UserPurView.bits), static_cast<std::int64_t>(theirs.m_UserPurView.bits));
+    EXPECT_EQ(ours.m_UserPurView.bits & 0x13, 0) << "disabled";
+    EXPECT_EQ(ours.m_CtrlID, theirs.m_CtrlID);
+    EXPECT_EQ(ours.m_CtrlID, 20003);
+    // Listed under the new group, and chosen there when selected again. The list is
+    // rebuilt by the move only: after "status, then group" its row shows the status too.
+    ClickRow(List(), RowOf(List(), 20003), true);
+    ASSERT_GE(RowOf(List(), c.user), 0);
+    if (c.statusFirst) EXPECT_EQ(List().GetItemText(RowOf(List(), c.user), 9), CString("禁用"));
+    ClickRow(List(), RowOf(List(), c.user), false);
+    EXPECT_EQ(static_cast<int>(page.m_groupCombo.GetItemData(page.m_groupCombo.GetCurSel())), 20003);
+  }
+  g_server->ClearReactions();
+}
+
+TEST_F(AccountPagesTest, RequestsDroppedAtAServerKillLeaveNothingInThePane) {
+  Reaction never;
+  never.kind = Reaction::Never;
+  g_server->SetReaction(Ask::kUpdateUserInf, never);
+  SelectRow(20003, 30006);
+  ShowTab(2);
+  const std::size_t before = CountOf(Ask::kUpdateUserInf);
+  for (int i = 0; i < 3; ++i) Click(Pane().m_feePage.m_buttons[0].m_hWnd);
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 3; }));
+  EXPECT_EQ(Pane().PendingRequests(), 3u);
+  // The link drops unanswered discardable requests when it reconnects: their callbacks
+  // never run, and what the pane kept for them must go with them.
+  g_server->KillConnections();
+  EXPECT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; })) << Pane().PendingRequests() << " left";
+  g_server->ClearReactions();
+  EXPECT_TRUE(PumpUntil([] { return g_ClientAsk.IsLinkUp(); }));
+}
+
+TEST_F(AccountPagesTest, TheAccountListLeavesTheStoreWhenItGoes) {
+  const std::size_t registered = g_UserStore.WindowCount();
+  ASSERT_GE(registered, 1u);
+  page_.reset();
+  EXPECT_EQ(g_UserStore.WindowCount(), registered - 1) << "no handle of a destroyed list stays registered";
 }
 
 TEST_F(AccountPagesTest, ManagerTabListsItsSampleRowsAndItsButtonOpensTheManagerPopup) {
@@ -578,22 +800,32 @@ TEST(AccountPopupsTest, AddUserPromptsForAPasswordThenAddsTwiceForTwoClicks) {
   g_server->ClearReactions();
 }
 
+// The add-user popup with its replies in view.
+class WatchedAddUserDlg : public CAddUserDlg {
+ public:
+  const CReplyRelay& Replies() const { return m_replies; }
+};
+
 TEST(AccountPopupsTest, ReplyAfterThePopupClosedDoesNothing) {
   Reaction slow;
   slow.kind = Reaction::Delay;
   slow.delayMs = 800;
   g_server->SetReaction(Ask::kNewTradUser, slow);
   const std::size_t before = CountOf(Ask::kNewTradUser);
-  {
-    CAddUserDlg popup;
-    RunModal(popup, [&](HWND dlg) {
-      TypeText(::GetDlgItem(dlg, IDC_AU_NAME), "late");
-      TypeText(::GetDlgItem(dlg, IDC_AU_PASSWORD), "pw");
-      PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
-      WaitUntil([&] { return CountOf(Ask::kNewTradUser) > before; });
-    });
-  }
-  PumpMessages(1500);
+  // Closed, but the object lives on while the reply comes: a reply that reached it
+  // would show in its relay.
+  WatchedAddUserDlg popup;
+  RunModal(popup, [&](HWND dlg) {
+    TypeText(::GetDlgItem(dlg, IDC_AU_NAME), "late");
+    TypeText(::GetDlgItem(dlg, IDC_AU_PASSWORD), "pw");
+    PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
+    WaitUntil([&] { return CountOf(Ask::kNewTradUser) > before; });
+  });
+  EXPECT_EQ(popup.m_hWnd, nullptr) << "closed";
+  EXPECT_EQ(popup.Replies().Outstanding(), 1u) << "the reply is still to come";
+  // The request goes once its reply has come; its callback must not have run.
+  ASSERT_TRUE(PumpUntil([&] { return popup.Replies().Outstanding() == 0; }));
+  EXPECT_EQ(popup.Replies().Delivered(), 0u) << "the late reply reached the closed popup";
   HWND box = WaitForWindow(::GetCurrentThreadId(), [](HWND w) { return BoxOf(w) != nullptr; }, 200);
   EXPECT_EQ(box, nullptr);
   g_server->ClearReactions();

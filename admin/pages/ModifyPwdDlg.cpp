@@ -56,12 +56,13 @@ void CModifyPwdDlg::OnDestroy() {
 
 void CModifyPwdDlg::DrawBackground(CDC* pDC, int cx, int) {
   const int x = admin::PasswordImageX(cx);
-  // Each row's top follows from the images drawn above it.
+  // Each row's top follows from the images drawn above it; an image that cannot be
+  // drawn is skipped, and the next row keeps its last top.
   std::array<int, 3> heights = {-1, -1, -1};
   admin::PasswordRows rows = admin::PasswordRowTops(m_rows, heights);
   for (int i = 0; i < 3; ++i) {
     SkinImage* image = m_rowImages[i];
-    if (!IsUsable(image) || !image->Draw(pDC, x, rows.top[i])) break;
+    if (!IsUsable(image) || !image->Draw(pDC, x, rows.top[i])) continue;
     heights[i] = image->GetHeight();
     rows = admin::PasswordRowTops(m_rows, heights);
   }

@@ -147,10 +147,8 @@ StockPoolLayout LayoutStockPool(int cx, int cy, StockPoolPresence present) {
 PasswordRows PasswordRowTops(const PasswordRows& previous, const std::array<int, 3>& imageHeights) {
   PasswordRows rows = previous;
   rows.top[0] = 40;
-  for (int i = 0; i < 2; ++i) {
-    if (imageHeights[i] < 0) break;
-    rows.top[i + 1] = rows.top[i] + 40 + imageHeights[i];
-  }
+  for (int i = 0; i < 2; ++i)
+    if (imageHeights[i] >= 0) rows.top[i + 1] = rows.top[i] + 40 + imageHeights[i];
   return rows;
 }
 

@@ -115,8 +115,8 @@ struct PasswordRows {
 };
 // Row tops after a paint given the heights of the three row images: the
 // first row is at 40, each next one 40 below the image above it. A negative
-// height is an image that could not be drawn: the rows after it keep their
-// previous tops.
+// height is an image that could not be drawn: the row after it keeps its
+// previous top, and the rows below follow from the images drawn there.
 PasswordRows PasswordRowTops(const PasswordRows& previous, const std::array<int, 3>& imageHeights);
 int PasswordImageX(int cx);
 struct PasswordFormLayout {

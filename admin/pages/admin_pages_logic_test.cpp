@@ -125,8 +125,10 @@ TEST(PageLayout, BeforeThePasswordFormIsPaintedItsRowsAreAtZero) {
   const PasswordFormLayout form = LayoutPasswordForm(600, drawn);
   EXPECT_TRUE(IsBox(form.edits[1], 330, 106, 120, 33));
   EXPECT_TRUE(IsBox(form.save, 251, 250, 98, 28));
-  // The second image missing: the third row keeps the top it had.
+  // An image missing: the row below it keeps the top it had; the rows after that follow
+  // from the images drawn above them.
   EXPECT_EQ(PasswordRowTops(drawn, {20, -1, 30}).top, (std::array<int, 3>{40, 100, 180}));
+  EXPECT_EQ(PasswordRowTops(drawn, {-1, 20, 30}).top, (std::array<int, 3>{40, 110, 170}));
   EXPECT_EQ(PasswordImageX(600), 200);
 }
 

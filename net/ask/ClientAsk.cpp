@@ -98,7 +98,8 @@ std::size_t CClientAsk::TakeQuotes(HWND window, std::vector<QuoteSnapshot>* out)
 bool CClientAsk::IsLinkUp() { return channel_.LinkUp(); }
 
 bool CClientAsk::Send(AskCallback callback, const AskRequest& request) {
-  return channel_.SendAsk(std::move(callback), &request.payload, &request.askType, request.msgType, request.discard);
+  return channel_.SendAsk(std::move(callback), &request.payload, &request.askType, request.msgType, request.discard,
+                          request.sensitive);
 }
 
 bool CClientAsk::Login(AskCallback callback, std::string user, std::string password) {

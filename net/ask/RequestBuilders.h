@@ -14,7 +14,8 @@ struct AskRequest {
   int msgType = 0;
   bool discard = false;
   std::string payload;
-  // The payload carries a password or its digest: wiped when the request is dropped.
+  // The payload carries a password or its digest: wiped when the request is dropped, and
+  // the request channel keeps no copy of it beyond its use.
   bool sensitive = false;
 
   AskRequest() = default;

@@ -118,7 +118,7 @@ GroupMemberMap CUserStore::GetGroupMap() const {
 }
 
 void CUserStore::MoveUserToGroup(const UserRecord& before, const UserRecord& after) {
-  std::vector<WindowNoticePtr> windows;
+  std::vector<Window> windows;
   {
     std::unique_lock<std::shared_mutex> guard(mutex_);
     auto from = groups_.find(before.m_CtrlID);
@@ -135,40 +135,67 @@ void CUserStore::MoveUserToGroup(const UserRecord& before, const UserRecord& aft
     if (to != groups_.end()) {
       auto& members = to->second.members;
       bool present = false;
-      for (const Member& member : members) present = present || member.record.m_UserID == after.m_UserID;
+      for (const Member& member : members) present = present || member.record.m_UserID == before.m_UserID;
       if (!present) {
-        auto known = users_.find(after.m_UserID);
-        members.push_back(Member{known != users_.end() ? known->second.id : after.m_UserID, after});
-        ReplaceUserLocked(after);
+        auto known = users_.find(before.m_UserID);
+        if (known != users_.end()) {
+          known->second.record.m_CtrlID = after.m_CtrlID;
+          members.push_back(Member{known->second.id, known->second.record});
+        } else {
+          members.push_back(Member{after.m_UserID, after});
+        }
       }
     }
     windows = windows_;
   }
-  for (const WindowNoticePtr& window : windows)
-    if (window->IsVisible()) window->Post();
+  for (const Window& window : windows)
+    if (window.notice->IsVisible()) window.notice->Post();
 }
 
-void CUserStore::ReplaceUser(const UserRecord& record) {
+bool CUserStore::UpdateUser(std::int64_t id, const std::function<void(UserRecord*)>& change) {
   std::unique_lock<std::shared_mutex> guard(mutex_);
-  ReplaceUserLocked(record);
-}
-
-bool CUserStore::ReplaceUserLocked(const UserRecord& record) {
-  auto found = users_.find(record.m_UserID);
+  auto found = users_.find(Low32(id));
   if (found == users_.end()) return false;
-  found->second.record = record;
+  UserRecord& record = found->second.record;
+  const std::int32_t userId = record.m_UserID, groupId = record.m_CtrlID;
+  change(&record);
+  record.m_UserID = userId;
+  record.m_CtrlID = groupId;
+  auto group = groups_.find(groupId);
+  if (group != groups_.end()) {
+    for (Member& member : group->second.members)
+      if (member.record.m_UserID == userId) member.record = record;
+  }
   return true;
 }
 
-void CUserStore::RegisterWnd(WindowNoticePtr window) {
-  if (!window) return;
+void CUserStore::RegisterKeyed(const void* key, WindowNoticePtr notice) {
+  if (!notice) return;
   std::unique_lock<std::shared_mutex> guard(mutex_);
-  windows_.push_back(std::move(window));
+  windows_.push_back(Window{key, std::move(notice)});
 }
 
+void CUserStore::UnregisterKeyed(const void* key) {
+  std::unique_lock<std::shared_mutex> guard(mutex_);
+  for (auto it = windows_.begin(); it != windows_.end();) it = it->key == key ? windows_.erase(it) : it + 1;
+}
+
+void CUserStore::RegisterWnd(WindowNoticePtr window) {
+  const void* key = window.get();
+  RegisterKeyed(key, std::move(window));
+}
+
+void CUserStore::UnregisterWnd(const WindowNotice* window) { UnregisterKeyed(window); }
+
 #ifdef _WIN32
-void CUserStore::RegisterWnd(HWND window) { RegisterWnd(MakeWindowNotice(window, UM_USER_CHANGED)); }
+void CUserStore::RegisterWnd(HWND window) { RegisterKeyed(window, MakeWindowNotice(window, UM_USER_CHANGED)); }
+void CUserStore::UnregisterWnd(HWND window) { UnregisterKeyed(window); }
 #endif
+
+std::size_t CUserStore::WindowCount() const {
+  std::shared_lock<std::shared_mutex> guard(mutex_);
+  return windows_.size();
+}
 
 void CUserStore::FillTree(UserTreeSink* tree) const {
   UserRecord login;

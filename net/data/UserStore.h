@@ -4,6 +4,7 @@
 // merged into by the account page's totals on a pool thread, read by the UI thread:
 // every operation takes the store's lock, and bulk updates are built aside first.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -49,16 +50,26 @@ class CUserStore {
   std::int64_t GetPurview(std::int64_t id) const;
   GroupMemberMap GetGroupMap() const;
 
-  // Takes the user out of its old group's list, into the new group's (when not there
-  // yet, replacing its record), and tells the visible registered windows.
+  // Takes the user (before's m_UserID) out of before's group's list and into after's
+  // group's (when not there yet), and tells the visible registered windows. Only the ids
+  // and the groups are read: the listed record moves with its new group and keeps every
+  // other field as the store holds it, so a record copied earlier cannot undo a later
+  // change. A user the store does not list joins as `after`.
   void MoveUserToGroup(const UserRecord& before, const UserRecord& after);
-  // Overwrites the listed user with the record's id; an unknown id adds nothing.
-  void ReplaceUser(const UserRecord& record);
+  // Applies `change` to the listed user and to its copy in its group's member list, under
+  // the store's lock (`change` must not call the store); its id and group stay. False,
+  // changing nothing, for an unknown id.
+  bool UpdateUser(std::int64_t id, const std::function<void(UserRecord*)>& change);
+
+  // Windows told of group moves, until they unregister (before they go).
   void RegisterWnd(WindowNoticePtr window);
+  void UnregisterWnd(const WindowNotice* window);
 #ifdef _WIN32
   // The window receives UM_USER_CHANGED (0, 0) when a user changes group.
   void RegisterWnd(HWND window);
+  void UnregisterWnd(HWND window);
 #endif
+  std::size_t WindowCount() const;
 
   // The signed-in user as the root, its groups' members below it, groups filled in turn.
   // A group met a second time (a cycle in the server's data) is listed but not opened.
@@ -79,14 +90,20 @@ class CUserStore {
     std::vector<Member> members;  // ascending id after a load
   };
 
-  bool ReplaceUserLocked(const UserRecord& record);
+  struct Window {
+    const void* key;  // the handle, or the notice itself
+    WindowNoticePtr notice;
+  };
+
+  void RegisterKeyed(const void* key, WindowNoticePtr notice);
+  void UnregisterKeyed(const void* key);
 
   mutable std::shared_mutex mutex_;
   std::map<std::int32_t, User> users_;
   std::map<std::int32_t, Group> groups_;
   UserRecord loginUser_;
   std::int64_t loginUserId_ = 0;
-  std::vector<WindowNoticePtr> windows_;
+  std::vector<Window> windows_;
 };
 
 extern CUserStore g_UserStore;

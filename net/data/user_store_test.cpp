@@ -239,6 +239,86 @@ TEST(UserStoreTest, MovingUsersBetweenGroups) {
   }
 }
 
+// Packed fields are read by value, never bound to a reference.
+std::int64_t MaskOf(const UserRecord& r) { return r.m_UserPurView.bits; }
+
+// The member copy of a user in its group's list, as the account list reads it.
+UserRecord MemberOf(const GroupMemberMap& groups, std::int32_t groupId, std::int32_t userId) {
+  for (const auto& group : groups)
+    if (group.first.m_UserID == groupId)
+      for (const UserRecord& member : group.second)
+        if (member.m_UserID == userId) return member;
+  return UserRecord();
+}
+
+TEST(UserStoreTest, AMoveTakesOnlyTheGroupFromTheRecordsItIsGiven) {
+  ListReply reply;
+  Add(&reply, 10, 1, kGroup, "g10");
+  Add(&reply, 20, 1, kGroup, "g20");
+  Add(&reply, 11, 10, kUser, "u11", 0x7B);
+  CUserStore store;
+  store.LoadUserList(reply);
+  UserRecord copied;  // a page's copy, taken before the account was disabled
+  ASSERT_TRUE(store.FindUser(11, &copied));
+  copied.m_EndDate = 20170305;
+  ASSERT_TRUE(store.UpdateUser(11, [](UserRecord* r) { r->m_UserPurView = 0x68; }));
+  UserRecord after = copied;
+  after.m_CtrlID = 20;
+  store.MoveUserToGroup(copied, after);
+  UserRecord now;
+  ASSERT_TRUE(store.FindUser(11, &now));
+  EXPECT_EQ(now.m_CtrlID, 20);
+  EXPECT_EQ(MaskOf(now), 0x68) << "the later change stays";
+  EXPECT_EQ(now.m_EndDate, 0) << "a field the copy alone held does not come in";
+  const UserRecord member = MemberOf(store.GetGroupMap(), 20, 11);
+  EXPECT_EQ(MaskOf(member), 0x68);
+  EXPECT_EQ(member.m_EndDate, 0);
+}
+
+TEST(UserStoreTest, AnUpdateReachesTheUserAndItsMemberCopyButNotItsIdOrGroup) {
+  ListReply reply;
+  Add(&reply, 10, 1, kGroup, "g10");
+  Add(&reply, 11, 10, kUser, "u11", 0x7B);
+  CUserStore store;
+  store.LoadUserList(reply);
+  EXPECT_TRUE(store.UpdateUser(11, [](UserRecord* r) {
+    r->m_Fee = 0.005;
+    r->m_UserID = 99;
+    r->m_CtrlID = 99;
+  }));
+  UserRecord now;
+  ASSERT_TRUE(store.FindUser(11, &now));
+  EXPECT_DOUBLE_EQ(now.m_Fee, 0.005);
+  EXPECT_EQ(now.m_CtrlID, 10);
+  EXPECT_DOUBLE_EQ(MemberOf(store.GetGroupMap(), 10, 11).m_Fee, 0.005);
+  EXPECT_FALSE(store.FindUser(99, &now));
+  bool called = false;
+  EXPECT_FALSE(store.UpdateUser(12, [&](UserRecord*) { called = true; }));
+  EXPECT_FALSE(called);
+}
+
+TEST(UserStoreTest, AnUnregisteredWindowIsToldNothingMore) {
+  ListReply reply;
+  Add(&reply, 10, 1, kGroup, "g10");
+  Add(&reply, 20, 1, kGroup, "g20");
+  Add(&reply, 11, 10, kUser, "u11");
+  CUserStore store;
+  store.LoadUserList(reply);
+  auto gone = std::make_shared<CountingNotice>(true);
+  auto staying = std::make_shared<CountingNotice>(true);
+  store.RegisterWnd(gone);
+  store.RegisterWnd(staying);
+  store.UnregisterWnd(gone.get());
+  EXPECT_EQ(store.WindowCount(), 1u);
+  UserRecord before, after;
+  before.m_UserID = after.m_UserID = 11;
+  before.m_CtrlID = 10;
+  after.m_CtrlID = 20;
+  store.MoveUserToGroup(before, after);
+  EXPECT_EQ(staying->posts, 1);
+  EXPECT_EQ(gone->posts, 0);
+}
+
 TEST(UserStoreTest, TotalsMergeIntoKnownUsersOnly) {
   CUserStore store;
   ListReply reply;

@@ -9,7 +9,9 @@
 
 // Frames one body: plain below kCompressThreshold, zlib from there on. False (and
 // nothing to send) for an empty body, one over kMaxFrameLength, or a failed compression.
-bool EncodeFrame(std::string_view body, FrameHeader* header, std::string* wireBody);
+// For a `secret` body (a password or its digest) zlib's work memory is wiped before it
+// is freed; the wire bytes are the same.
+bool EncodeFrame(std::string_view body, FrameHeader* header, std::string* wireBody, bool secret = false);
 
 // Unpacks received bodies. Keeps its inflate state and output buffer between frames,
 // so one decoder serves one stream (not thread-safe).

@@ -97,6 +97,19 @@ TEST(FrameHeaderTest, BodyThatGrowsWhenCompressedIsStillCompressed) {
   EXPECT_EQ(ReadAll(HeaderBytes(header) + wire).bodies, std::vector<std::string>{body});
 }
 
+TEST(FrameHeaderTest, SecretBodiesGoOutAsTheSameBytes) {
+  // The secret path only changes where zlib keeps its work memory.
+  for (const std::string& body : {std::string(199, 's'), std::string(200, 's'), Noise(5000, 2)}) {
+    FrameHeader plainHeader, secretHeader;
+    std::string plainWire, secretWire = "left over";
+    ASSERT_TRUE(EncodeFrame(body, &plainHeader, &plainWire));
+    ASSERT_TRUE(EncodeFrame(body, &secretHeader, &secretWire, true)) << body.size();
+    EXPECT_EQ(HeaderBytes(secretHeader), HeaderBytes(plainHeader)) << body.size();
+    EXPECT_EQ(secretWire, plainWire) << body.size();
+    EXPECT_EQ(ReadAll(HeaderBytes(secretHeader) + secretWire).bodies, std::vector<std::string>{body});
+  }
+}
+
 TEST(FrameHeaderTest, EncoderRefusesEmptyAndOversizedBodies) {
   FrameHeader header;
   std::string wire;

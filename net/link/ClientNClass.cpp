@@ -3,15 +3,47 @@
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/post.hpp>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <random>
+
+#include "Md5.h"
+#include "SecureClear.h"
 
 namespace asio = boost::asio;
 
+namespace {
+
+// Wipes the messages an envelope holds (before it is freed).
+void WipeMessages(NetEnvelope* envelope) {
+  for (auto& entry : *envelope->mutable_m_net_pack()) SecureClear(entry.second.mutable_m_msg());
+}
+
+// The frame body of one message; for a secret payload, no copy but the result remains.
+std::string EnvelopeBody(const MsgBody& header, const std::string& payload, bool secret) {
+  if (!secret) return BuildEnvelopeBody(header, payload);
+  NetEnvelope envelope;
+  NetPack& pack = (*envelope.mutable_m_net_pack())[0];
+  *pack.mutable_m_msgbody() = header;
+  pack.set_m_msg(payload);
+  std::string body = envelope.SerializeAsString();
+  WipeMessages(&envelope);
+  return body;
+}
+
+}  // namespace
+
+PendingAsk::~PendingAsk() {
+  if (secret) SecureClear(&frameBody);
+}
+
 ZQ_CClientNClass::ZQ_CClientNClass(asio::io_context& io, const LinkTimers& timers)
     : strand_(asio::make_strand(io)), timers_(timers), heartbeatTimer_(io), restartTimer_(io) {
+  std::random_device random;
+  for (int i = 0; i < 16; ++i) secretKeySalt_.push_back(static_cast<char>(random()));
   // Built first, so it carries the first sequence and this moment's time for good.
   heartbeatBody_ = BuildAsk(AskCallback(), std::string(), AskType::kHeartbeat,
-                            MsgType::kHeartbeat, false)->frameBody;
+                            MsgType::kHeartbeat, false, false)->frameBody;
 }
 
 ZQ_CClientNClass::~ZQ_CClientNClass() {
@@ -21,22 +53,39 @@ ZQ_CClientNClass::~ZQ_CClientNClass() {
 }
 
 ZQ_CClientNClass::AskPtr ZQ_CClientNClass::BuildAsk(AskCallback callback, const std::string& payload,
-                                                    int askType, int msgType, bool discard) {
+                                                    int askType, int msgType, bool discard, bool secret) {
   auto ask = std::make_unique<PendingAsk>();
   ask->callback = std::move(callback);
   ask->sequence = NextSequence();
   ask->askType = askType;
+  ask->secret = secret;
   MsgBody header;
   FillMsgBody(&header, msgType, askType, discard ? 1 : 0, 0, ask->sequence);
-  ask->frameBody = BuildEnvelopeBody(header, payload);
-  ask->contentKey = BuildEnvelopeBody(MsgBody(), payload);
+  ask->frameBody = EnvelopeBody(header, payload, secret);
+  ask->contentKey = ContentKey(payload, secret);
   ask->discard = discard;
   return ask;
 }
 
+std::string ZQ_CClientNClass::ContentKey(const std::string& payload, bool secret) const {
+  std::string envelope = EnvelopeBody(MsgBody(), payload, secret);
+  if (!secret) return envelope;
+  // A keyed digest: equal payloads still give equal keys, and the secret is not kept.
+  std::string keyed;
+  keyed.reserve(secretKeySalt_.size() + envelope.size());
+  keyed.append(secretKeySalt_).append(envelope);
+  SecureClear(&envelope);
+  Md5 md5;
+  md5.Digest(keyed.data(), static_cast<int>(std::min<std::size_t>(keyed.size(), INT_MAX)));
+  SecureClear(&keyed);
+  std::string key = md5.ToHexString();
+  SecureClear(&md5, sizeof md5);
+  return key;
+}
+
 bool ZQ_CClientNClass::SendAsk(AskCallback callback, const std::string* payload, const int* askType,
-                               int msgType, bool discard) {
-  AskPtr ask = BuildAsk(std::move(callback), *payload, *askType, msgType, discard);
+                               int msgType, bool discard, bool secret) {
+  AskPtr ask = BuildAsk(std::move(callback), *payload, *askType, msgType, discard, secret);
   WriteGuard guard(&lock_);
   ask->onceOnly = onceOnlyAskTypes_.count(ask->askType) != 0;
   if (discard) {
@@ -49,7 +98,7 @@ bool ZQ_CClientNClass::SendAsk(AskCallback callback, const std::string* payload,
       return false;
   }
   // Straight to the link only when nothing waits before it: the queue keeps its order.
-  if (linkReady_ && queued_.empty() && link_->Send(ask->frameBody))
+  if (linkReady_ && queued_.empty() && Write(*ask))
     sent_.push_back(std::move(ask));
   else
     queued_.push_back(std::move(ask));
@@ -88,7 +137,26 @@ void ZQ_CClientNClass::ConnectTo(const ServerEntry& server) {
       [this, generation](bool connected) { OnConnectState(generation, connected); },
       [this, generation] { NetClose(generation); });
   linkReady_ = false;
+  writing_ = 0;
   link_->startconnect();
+}
+
+bool ZQ_CClientNClass::Write(PendingAsk& ask) {
+  if (!link_->Send(ask.frameBody, ask.secret)) return false;
+  writing_ = ask.sequence;
+  return true;
+}
+
+void ZQ_CClientNClass::Written() {
+  const std::uint64_t sequence = writing_;
+  writing_ = 0;
+  if (sequence == 0) return;
+  for (const AskPtr& ask : sent_) {
+    if (ask->sequence != sequence) continue;
+    // Dropped or reported at a reconnect, never written again: its frame has served.
+    if (ask->secret && (ask->discard || ask->onceOnly)) SecureClear(&ask->frameBody);
+    return;
+  }
 }
 
 void ZQ_CClientNClass::SetStateCallback(ConnectStateCallback callback) {
@@ -176,25 +244,31 @@ void ZQ_CClientNClass::OnConnectState(int generation, bool connected) {
       auto relogin = std::make_unique<PendingAsk>(*login_);
       relogin->sequence = NextSequence();
       NetEnvelope envelope;
-      if (envelope.ParseFromString(relogin->frameBody) && envelope.m_net_pack().count(0) != 0) {
+      const bool parsed = envelope.ParseFromString(relogin->frameBody) && envelope.m_net_pack().count(0) != 0;
+      if (parsed) {
         (*envelope.mutable_m_net_pack())[0].mutable_m_msgbody()->set_m_lasksequence(relogin->sequence);
-        relogin->frameBody = envelope.SerializeAsString();
-        if (link_->Send(relogin->frameBody)) {
-          sent_.push_back(std::move(relogin));
-          return;
-        }
+        std::string body = envelope.SerializeAsString();
+        SecureClear(&relogin->frameBody);
+        relogin->frameBody = std::move(body);
+      }
+      WipeMessages(&envelope);
+      if (parsed && Write(*relogin)) {
+        sent_.push_back(std::move(relogin));
+        return;
       }
     }
     DrainOne();
   } else {
     WriteGuard guard(&lock_);
-    if (generation != generation_ || !linkReady_) return;
+    if (generation != generation_) return;
+    Written();
+    if (!linkReady_) return;
     DrainOne();
   }
 }
 
 void ZQ_CClientNClass::DrainOne() {
-  if (queued_.empty() || !link_ || !link_->Send(queued_.front()->frameBody)) return;
+  if (queued_.empty() || !link_ || !Write(*queued_.front())) return;
   sent_.push_back(std::move(queued_.front()));
   queued_.pop_front();
 }
@@ -276,14 +350,15 @@ void ZQ_CClientNClass::OnHeartbeat(const boost::system::error_code& error) {
 // ---- login and subscriptions ----
 
 bool ZQ_CClientNClass::SetLoginAsk(AskCallback callback, const std::string* payload, const int* askType) {
-  AskPtr login = BuildAsk(std::move(callback), *payload, *askType, MsgType::kRequest, false);
+  // The login carries the password's digest.
+  AskPtr login = BuildAsk(std::move(callback), *payload, *askType, MsgType::kRequest, false, true);
   WriteGuard guard(&lock_);
   login_ = std::move(login);
   return true;
 }
 
 bool ZQ_CClientNClass::Subscribe(AskCallback pushCallback, const std::string* payload, const int* askType) {
-  AskPtr kept = BuildAsk(AskCallback(), *payload, *askType, MsgType::kSubscription, true);
+  AskPtr kept = BuildAsk(AskCallback(), *payload, *askType, MsgType::kSubscription, true, false);
   {
     WriteGuard guard(&lock_);
     pushCallback_ = std::move(pushCallback);

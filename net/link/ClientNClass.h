@@ -11,9 +11,12 @@
 // reconnect and re-sends the kept subscriptions.
 //
 // Interface used by the request layer:
-//   SendAsk(callback, &payload, &askType, msgType, discard) -> false only when a
+//   SendAsk(callback, &payload, &askType, msgType, discard, secret) -> false only when a
 //       discardable request repeats one still in flight or queued (same handler, same
-//       ask type, same payload bytes).
+//       ask type, same payload bytes). A secret request (its payload carries a password
+//       or its digest) keeps no copy of it longer than it needs: every copy is wiped
+//       before it is freed, its frame as soon as it is written when it will never be
+//       written again (discardable or once-only), and its repeat test uses a keyed digest.
 //   AddServerEntry(ip, port, tag)    servers in rotation order; the first is connected.
 //       Blanks around ip are dropped; an address that does not parse (host names are
 //       not resolved) is a failed connect, and the rotation goes on after the delay.
@@ -68,10 +71,18 @@ struct PendingAsk {
   std::uint64_t sequence = 0;
   int askType = 0;
   std::string frameBody;   // the serialized envelope, built once
-  std::string contentKey;  // the envelope of the payload alone: equal payload bytes, equal key
+  // Equal payload bytes, equal key: the envelope of the payload alone, or for a secret
+  // request a keyed digest of it.
+  std::string contentKey;
   AskCallback callback;
   bool discard = false;
   bool onceOnly = false;
+  bool secret = false;  // frameBody holds a password or its digest: wiped before it is freed
+
+  PendingAsk() = default;
+  PendingAsk(const PendingAsk&) = default;
+  PendingAsk& operator=(const PendingAsk&) = delete;
+  ~PendingAsk();
 };
 
 struct ServerEntry {
@@ -88,7 +99,7 @@ class ZQ_CClientNClass {
   ZQ_CClientNClass& operator=(const ZQ_CClientNClass&) = delete;
 
   bool SendAsk(AskCallback callback, const std::string* payload, const int* askType, int msgType,
-               bool discard);
+               bool discard, bool secret = false);
   void AddServerEntry(std::string ip, std::uint16_t port, std::string tag);
   void SetStateCallback(ConnectStateCallback callback);
   bool SetLoginAsk(AskCallback callback, const std::string* payload, const int* askType);
@@ -111,8 +122,11 @@ class ZQ_CClientNClass {
 
   std::uint64_t NextSequence() { return sequence_.fetch_add(1); }
   AskPtr BuildAsk(AskCallback callback, const std::string& payload, int askType, int msgType,
-                  bool discard);
+                  bool discard, bool secret);
+  std::string ContentKey(const std::string& payload, bool secret) const;
   void ConnectTo(const ServerEntry& server);  // on the strand, under the lock
+  bool Write(PendingAsk& ask);  // under the lock
+  void Written();               // under the lock, when the link has finished a write
   bool OnRecvData(int generation, const char* data, std::size_t length);
   void DispatchPack(const MsgBody& header, const std::string& msg);
   AskPtr TakePending(std::uint64_t sequence);
@@ -132,10 +146,12 @@ class ZQ_CClientNClass {
   boost::asio::steady_timer restartTimer_;
   std::atomic<std::uint64_t> sequence_{kFirstAskSequence};
   std::string heartbeatBody_;
+  std::string secretKeySalt_;  // random, for the keyed digests of secret payloads
 
   SpinRwLock lock_;  // everything below
   std::shared_ptr<ZQ_CClientNet> link_;
   bool linkReady_ = false;  // the current link is up and the re-login has been handed to it
+  std::uint64_t writing_ = 0;  // the request whose frame the link is writing, 0 for none
   int generation_ = 1;
   std::vector<ServerEntry> servers_;
   AskPtr login_;

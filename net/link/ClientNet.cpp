@@ -7,6 +7,8 @@
 #include <boost/asio/write.hpp>
 #include <cstdio>
 
+#include "SecureClear.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -46,6 +48,7 @@ ZQ_CClientNet::~ZQ_CClientNet() {
   // Every handler holds a reference, so none can run any more.
   boost::system::error_code ignored;
   socket_.close(ignored);
+  WipeSecretBody();
 }
 
 void ZQ_CClientNet::startconnect() {
@@ -163,7 +166,7 @@ void ZQ_CClientNet::handle_read(const boost::system::error_code& error, std::siz
   StartRead();
 }
 
-bool ZQ_CClientNet::Send(const std::string& body) {
+bool ZQ_CClientNet::Send(const std::string& body, bool secret) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!connected_) {
@@ -175,7 +178,11 @@ bool ZQ_CClientNet::Send(const std::string& body) {
       std::printf("isRun \r\n");
       return false;
     }
-    if (!EncodeFrame(body, &sendHeader_, &sendBody_)) return false;
+    if (!EncodeFrame(body, &sendHeader_, &sendBody_, secret)) {
+      if (secret) SecureClear(&sendBody_);
+      return false;
+    }
+    sendSecret_ = secret;
     writing_ = true;
   }
   asio::post(strand_, [self = shared_from_this()] { self->StartWrite(); });
@@ -185,7 +192,10 @@ bool ZQ_CClientNet::Send(const std::string& body) {
 void ZQ_CClientNet::StartWrite() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_) return;
+    if (closed_) {
+      WipeSecretBody();
+      return;
+    }
   }
   const std::vector<asio::const_buffer> buffers{asio::buffer(&sendHeader_, sizeof sendHeader_),
                                                 asio::buffer(sendBody_)};
@@ -195,7 +205,18 @@ void ZQ_CClientNet::StartWrite() {
                                                      std::size_t) { self->handle_write(error); }));
 }
 
+void ZQ_CClientNet::WipeSecretBody() {
+  if (!sendSecret_) return;
+  SecureClear(&sendBody_);
+  sendSecret_ = false;
+}
+
 void ZQ_CClientNet::handle_write(const boost::system::error_code& error) {
+  {
+    // The write is over, done or not: its buffer is ours again.
+    std::lock_guard<std::mutex> lock(mutex_);
+    WipeSecretBody();
+  }
   if (error) {
     close();
     return;

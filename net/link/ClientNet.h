@@ -40,8 +40,9 @@ class ZQ_CClientNet : public std::enable_shared_from_this<ZQ_CClientNet> {
 
   void startconnect();
   // Frames and writes one body. False when not connected, a write is in flight, or the
-  // body cannot be framed; the caller keeps what is refused.
-  bool Send(const std::string& body);
+  // body cannot be framed; the caller keeps what is refused. The framed copy of a
+  // `secret` body is wiped once its write has ended.
+  bool Send(const std::string& body, bool secret = false);
   // The owner's close: no callback runs for this link afterwards.
   void Stop();
   bool IsConnected() const;
@@ -57,6 +58,7 @@ class ZQ_CClientNet : public std::enable_shared_from_this<ZQ_CClientNet> {
   void handle_read(const boost::system::error_code& error, std::size_t bytes);
   void StartWrite();
   void handle_write(const boost::system::error_code& error);
+  void WipeSecretBody();  // under the mutex
   void close();          // on the strand, after a failure: tells the owner
   void CloseSocket();    // on the strand
   void SetSocketOptions();
@@ -82,4 +84,5 @@ class ZQ_CClientNet : public std::enable_shared_from_this<ZQ_CClientNet> {
   bool closed_ = false;
   FrameHeader sendHeader_{};
   std::string sendBody_;
+  bool sendSecret_ = false;  // sendBody_ holds a secret body
 };
