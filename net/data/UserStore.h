@@ -48,6 +48,8 @@ class CUserStore {
   // The signed-in user's mask for its own id, else the listed user's; 0 when unknown.
   std::int64_t GetPurview(std::int64_t id) const;
   GroupMemberMap GetGroupMap() const;
+  // Records of the last user list, groups and the signed-in user's own included.
+  std::size_t UserCount() const;
 
   // Takes the user out of its old group's list, into the new group's (when not there
   // yet, replacing its record), and tells the visible registered windows.
