@@ -347,6 +347,24 @@ TEST_F(TradeInfoTest, ATickerTypedButNotPickedSendsNoOrder) {
   });
 }
 
+// Another stock starts with an empty price: the limit price typed for the previous one is
+// never ordered with it.
+TEST_F(TradeInfoTest, AnotherStockStartsWithoutThePreviousStocksPrice) {
+  const std::string ticker = SomeTicker();
+  PanelHost host;
+  host.Run([&] {
+    const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE);
+    ClickTab(host.Item(IDC_TRADE_PRICE_TYPE), 1);  // 限价
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+    TypeText(price, "12.5");
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == "12.5"; }));
+    TypeText(code, ticker);
+    PostKey(code, VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == ticker; })) << "the stock is picked";
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(price) == "请输入价格"; })) << WindowText(price);
+  });
+}
+
 // A held buy key repeats its key-down message; only the first press orders.
 TEST_F(TradeInfoTest, AHeldBuyKeySendsOneOrder) {
   const int account = kTrader1 + 6;
