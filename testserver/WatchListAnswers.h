@@ -1,6 +1,6 @@
 #pragma once
-// The watch list of every account: the first five demo stocks, and changes that are
-// accepted for known codes.
+// The watch list of each account: it starts on the first five demo stocks, and known
+// codes are added to it (operation 1) and removed from it (operation 2).
 #include "AnswerTable.h"
 #include "DemoData.h"
 

@@ -11,6 +11,8 @@
 
 #include "DemoAnswers.h"
 #include "NQR_ASK_STOCK_DETAIL.pb.h"
+#include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
+#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
 #include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
@@ -160,6 +162,41 @@ TEST_F(DemoAnswersTest, AGroupMoveThatWouldCloseACycleIsRefused) {
     const auto reply = Ask<ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_RES>(1050023, request);
     EXPECT_EQ(reply.m_errcode() == 0, m.accepted) << m.user << " to " << m.to;
   }
+}
+
+// 加自选 and 删自选 change the watch list of the account they name, and only that one.
+TEST_F(DemoAnswersTest, WatchListChangesApplyToTheirAccount) {
+  auto listOf = [&](std::uint64_t account) {
+    ZQ_NQR_ASK_USACLEAR_SELF_STOCKID_REQ q;
+    q.set_m_userid(account);
+    const auto reply = Ask<ZQ_NQR_ASK_USACLEAR_SELF_STOCKID_RES>(1060027, q);
+    std::vector<std::string> codes;
+    for (const auto& r : reply.m_pack()) codes.push_back(r.m_stockid());
+    return codes;
+  };
+  auto change = [&](std::uint64_t account, std::uint32_t operation, const std::string& code) {
+    ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_REQ q;
+    q.set_m_userid(account);
+    q.set_m_operattype(operation);
+    q.add_m_pack()->set_m_stockid(code);
+    return Ask<ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_RES>(1060029, q).m_errcode();
+  };
+  const std::vector<std::string> initial = listOf(30001);
+  ASSERT_EQ(initial.size(), 5u);
+  const std::string added = data_.stocks()[10].code, removed = initial[1];
+
+  EXPECT_EQ(change(30001, 1, added), 0);
+  EXPECT_EQ(change(30001, 1, added), 0) << "adding a listed code keeps it once";
+  EXPECT_EQ(change(30001, 2, removed), 0);
+  std::vector<std::string> expected = initial;
+  expected.erase(expected.begin() + 1);
+  expected.push_back(added);
+  EXPECT_EQ(listOf(30001), expected);
+  EXPECT_EQ(listOf(30002), initial) << "another account's list is untouched";
+
+  EXPECT_NE(change(30001, 1, "USNOSUCH"), 0);
+  EXPECT_NE(change(30001, 3, added), 0);
+  EXPECT_EQ(listOf(30001), expected) << "a refused change changes nothing";
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ std::int64_t CUserStore::GetPurview(std::int64_t id) const {
   return found == users_.end() ? 0 : found->second.record.m_UserPurView.bits;
 }
 
+std::size_t CUserStore::UserCount() const {
+  std::shared_lock<std::shared_mutex> guard(mutex_);
+  return users_.size();
+}
+
 GroupMemberMap CUserStore::GetGroupMap() const {
   GroupMemberMap map;
   std::shared_lock<std::shared_mutex> guard(mutex_);

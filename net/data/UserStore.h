@@ -49,6 +49,8 @@ class CUserStore {
   // The signed-in user's mask for its own id, else the listed user's; 0 when unknown.
   std::int64_t GetPurview(std::int64_t id) const;
   GroupMemberMap GetGroupMap() const;
+  // Records of the last user list, groups and the signed-in user's own included.
+  std::size_t UserCount() const;
 
   // Takes the user (before's m_UserID) out of before's group's list and into after's
   // group's (when not there yet), and tells the visible registered windows. Only the ids

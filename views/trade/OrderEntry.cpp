@@ -1,5 +1,6 @@
 #include "OrderEntry.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -15,12 +16,7 @@ std::string Bounded(const std::string& text) { return text.substr(0, 31); }
 
 }  // namespace
 
-long ParseQuantity(const std::string& text) {
-  const long long value = std::strtoll(Bounded(text).c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<long>(value);
-}
+long long ParseQuantity(const std::string& text) { return std::strtoll(Bounded(text).c_str(), nullptr, 10); }
 
 // "inf" and "nan" read as prices too; neither is one.
 double ParsePrice(const std::string& text) {
@@ -29,7 +25,7 @@ double ParsePrice(const std::string& text) {
 }
 
 std::string StepQuantity(const std::string& text, bool up) {
-  const long value = ParseQuantity(text);
+  const long long value = ParseQuantity(text);
   if (up) return std::to_string(value > INT_MAX - 100 ? value : value + 100);
   if (value <= 100) return std::string();
   return std::to_string(value - 100);
@@ -42,24 +38,34 @@ std::string StepPrice(const std::string& text, bool up) {
   return FormatText("%.3f", value - 0.01);
 }
 
-OrderCheck CheckOrder(int accountId, const std::string& quantityText, PriceMode mode,
-                      const std::string& priceText) {
+namespace {
+
+bool ShowsStock(std::string text, const StockCode& code) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string ticker = code.Ticker();
+  for (char& c : ticker) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return !ticker.empty() && text == ticker;
+}
+
+OrderCheck Refused(int boxMode, const char* message) {
   OrderCheck check;
-  if (accountId < 0) {
-    check.boxMode = 2;
-    check.message = "请选择账号";
-    return check;
-  }
-  const long quantity = ParseQuantity(quantityText);
-  if (quantity <= 0) {
-    check.boxMode = 2;
-    check.message = "请输入股票数量";
-    return check;
-  }
+  check.boxMode = boxMode;
+  check.message = message;
+  return check;
+}
+
+}  // namespace
+
+OrderCheck CheckOrder(const OrderForm& form) {
+  if (form.accountId < 0) return Refused(2, "请选择账号");
+  if (!ShowsStock(form.codeText, form.code)) return Refused(2, "请选择股票");
+  const long long quantity = ParseQuantity(form.quantityText);
+  if (quantity <= 0 || quantity > INT_MAX) return Refused(2, "请输入股票数量");
+  OrderCheck check;
   check.quantity = static_cast<int>(quantity);
-  if (mode == PriceMode::Limit) {
+  if (form.mode == PriceMode::Limit) {
     check.orderType = kOrderTypeLimit;
-    check.price = ParsePrice(priceText);
+    check.price = ParsePrice(form.priceText);
     if (check.price < 0.1) {
       check.boxMode = 3;
       check.message = "请输入正确的价格";

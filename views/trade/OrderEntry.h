@@ -4,9 +4,12 @@
 // texts. Texts are in the programs' narrow character set.
 #include <string>
 
+#include "StockCode.h"
+
 // Quantity and price read the way the C runtime reads them: leading digits count,
-// the rest is ignored ("100abc" is 100, letters alone are 0).
-long ParseQuantity(const std::string& text);
+// the rest is ignored ("100abc" is 100, letters alone are 0). A quantity is read
+// whole, so one beyond int can be told from int's largest.
+long long ParseQuantity(const std::string& text);
 double ParsePrice(const std::string& text);
 
 // The step icons: the upper half adds, the lower half subtracts. Empty when the
@@ -30,11 +33,21 @@ struct OrderCheck {
   int orderType = 0;
 };
 
-// The checks in the order the user meets them: account, quantity, then the price of a
-// limit order (0.1 is the smallest accepted). A market order carries price 0 whatever
-// the price edit holds.
-OrderCheck CheckOrder(int accountId, const std::string& quantityText, PriceMode mode,
-                      const std::string& priceText);
+// What the order column shows when the user asks for an order.
+struct OrderForm {
+  int accountId = 0;
+  std::string codeText;  // what the code edit shows
+  StockCode code;        // the stock last chosen
+  std::string quantityText;
+  PriceMode mode = PriceMode::Market;
+  std::string priceText;
+};
+
+// The checks in the order the user meets them: account, the stock (the code edit must
+// show the chosen stock: a ticker typed but not picked is not an order for it), quantity
+// (above 0, within int), then the price of a limit order (0.1 is the smallest accepted).
+// A market order carries price 0 whatever the price edit holds.
+OrderCheck CheckOrder(const OrderForm& form);
 
 // "最大可买: ..." / "最大可卖: ...": above 10^8 in 亿, above 10^4 in 万, else the number.
 std::string MaxQuantityText(int n, bool buy);

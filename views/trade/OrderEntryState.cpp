@@ -16,6 +16,12 @@ std::string PriceText(double price) {
 
 OrderEntryState::OrderEntryState(const StockCode& initial) : code_(initial) {}
 
+void OrderEntryState::SetCode(const StockCode& code) {
+  if (SameCode(code, code_)) return;
+  code_ = code;
+  pushFilledCode_ = StockCode();
+}
+
 bool OrderEntryState::AcceptsPush(const StockCode& pushCode) const { return SameCode(pushCode, code_); }
 
 PriceEditUpdate OrderEntryState::OnPush(double lastPrice) {
@@ -34,7 +40,8 @@ PriceEditUpdate OrderEntryState::OnPush(double lastPrice) {
   return update;
 }
 
-void OrderEntryState::OnPriceKey(const std::string& priceText) {
+void OrderEntryState::OnPriceEdited(const std::string& priceText) {
+  if (mode_ != PriceMode::Limit) return;
   limitPrice_ = priceText;
   limitPriceCode_ = code_;
 }

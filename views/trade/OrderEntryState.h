@@ -26,7 +26,8 @@ class OrderEntryState {
   explicit OrderEntryState(const StockCode& initial);
 
   const StockCode& Code() const { return code_; }
-  void SetCode(const StockCode& code) { code_ = code; }
+  // Another stock empties the price edit: its first push fills it again in limit mode.
+  void SetCode(const StockCode& code);
   PriceMode Mode() const { return mode_; }
 
   // A push is shown only for the current stock.
@@ -34,8 +35,9 @@ class OrderEntryState {
   // The price edit after an accepted push: market shows every price greyed, limit takes
   // only the first push of each stock so that a typed price stays.
   PriceEditUpdate OnPush(double lastPrice);
-  // A key in the price edit: its text is kept for the current stock.
-  void OnPriceKey(const std::string& priceText);
+  // The price edit's text after any change (typed, stepped, pasted, filled by a push):
+  // in limit mode it is kept for the current stock. Market mode writes live prices there.
+  void OnPriceEdited(const std::string& priceText);
   // Switching market/limit: market shows the last price greyed; limit gives back the
   // text typed for this same stock.
   PriceEditUpdate OnPriceTypeChange(PriceMode mode, double lastPrice);

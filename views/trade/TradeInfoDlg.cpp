@@ -54,6 +54,9 @@ constexpr int kCancelLastKey = 192;  // VK_OEM_3
 constexpr COLORREF kTitleFrame = 0x69686A;
 constexpr COLORREF kSellText = 0x0000FF;
 const char kCodeCue[] = "请输入代码";
+const char kNetworkFailure[] = "网络连接失败?";
+
+bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
 
 int TodayYmd() { return LocalYmd(static_cast<std::int64_t>(std::time(nullptr))); }
 
@@ -114,6 +117,9 @@ BOOL CTradeInfoDlg::OnInitDialog() {
   m_tabPriceType.SetFont(&g_theme.m_fontNormal);
   m_tabFunction.SetCurSel(0);
   m_tabPriceType.SetCurSel(0);
+  // The tab-0 state and the first queries for the signed-in user.
+  NMHDR nm = {m_tabFunction.m_hWnd, IDC_TRADE_FUNCTION_TABS, TCN_SELCHANGE};
+  SendMessage(WM_NOTIFY, IDC_TRADE_FUNCTION_TABS, reinterpret_cast<LPARAM>(&nm));
 
   m_btnBuy.SetImages("Res\\trade\\buy.png", "Res\\trade\\buy.png", "Res\\trade\\buy.png", "Res\\trade\\buy.png");
   m_btnSell.SetImages("Res\\trade\\sell.png", "Res\\trade\\sell.png", "Res\\trade\\sell.png", "Res\\trade\\sell.png");
@@ -163,10 +169,6 @@ BOOL CTradeInfoDlg::OnInitDialog() {
 
   m_searchDlg.Create(IDD_SEARCH, this);
   m_searchDlg.ShowWindow(SW_SHOW);
-
-  // The tab-0 state and the first queries for the signed-in user.
-  NMHDR nm = {m_tabFunction.m_hWnd, IDC_TRADE_FUNCTION_TABS, TCN_SELCHANGE};
-  SendMessage(WM_NOTIFY, IDC_TRADE_FUNCTION_TABS, reinterpret_cast<LPARAM>(&nm));
   SetTimer(TIMER_ASSETS_REFRESH, 5000, nullptr);
   return TRUE;
 }
@@ -174,7 +176,14 @@ BOOL CTradeInfoDlg::OnInitDialog() {
 // ---- requests and replies ----
 
 AskCallback CTradeInfoDlg::Tagged(const RequestTag& tag) {
-  return BindTagged(m_askOwner, this, &CTradeInfoDlg::OnTradeResponse, tag);
+  switch (tag.list.ask) {
+    case Ask::kQryEntrust:
+    case Ask::kHisEntrust: return BindTagged(m_askOwner, this, &CTradeInfoDlg::OnOrderListResponse, tag);
+    case Ask::kQryDeal:
+    case Ask::kHisTurnover: return BindTagged(m_askOwner, this, &CTradeInfoDlg::OnDealListResponse, tag);
+    case Ask::kFundBill: return BindTagged(m_askOwner, this, &CTradeInfoDlg::OnFundBillListResponse, tag);
+    default: return BindTagged(m_askOwner, this, &CTradeInfoDlg::OnTradeResponse, tag);
+  }
 }
 
 void CTradeInfoDlg::SelectAccount(int userId) {
@@ -183,18 +192,35 @@ void CTradeInfoDlg::SelectAccount(int userId) {
   const std::string name = g_UserStore.GetUserName(userId);
   m_strAccountName = name.c_str();
   m_data.SelectAccount(userId, name, g_UserStore.GetPurview(userId) != 0);
+  ClearAccountViews();
   QueryCurrent();
   if (CWnd* parent = GetParent()) parent->PostMessage(um::UM_ACCOUNT_SELECTED, static_cast<WPARAM>(userId), 0);
 }
 
+void CTradeInfoDlg::ClearAccountViews() {
+  m_listPositions.DeleteAllRows();
+  m_listOrders.DeleteAllRows();
+  m_cancelIds.clear();
+  CRect client;
+  GetClientRect(&client);
+  CRect strip(0, 0, m_nStripWidth, client.bottom);
+  InvalidateRect(&strip, TRUE);
+  InvalidateRect(&m_rcMaxQty, TRUE);
+}
+
+// A list query is wanted before it goes out: when the channel refuses it as a repeat of
+// one still waiting, that one's reply answers the same query and fills the list.
 void CTradeInfoDlg::QueryCurrent() {
-  const RequestTag tag = m_data.NewListTag();
   for (int ask : CurrentQueries(CurrentTab())) {
     switch (ask) {
-      case Ask::kQueryAssets: g_ClientAsk.ReqQueryAssets(Tagged(tag), m_nAccountId); break;
-      case Ask::kQryEntrust: g_ClientAsk.ReqQryEntrust(Tagged(tag), m_nAccountId); break;
-      case Ask::kQryDeal: g_ClientAsk.ReqQryDeal(Tagged(tag), m_nAccountId); break;
-      case Ask::kFundBill: g_ClientAsk.ReqFundBill(Tagged(tag), m_nAccountId, TodayYmd(), TodayYmd()); break;
+      case Ask::kQueryAssets: g_ClientAsk.ReqQueryAssets(Tagged(m_data.CurrentTag()), m_nAccountId); break;
+      case Ask::kQryEntrust: g_ClientAsk.ReqQryEntrust(Tagged(m_data.WantList(ask)), m_nAccountId); break;
+      case Ask::kQryDeal: g_ClientAsk.ReqQryDeal(Tagged(m_data.WantList(ask)), m_nAccountId); break;
+      case Ask::kFundBill: {
+        const int today = TodayYmd();
+        g_ClientAsk.ReqFundBill(Tagged(m_data.WantList(ask, today, today)), m_nAccountId, today, today);
+        break;
+      }
       default: break;
     }
   }
@@ -203,10 +229,10 @@ void CTradeInfoDlg::QueryCurrent() {
 void CTradeInfoDlg::QueryHistory(int fromYmd, int toYmd) {
   const int ask = HistoryQuery(CurrentTab());
   if (ask == 0) return;
-  const RequestTag tag = m_data.NewListTag();
-  if (ask == Ask::kHisEntrust) g_ClientAsk.ReqHisEntrust(Tagged(tag), m_nAccountId, fromYmd, toYmd);
-  if (ask == Ask::kHisTurnover) g_ClientAsk.ReqHisTurnover(Tagged(tag), m_nAccountId, fromYmd, toYmd);
-  if (ask == Ask::kFundBill) g_ClientAsk.ReqFundBill(Tagged(tag), m_nAccountId, fromYmd, toYmd);
+  const AskCallback callback = Tagged(m_data.WantList(ask, fromYmd, toYmd));
+  if (ask == Ask::kHisEntrust) g_ClientAsk.ReqHisEntrust(callback, m_nAccountId, fromYmd, toYmd);
+  if (ask == Ask::kHisTurnover) g_ClientAsk.ReqHisTurnover(callback, m_nAccountId, fromYmd, toYmd);
+  if (ask == Ask::kFundBill) g_ClientAsk.ReqFundBill(callback, m_nAccountId, fromYmd, toYmd);
 }
 
 bool CTradeInfoDlg::OnTradeResponse(const RequestTag& tag, const MsgBody&, const std::string& payload,
@@ -217,6 +243,21 @@ bool CTradeInfoDlg::OnTradeResponse(const RequestTag& tag, const MsgBody&, const
   if (effect.boxMode)
     PostTextToWindow(m_hWnd, UM_TRADE_RESULT, MAKEWPARAM(effect.boxMode, effect.requery ? 1 : 0), effect.boxText);
   return true;
+}
+
+bool CTradeInfoDlg::OnOrderListResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
+                                        const std::int64_t& askType, const std::int64_t& result) {
+  return OnTradeResponse(tag, header, payload, askType, result);
+}
+
+bool CTradeInfoDlg::OnDealListResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
+                                       const std::int64_t& askType, const std::int64_t& result) {
+  return OnTradeResponse(tag, header, payload, askType, result);
+}
+
+bool CTradeInfoDlg::OnFundBillListResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
+                                           const std::int64_t& askType, const std::int64_t& result) {
+  return OnTradeResponse(tag, header, payload, askType, result);
 }
 
 bool CTradeInfoDlg::OnPanKouPush(const MsgBody&, const std::string& payload, const std::int64_t& askType,
@@ -476,7 +517,7 @@ LRESULT CTradeInfoDlg::OnDataArrived(WPARAM wParam, LPARAM) {
       strip.bottom = client.bottom;
       InvalidateRect(&strip, TRUE);
       if (tab == kTabTrade) FillPositions();
-      OnPriceChange();
+      RequestMaxQuantities();
       break;
     }
     // Each list is filled only on its own tab: a reply that arrives after a tab change
@@ -521,6 +562,7 @@ void CTradeInfoDlg::FillOrders(bool cancelTab) {
   const std::vector<OrderRow> orders = m_data.Orders();
   m_listOrders.DeleteAllRows();
   m_cancelIds.clear();
+  m_cancelAccount = m_data.Account();
   if (!cancelTab) {
     for (std::size_t i = 0; i < orders.size(); ++i) FillList(m_listOrders, static_cast<int>(i), OrderCells(orders[i]));
     return;
@@ -566,9 +608,10 @@ void CTradeInfoDlg::OnCodeChange() {
 }
 
 void CTradeInfoDlg::ChooseStock(const StockCode& code) {
+  const bool changed = !SameCode(code, m_code);
   m_code = code;
   m_entry.SetCode(code);
-  m_data.SetCode(code);
+  m_data.SetCode(code);  // its quote and maxima start empty
   m_editCode.ShowCueText(FALSE);
   m_editCode.SetWindowText(code.Ticker().c_str());
   m_editQty.ShowCueText(FALSE);
@@ -578,6 +621,11 @@ void CTradeInfoDlg::ChooseStock(const StockCode& code) {
     g_ClientAsk.Subscribe(AskCallback::Member(m_askOwner, this, &CTradeInfoDlg::OnPanKouPush), code);
   const int length = ::GetWindowTextLengthA(m_editCode.m_hWnd);
   m_editCode.SetSel(length, length);
+  if (!changed) return;
+  // Nothing of the previous stock's price stays: the edit waits for this stock's first push.
+  InvalidateRect(&m_rcMaxQty, TRUE);
+  if (!m_editPrice.IsCueShown()) m_editPrice.ShowCueText(TRUE);
+  RequestMaxQuantities();
 }
 
 LRESULT CTradeInfoDlg::OnPickStock(WPARAM wParam, LPARAM) {
@@ -627,6 +675,11 @@ void CTradeInfoDlg::OnPriceTypeChange(NMHDR*, LRESULT* result) {
 }
 
 void CTradeInfoDlg::OnPriceChange() {
+  m_entry.OnPriceEdited(m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice));
+  RequestMaxQuantities();
+}
+
+void CTradeInfoDlg::RequestMaxQuantities() {
   const std::string priceText = m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice);
   const MaxQuantityQuery query = m_entry.OnPriceChange(priceText, m_data.Quote().lastPrice);
   if (!query.send) return;
@@ -663,16 +716,27 @@ void CTradeInfoDlg::OnBuy() { SendOrder(1); }
 void CTradeInfoDlg::OnSell() { SendOrder(2); }
 
 void CTradeInfoDlg::SendOrder(int side) {
-  const PriceMode mode = m_tabPriceType.GetCurSel() == 1 ? PriceMode::Limit : PriceMode::Market;
-  const std::string qty = m_editQty.IsCueShown() ? std::string() : EditText(m_editQty);
-  const std::string price = m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice);
-  const OrderCheck check = CheckOrder(m_nAccountId, qty, mode, price);
+  OrderForm form;
+  form.accountId = m_nAccountId;
+  form.codeText = m_editCode.IsCueShown() ? std::string() : EditText(m_editCode);
+  form.code = m_code;
+  form.quantityText = m_editQty.IsCueShown() ? std::string() : EditText(m_editQty);
+  form.mode = m_tabPriceType.GetCurSel() == 1 ? PriceMode::Limit : PriceMode::Market;
+  form.priceText = m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice);
+  const OrderCheck check = CheckOrder(form);
   if (!check.ok) {
     ShowBox(check.boxMode, check.message);
     return;
   }
+  if (!LinkUpForOrder()) return;
   g_ClientAsk.ReqEntrust(Tagged(m_data.CurrentTag()), m_nAccountId, m_code.Text().c_str(), check.quantity,
                          check.price, side, check.orderType);
+}
+
+bool CTradeInfoDlg::LinkUpForOrder() {
+  if (g_ClientAsk.IsLinkUp()) return true;
+  ShowBox(CLoginResultDlg::MODE_NOTICE, kNetworkFailure);
+  return false;
 }
 
 bool CTradeInfoDlg::TrackMenu(const char* item) {
@@ -691,12 +755,15 @@ void CTradeInfoDlg::OnPositionRClick(NMHDR*, LRESULT* result) {
   const int row = m_listPositions.GetSelectionMark();
   if (row < 0) return;
   const StockCode code("US" + std::string(m_listPositions.GetItemText(row, 0).GetString()));
+  const int accountId = m_nAccountId;  // the account whose row was clicked
   if (!TrackMenu("平仓")) return;
   if (ShowBox(CLoginResultDlg::MODE_NOTICE, "请确认是否平仓？") != IDOK) return;
-  // The position may have gone while the box was open: then nothing is sent.
+  // The position, or the account, may have changed while the box was open: only a
+  // position the clicked account still holds is closed, and only for that account.
   PositionRow position;
-  if (!m_data.FindPosition(code, &position)) return;
-  g_ClientAsk.ReqEntrust(Tagged(m_data.CurrentTag()), m_nAccountId, position.code.Text().c_str(), position.qty, 0, 2,
+  if (accountId != m_nAccountId || !m_data.FindPosition(accountId, code, &position)) return;
+  if (!LinkUpForOrder()) return;
+  g_ClientAsk.ReqEntrust(Tagged(m_data.CurrentTag()), accountId, position.code.Text().c_str(), position.qty, 0, 2,
                          kOrderTypeClose);
 }
 
@@ -707,6 +774,7 @@ void CTradeInfoDlg::OnOrderListRClick(NMHDR*, LRESULT* result) {
 
 void CTradeInfoDlg::CancelOrder(BOOL fromMenu, int key) {
   if (CurrentTab() != kTabCancel || m_listOrders.GetItemCount() < 1 || m_cancelIds.empty()) return;
+  if (m_cancelAccount != m_nAccountId) return;  // rows of another account are never cancelled for this one
   if (fromMenu) {
     const int selected = m_listOrders.GetSelectionMark();
     if (selected < 0 || static_cast<std::size_t>(selected) >= m_cancelIds.size()) return;
@@ -716,12 +784,14 @@ void CTradeInfoDlg::CancelOrder(BOOL fromMenu, int key) {
     const int accountId = m_nAccountId;
     if (!TrackMenu("撤单")) return;
     if (ShowBox(CLoginResultDlg::MODE_NOTICE, "请确认是否撤单？") != IDOK) return;
-    if (accountId != m_nAccountId || CurrentTab() != kTabCancel ||
+    if (accountId != m_nAccountId || m_cancelAccount != accountId || CurrentTab() != kTabCancel ||
         std::find(m_cancelIds.begin(), m_cancelIds.end(), orderId) == m_cancelIds.end())
       return;
+    if (!LinkUpForOrder()) return;
     g_ClientAsk.ReqCancellation(Tagged(m_data.CurrentTag()), m_nAccountId, orderId);
     return;
   }
+  if (!LinkUpForOrder()) return;
   const std::size_t row = key == kCancelLastKey ? m_cancelIds.size() - 1 : 0;
   g_ClientAsk.ReqCancellation(Tagged(m_data.CurrentTag()), m_nAccountId, m_cancelIds[row]);
 }
@@ -752,9 +822,11 @@ BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
     }
   }
   if (tab == kTabTrade) {
+    // A held key repeats its WM_KEYDOWN (bit 30 of lParam set): one press, one order.
+    const bool firstPress = (msg->lParam & (1L << 30)) == 0;
     const int buyKey = g_IniConfig.GetBuyKey(), sellKey = g_IniConfig.GetSellKey();
-    if (buyKey && static_cast<int>(key) == buyKey) SendOrder(1);
-    if (sellKey && static_cast<int>(key) == sellKey) SendOrder(2);
+    if (firstPress && buyKey && static_cast<int>(key) == buyKey) SendOrder(1);
+    if (firstPress && sellKey && static_cast<int>(key) == sellKey) SendOrder(2);
     const int addNum = g_IniConfig.GetAddNumKey(), delNum = g_IniConfig.GetDelNumKey();
     const int addPrice = g_IniConfig.GetAddPriceKey(), delPrice = g_IniConfig.GetDelPriceKey();
     if (!inCode && !inQty && !inPrice) {
@@ -784,7 +856,6 @@ BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
     if (key == VK_ESCAPE || key == kCancelLastKey) CancelOrder(FALSE, static_cast<int>(key));
     return TRUE;
   }
-  if (inPrice) m_entry.OnPriceKey(EditText(m_editPrice));
   if (key == VK_SPACE && !inCode && !inQty && !inPrice) return FALSE;
   return CSkinDialog::PreTranslateMessage(msg);
 }

@@ -104,10 +104,25 @@ class CTradeInfoDlg : public CSkinDialog {
  private:
   bool OnTradeResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
                        const std::int64_t& askType, const std::int64_t& result);
+  // The list queries get handlers of their own: the channel refuses a request equal to one
+  // still waiting for the same handler, and an orders and a deals query for one account
+  // are equal byte for byte. Each hands the reply to OnTradeResponse.
+  bool OnOrderListResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
+                           const std::int64_t& askType, const std::int64_t& result);
+  bool OnDealListResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
+                          const std::int64_t& askType, const std::int64_t& result);
+  bool OnFundBillListResponse(const RequestTag& tag, const MsgBody& header, const std::string& payload,
+                              const std::int64_t& askType, const std::int64_t& result);
   bool OnPanKouPush(const MsgBody& header, const std::string& payload, const std::int64_t& askType,
                     const std::int64_t& result);
   AskCallback Tagged(const RequestTag& tag);
   void SendOrder(int side);
+  // Orders and cancels go out only over a connected link, never queued for a reconnect
+  // the user would not see coming: false (with the network-failure box) when it is down.
+  bool LinkUpForOrder();
+  // Empties every list, box and maximum of the previous account at once.
+  void ClearAccountViews();
+  void RequestMaxQuantities();
   void CancelOrder(BOOL fromMenu, int key);
   void LayoutControls();
   void MoveSuggestList();
@@ -127,4 +142,5 @@ class CTradeInfoDlg : public CSkinDialog {
 
   AskOwner m_askOwner;
   std::vector<std::string> m_cancelIds;  // the order id of each row of the "撤单" list
+  int m_cancelAccount = 0;               // the account those orders belong to
 };

@@ -2,7 +2,6 @@
 
 #include <imm.h>
 
-#include <set>
 #include <vector>
 
 #include "JpjlDlg.h"
@@ -40,18 +39,11 @@ namespace {
 // Input-method text longer than this is not a stock anyone types.
 constexpr LONG kMaxImeBytes = 256;
 
-// Every account of the last user list, groups included.
-std::size_t ListedAccounts() {
-  std::set<std::int32_t> ids;
-  for (const auto& group : g_UserStore.GetGroupMap())
-    for (const UserRecord& member : group.second) ids.insert(member.m_UserID);
-  return ids.size();
-}
-
 }  // namespace
 
 CTradeManageDlg::CTradeManageDlg(CWnd* parent) : CDlgControlItem(IDD_TRADE_MANAGE, parent) {
-  m_bTreeOpen = ListedAccounts() > 1;
+  // Every record of the last user list counts, groups and the manager's own included.
+  m_bTreeOpen = g_UserStore.UserCount() > 1;
   m_nTreeWidth = m_bTreeOpen ? 170 : 20;
 }
 
@@ -194,7 +186,14 @@ LRESULT CTradeManageDlg::OnSearchUser(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CTradeManageDlg::OnAccountSelected(WPARAM wParam, LPARAM) {
   const std::uint32_t account = static_cast<std::uint32_t>(wParam);
-  m_nWatchUser.store(account);
+  {
+    // The previous account's list goes with it, under the lock its replies are stored
+    // under: none of its rows can be removed for the new account.
+    WriteGuard guard(&m_lock);
+    m_nWatchUser.store(account);
+    m_watch.clear();
+  }
+  ShowWatchList();
   RequestWatchList();
   m_detailView.SetUserId(static_cast<int>(account));
   return 0;
@@ -209,21 +208,26 @@ void CTradeManageDlg::RequestWatchList() {
 
 bool CTradeManageDlg::OnSelfStockResponse(const int& account, const MsgBody&, const std::string& payload,
                                           const std::int64_t& askType, const std::int64_t& result) {
-  // A reply for an account selected before changes nothing.
-  if (account != static_cast<int>(m_nWatchUser.load())) return true;
+  // A reply for an account selected before changes nothing; the account is checked under
+  // the same lock as the list is swapped, so a switch cannot fall between the two.
   if (askType == Ask::kSelfStockId) {
     ZQ::ZQ_NQR_ASK_USACLEAR_SELF_STOCKID_RES reply;
-    if (ReadReply(payload, result, &reply) && reply.m_errcode() == 0) {
-      StockQuoteMap watch;
+    StockQuoteMap watch;
+    const bool ok = ReadReply(payload, result, &reply) && reply.m_errcode() == 0;
+    if (ok) {
       for (const auto& record : reply.m_pack()) {
         if (watch.size() >= kMaxTradeRows) break;
         watch[CodeFromField(record.m_stockid())] = QuoteSnapshot();
       }
+    }
+    {
       WriteGuard guard(&m_lock);
-      m_watch.swap(watch);
+      if (account != static_cast<int>(m_nWatchUser.load())) return true;
+      if (ok) m_watch.swap(watch);
     }
     PostMessage(um::UM_DATA_ARRIVED, Ask::kSelfStockId, 0);
   } else if (askType == Ask::kUpdateSelfStockId) {
+    if (account != static_cast<int>(m_nWatchUser.load())) return true;
     ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_RES reply;
     if (ReadReply(payload, result, &reply) && reply.m_errcode() == 0)
       PostMessage(um::UM_DATA_ARRIVED, Ask::kUpdateSelfStockId, 0);
@@ -231,15 +235,19 @@ bool CTradeManageDlg::OnSelfStockResponse(const int& account, const MsgBody&, co
   return true;
 }
 
+void CTradeManageDlg::ShowWatchList() {
+  StockQuoteMap watch;
+  {
+    ReadGuard guard(&m_lock);
+    watch = m_watch;
+  }
+  if (m_watchList.m_hWnd) m_watchList.SetWatchList(watch);
+  if (m_detailView.m_hWnd) m_detailView.SetWatchList(watch);
+}
+
 LRESULT CTradeManageDlg::OnDataArrived(WPARAM wParam, LPARAM) {
   if (wParam == static_cast<WPARAM>(Ask::kSelfStockId)) {
-    StockQuoteMap watch;
-    {
-      ReadGuard guard(&m_lock);
-      watch = m_watch;
-    }
-    m_watchList.SetWatchList(watch);
-    m_detailView.SetWatchList(watch);
+    ShowWatchList();
   } else if (wParam == static_cast<WPARAM>(Ask::kUpdateSelfStockId)) {
     RequestWatchList();
   }

@@ -68,6 +68,8 @@ class CTradeManageDlg : public CDlgControlItem {
   bool OnSelfStockResponse(const int& account, const MsgBody& header, const std::string& payload,
                            const std::int64_t& askType, const std::int64_t& result);
   void RequestWatchList();
+  // Hands a copy of the account's watch list to the watch list and the detail view.
+  void ShowWatchList();
   void OpenWizard(const CString* initialText);
   HTREEITEM FindLeaf(HTREEITEM item, const CString& text) const;
 

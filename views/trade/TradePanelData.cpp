@@ -54,44 +54,66 @@ ReplyEffect Result(const std::string& payload, std::int64_t result, const char* 
 
 }  // namespace
 
-TradePanelData::TradePanelData(int account, const std::string& accountName, bool enabled)
-    : account_(account), accountName_(accountName), enabled_(enabled) {
+bool operator==(const ListQuery& a, const ListQuery& b) {
+  return a.ask == b.ask && a.account == b.account && a.from == b.from && a.to == b.to;
+}
+
+namespace {
+AccountBoxTexts EmptyBoxes(const std::string& accountName, bool enabled) {
   AccountFigures figures;
   figures.accountName = accountName;
   figures.enabled = enabled;
-  boxes_ = BuildAccountBoxes(figures);
+  return BuildAccountBoxes(figures);
 }
+}  // namespace
+
+TradePanelData::TradePanelData(int account, const std::string& accountName, bool enabled)
+    : account_(account), accountName_(accountName), enabled_(enabled), boxes_(EmptyBoxes(accountName, enabled)) {}
 
 void TradePanelData::SelectAccount(int account, const std::string& accountName, bool enabled) {
   WriteGuard guard(&lock_);
   accountName_ = accountName;
   enabled_ = enabled;
   account_.store(account);
-  generation_.fetch_add(1);
+  wanted_ = ListQuery();
+  orders_.clear();
+  deals_.clear();
+  fundBills_.clear();
+  positions_.clear();
+  boxes_ = EmptyBoxes(accountName, enabled);
+  maxBuy_ = 0;
+  maxSell_ = 0;
 }
 
 void TradePanelData::SetCode(const StockCode& code) {
   WriteGuard guard(&lock_);
+  if (SameCode(code, code_)) return;
   code_ = code;
+  quote_ = QuoteSnapshot();
+  pushes_.clear();
+  maxBuy_ = 0;
+  maxSell_ = 0;
 }
 
-RequestTag TradePanelData::NewListTag() {
+RequestTag TradePanelData::WantList(int ask, int from, int to) {
   RequestTag tag = CurrentTag();
-  tag.generation = generation_.fetch_add(1) + 1;
+  tag.list = ListQuery{ask, tag.account, from, to};
+  WriteGuard guard(&lock_);
+  wanted_ = tag.list;
   return tag;
 }
 
 RequestTag TradePanelData::CurrentTag() const {
   RequestTag tag;
   tag.account = account_.load();
-  tag.generation = generation_.load();
   ReadGuard guard(&lock_);
   tag.code = code_;
   return tag;
 }
 
+// Under the lock.
 bool TradePanelData::IsCurrentList(const RequestTag& tag) const {
-  return tag.generation == generation_.load() && tag.account == account_.load();
+  return tag.account == account_.load() && tag.list.ask != 0 && tag.list == wanted_;
 }
 
 ReplyEffect TradePanelData::OnResult(int askType, const std::string& payload, std::int64_t result) {
@@ -206,6 +228,7 @@ bool TradePanelData::OnPush(const std::string& payload, std::int64_t result) {
   quote.ask[0].volume = push.m_sellvolume1();
   quote.ask[0].price = FinitePrice(push.m_sellprice1());
   WriteGuard guard(&lock_);
+  if (!SameCode(quote.code, code_)) return false;  // the previous stock's, still on its way
   quote_ = quote;
   if (pushes_.size() >= kMaxQueuedPushes) pushes_.erase(pushes_.begin());
   pushes_.push_back(quote);
@@ -255,8 +278,9 @@ QuoteSnapshot TradePanelData::Quote() const {
   return quote_;
 }
 
-bool TradePanelData::FindPosition(const StockCode& code, PositionRow* out) const {
+bool TradePanelData::FindPosition(int account, const StockCode& code, PositionRow* out) const {
   ReadGuard guard(&lock_);
+  if (account != account_.load()) return false;
   for (const PositionRow& p : positions_) {
     if (!SameCode(p.code, code)) continue;
     *out = p;

@@ -5,9 +5,10 @@
 //
 // Every request carries a RequestTag. A reply is applied only to what it was asked for:
 // an assets or maximum-quantity reply for another account (or stock) than the selected
-// one changes nothing, and a list reply from an earlier list context (another account,
-// tab or date range) changes nothing either, so a late deals reply can never fill the
-// orders list.
+// one changes nothing, and a list reply fills its list only while that same query (ask
+// type, account and dates) is the one the panel wants, so a late deals reply can never
+// fill the orders list. The channel refuses a list query equal to one still waiting;
+// that one carries the same query, so its reply is the answer to both.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -18,10 +19,19 @@
 #include "StockRecords.h"
 #include "TradeRows.h"
 
+// The query a list reply answers: today's ("from" and "to" 0) or a date range's.
+struct ListQuery {
+  int ask = 0;  // 0: the request fills no list
+  int account = 0;
+  int from = 0;
+  int to = 0;
+};
+bool operator==(const ListQuery& a, const ListQuery& b);
+
 struct RequestTag {
   int account = 0;
-  std::uint64_t generation = 0;  // the list context
-  StockCode code;                // the stock of a maximum-quantity request
+  ListQuery list;
+  StockCode code;  // the stock of a maximum-quantity request
 };
 
 struct ReplyEffect {
@@ -42,16 +52,20 @@ class TradePanelData {
   TradePanelData(int account, const std::string& accountName, bool enabled);
 
   // ---- UI thread: the selection replies are checked against ----
-  // Selects an account and starts a new list context. The boxes keep the old figures
-  // until the new account's assets arrive. The account and the context change under
-  // the lock the replies are stored under, so a reply checked against the old account
-  // is never stored after the switch.
+  // Selects an account: every row, figure and maximum of the previous one goes at once,
+  // so nothing of it can be shown or acted on for the new one; the boxes show the new
+  // name with zero figures until its assets arrive (for ever when they fail). The
+  // account changes under the lock the replies are stored under, so a reply checked
+  // against the old account is never stored after the switch.
   void SelectAccount(int account, const std::string& accountName, bool enabled);
   int Account() const { return account_.load(); }
+  // Another stock: its quote and maxima start empty, and only its pushes count.
   void SetCode(const StockCode& code);
-  // A new list context (tab change, date range, re-query): list replies of earlier ones are dropped.
-  RequestTag NewListTag();
-  // The current context, for requests that do not fill a list.
+  // The list shown from now on comes from this query (today's when `from` and `to` are 0);
+  // the tag to send it with. Set before the query goes out, whether the channel takes it
+  // or refuses it as a repeat of one still waiting.
+  RequestTag WantList(int ask, int from = 0, int to = 0);
+  // For requests that do not fill a list.
   RequestTag CurrentTag() const;
 
   // ---- pool threads ----
@@ -73,17 +87,18 @@ class TradePanelData {
   AccountBoxTexts Boxes() const;
   void MaxQuantities(int* buy, int* sell) const;
   QuoteSnapshot Quote() const;
-  // The first position of `code` (letter case ignored); false when there is none.
-  bool FindPosition(const StockCode& code, PositionRow* out) const;
+  // The first position of `code` (letter case ignored) held by `account`; false when
+  // there is none or `account` is no longer the selected one.
+  bool FindPosition(int account, const StockCode& code, PositionRow* out) const;
 
  private:
   ReplyEffect OnResult(int askType, const std::string& payload, std::int64_t result);
   bool IsCurrentList(const RequestTag& tag) const;
 
   std::atomic<int> account_;
-  std::atomic<std::uint64_t> generation_{1};
 
   mutable SpinRwLock lock_;  // everything below
+  ListQuery wanted_;
   std::string accountName_;
   bool enabled_ = false;
   StockCode code_;

@@ -283,7 +283,7 @@ TEST_F(TradeInfoTest, ClosingAPositionThatWentWhileConfirmingSendsNothing) {
     g_ClientAsk.ReqEntrust(AskCallback(), kTrader1 + 1, ("US" + ticker).c_str(), qty, 0, 2, 1);
     ASSERT_TRUE(WaitUntil([&] {
       PositionRow ignored;
-      return !host.m_panel.m_data.FindPosition(StockCode("US" + ticker), &ignored);
+      return !host.m_panel.m_data.FindPosition(kTrader1 + 1, StockCode("US" + ticker), &ignored);
     }, 15000));
     const std::size_t orders = CountFrames(Ask::kEntrust);
     PostClick(::GetDlgItem(box, IDOK));
@@ -319,6 +319,188 @@ TEST_F(TradeInfoTest, ClosingAHeldPositionSellsItAllAtPriceZeroWithOrderTypeZero
     EXPECT_EQ(ResultBoxText(result), "委托成功");
     PostClick(::GetDlgItem(result, IDOK));
     EXPECT_TRUE(WaitForGone(result));
+  });
+}
+
+// A ticker typed into the code edit but not picked from the suggestions: the order is
+// refused, not sent for the stock chosen before, whose code the edit no longer shows.
+TEST_F(TradeInfoTest, ATickerTypedButNotPickedSendsNoOrder) {
+  const std::string ticker = SomeTicker();
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kTrader1));
+    const std::size_t orders = CountFrames(Ask::kEntrust);
+    TypeText(host.Item(IDC_TRADE_CODE), ticker);
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(host.Item(IDC_TRADE_CODE)) == ticker; }));
+    PostClick(host.Item(IDC_TRADE_BUY));
+    HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), "请选择股票");
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box));
+    // A query clicked afterwards reaches the server after anything the buy click sent.
+    const std::size_t queries = CountFrames(Ask::kQryEntrust, kTrader1);
+    ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabOrders);
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, kTrader1));
+    EXPECT_EQ(CountFrames(Ask::kEntrust), orders) << "no order went out";
+  });
+}
+
+// Another stock starts with an empty price: the limit price typed for the previous one is
+// never ordered with it.
+TEST_F(TradeInfoTest, AnotherStockStartsWithoutThePreviousStocksPrice) {
+  const std::string ticker = SomeTicker();
+  PanelHost host;
+  host.Run([&] {
+    const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE);
+    ClickTab(host.Item(IDC_TRADE_PRICE_TYPE), 1);  // 限价
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+    TypeText(price, "12.5");
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == "12.5"; }));
+    TypeText(code, ticker);
+    PostKey(code, VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == ticker; })) << "the stock is picked";
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(price) == "请输入价格"; })) << WindowText(price);
+  });
+}
+
+// A held buy key repeats its key-down message; only the first press orders.
+TEST_F(TradeInfoTest, AHeldBuyKeySendsOneOrder) {
+  const int account = kTrader1 + 6;
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    const HWND qty = host.Item(IDC_TRADE_QTY);
+    const std::size_t orders = CountFrames(Ask::kEntrust, account);
+    ::PostMessageA(qty, WM_KEYDOWN, VK_F6, 1);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      ::Sleep(40);  // the keyboard's repeat rate
+      ::PostMessageA(qty, WM_KEYDOWN, VK_F6, (1L << 30) | 1);
+    }
+    ::PostMessageA(qty, WM_KEYUP, VK_F6, 0xC0000001);
+    const std::size_t queries = CountFrames(Ask::kQryEntrust, account);
+    ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabOrders);  // after the keys
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, account));
+    EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders + 1);
+    EXPECT_EQ(CloseResultBoxes(), std::vector<std::string>{"委托成功"});
+  });
+}
+
+// The limit price typed or stepped last is what comes back after 市价 and 限价 again,
+// whatever key produced it.
+TEST_F(TradeInfoTest, TheLimitPriceComesBackAsItWasLastShown) {
+  PanelHost host;
+  host.Run([&] {
+    const HWND price = host.Item(IDC_TRADE_PRICE), types = host.Item(IDC_TRADE_PRICE_TYPE);
+    auto marketAndBack = [&] {
+      ClickTab(types, 0);
+      EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(price); })) << "market greys the edit";
+      ClickTab(types, 1);
+      EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+      return WindowText(price);
+    };
+    ClickTab(types, 1);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+    TypeText(price, "12.");
+    // The last digit as the keyboard sends it: key down, translated to its character.
+    PostKey(price, '5');
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == "12.5"; })) << WindowText(price);
+    EXPECT_EQ(marketAndBack(), "12.5");
+    PostKey(price, VK_UP);  // one price step
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == "12.510"; })) << WindowText(price);
+    EXPECT_EQ(marketAndBack(), "12.510");
+  });
+}
+
+// A list asked for again before its reply (a quick tab change) still fills: the repeat is
+// refused by the channel and the reply of the query waiting answers it; an orders and a
+// deals query for one account are not taken for repeats of each other.
+TEST_F(TradeInfoTest, AListAskedForAgainBeforeItsReplyStillFills) {
+  const int account = kTrader1 + 4;  // accounts of their own: no other test changes their books
+  struct Case {
+    int first, second, delayed;
+  } cases[] = {
+      {kTabOrders, kTabCancel, Ask::kQryEntrust},
+      {kTabOrders, kTabDeals, Ask::kQryEntrust},
+      {kTabDeals, kTabOrders, Ask::kQryDeal},
+  };
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), list = host.Item(IDC_TRADE_ORDERS);
+    for (const Case& c : cases) {
+      SCOPED_TRACE("tab " + std::to_string(c.first) + " then " + std::to_string(c.second));
+      Reaction slow;
+      slow.kind = Reaction::Delay;
+      slow.delayMs = 800;
+      Server().SetReaction(c.delayed, slow);
+      const std::size_t asked = CountFrames(c.delayed, account);
+      ClickTab(tabs, c.first);
+      ASSERT_TRUE(ServerGets(c.delayed, asked + 1, 10000, account)) << "the first query is on its way";
+      ClickTab(tabs, c.second);
+      EXPECT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }, 5000)) << "the list fills";
+      Server().ClearReactions();
+      ClickTab(tabs, kTabTrade);
+    }
+  });
+}
+
+// With the link down an order or a cancel is refused on the spot with the network-failure
+// box; nothing is held back to go out by itself at the reconnect. Tabs changed meanwhile
+// fill once the link is back.
+TEST_F(TradeInfoTest, NoOrderOrCancelIsHeldForTheReconnect) {
+  const int account = kTrader1 + 5;
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), list = host.Item(IDC_TRADE_ORDERS);
+    ClickTab(tabs, kTabCancel);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }));
+    const std::size_t orders = CountFrames(Ask::kEntrust), cancels = CountFrames(Ask::kCancellation);
+    struct LinkCut {
+      LinkCut() {
+        Server().SetPortMode(ServerPort(), PortMode::Refuse);
+        Server().KillConnections();
+      }
+      ~LinkCut() { Restore(); }
+      void Restore() {
+        if (cut) Server().SetPortMode(ServerPort(), PortMode::Normal);
+        cut = false;
+      }
+      bool cut = true;
+    } link;
+    ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
+
+    PostKey(list, VK_ESCAPE);  // cancels the first row at once, when it can
+    HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
+    PostClick(::GetDlgItem(box, IDOK));
+    ASSERT_TRUE(WaitForGone(box));
+
+    ClickTab(tabs, kTabTrade);
+    PostClick(host.Item(IDC_TRADE_BUY));  // market, 100 of the stock shown
+    box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
+    PostClick(::GetDlgItem(box, IDOK));
+    ASSERT_TRUE(WaitForGone(box));
+
+    ClickTab(tabs, kTabOrders);
+    ClickTab(tabs, kTabCancel);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 0; }));
+    link.Restore();
+    ASSERT_TRUE(WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return ListRows(list) > 0; })) << "the cancel list asked for while down fills";
+    // A query asked now reaches the server after anything held from before.
+    const std::size_t deals = CountFrames(Ask::kQryDeal, account);
+    ClickTab(tabs, kTabDeals);
+    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, 10000, account));
+    EXPECT_EQ(CountFrames(Ask::kEntrust), orders) << "the buy click never went out";
+    EXPECT_EQ(CountFrames(Ask::kCancellation), cancels) << "nor the cancel";
+    EXPECT_TRUE(CloseResultBoxes(500).empty());
   });
 }
 

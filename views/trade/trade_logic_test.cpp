@@ -10,6 +10,7 @@
 #include "AskCallback.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
+#include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_QRYDEAL.pb.h"
 #include "NQR_ASK_USATRA_QRYENTRUST.pb.h"
 #include "NQR_STOCK_PANKOU.pb.h"
@@ -23,9 +24,10 @@
 
 namespace {
 
-TEST(OrderEntry, QuantityAndPriceChecks) {
+TEST(OrderEntry, Checks) {
   struct Case {
     int account;
+    const char* codeText;  // what the code edit shows; the stock chosen is USBABA
     const char* qty;
     PriceMode mode;
     const char* price;
@@ -36,24 +38,37 @@ TEST(OrderEntry, QuantityAndPriceChecks) {
     double sentPrice;
     int sentType;
   } cases[] = {
-      {-1, "100", PriceMode::Limit, "10", false, 2, "请选择账号", 0, 0, 0},
-      {30001, "0", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
-      {30001, "", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
-      {30001, "abc", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
-      {30001, "-5", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
-      {30001, "100abc", PriceMode::Limit, "10", true, 0, "", 100, 10, 2},
-      {30001, "100", PriceMode::Limit, "0.1", true, 0, "", 100, 0.1, 2},
-      {30001, "100", PriceMode::Limit, "0.09", false, 3, "请输入正确的价格", 0, 0.09, 2},
-      {30001, "100", PriceMode::Limit, "", false, 3, "请输入正确的价格", 0, 0, 2},
-      {30001, "100", PriceMode::Limit, "inf", false, 3, "请输入正确的价格", 0, 0, 2},
-      {30001, "100", PriceMode::Limit, "nan", false, 3, "请输入正确的价格", 0, 0, 2},
-      {30001, "100", PriceMode::Market, "12.5", true, 0, "", 100, 0, 1},
-      {30001, "100", PriceMode::Market, "junk", true, 0, "", 100, 0, 1},
-      {30001, "99999999999", PriceMode::Market, "", true, 0, "", INT_MAX, 0, 1},
+      {-1, "BABA", "100", PriceMode::Limit, "10", false, 2, "请选择账号", 0, 0, 0},
+      {30001, "AAPL", "100", PriceMode::Market, "", false, 2, "请选择股票", 0, 0, 0},  // typed, not picked
+      {30001, "", "100", PriceMode::Market, "", false, 2, "请选择股票", 0, 0, 0},
+      {30001, "BAB", "100", PriceMode::Market, "", false, 2, "请选择股票", 0, 0, 0},
+      {30001, "baba", "100", PriceMode::Market, "", true, 0, "", 100, 0, 1},
+      {30001, "BABA", "0", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "abc", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "-5", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "100abc", PriceMode::Limit, "10", true, 0, "", 100, 10, 2},
+      {30001, "BABA", "100", PriceMode::Limit, "0.1", true, 0, "", 100, 0.1, 2},
+      {30001, "BABA", "100", PriceMode::Limit, "0.09", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "inf", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "nan", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Market, "12.5", true, 0, "", 100, 0, 1},
+      {30001, "BABA", "100", PriceMode::Market, "junk", true, 0, "", 100, 0, 1},
+      {30001, "BABA", "2147483647", PriceMode::Market, "", true, 0, "", INT_MAX, 0, 1},
+      {30001, "BABA", "2147483648", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},  // beyond int
+      {30001, "BABA", "99999999999", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.qty) + " / " + c.price);
-    const OrderCheck check = CheckOrder(c.account, c.qty, c.mode, c.price);
+    SCOPED_TRACE(std::string(c.codeText) + " / " + c.qty + " / " + c.price);
+    OrderForm form;
+    form.accountId = c.account;
+    form.codeText = c.codeText;
+    form.code = StockCode("USBABA");
+    form.quantityText = c.qty;
+    form.mode = c.mode;
+    form.priceText = c.price;
+    const OrderCheck check = CheckOrder(form);
     EXPECT_EQ(check.ok, c.ok);
     EXPECT_EQ(check.boxMode, c.boxMode);
     EXPECT_EQ(check.message, c.message);
@@ -352,16 +367,22 @@ TEST(OrderEntryState, PushesAndThePriceEdit) {
   EXPECT_EQ(u.text, "81.250");
   EXPECT_FALSE(s.OnPush(82).setText) << "later pushes leave the typed price alone";
 
-  s.OnPriceKey("79.9");
+  // The edit's text after each change, as the window hands it over: typed key by key,
+  // then stepped by an icon or Up. The last text is the one kept.
+  for (const char* text : {"7", "79", "79.", "79.9", "79.910"}) s.OnPriceEdited(text);
   EXPECT_EQ(s.OnPriceTypeChange(PriceMode::Market, 82).text, "82.000");
+  s.OnPriceEdited("82.000");  // market writes the live price: not a limit price
   u = s.OnPriceTypeChange(PriceMode::Limit, 82);
   EXPECT_TRUE(u.setText);
-  EXPECT_EQ(u.text, "79.9") << "the typed text comes back while the stock is unchanged";
+  EXPECT_EQ(u.text, "79.910") << "the last text comes back while the stock is unchanged";
 
   s.SetCode(StockCode("USAAPL"));
   s.OnPriceTypeChange(PriceMode::Market, 1);
   EXPECT_FALSE(s.OnPriceTypeChange(PriceMode::Limit, 1).setText) << "another stock: the typed text is not restored";
   EXPECT_TRUE(s.OnPush(190).setText) << "the new stock's first push fills the price";
+  s.SetCode(StockCode("USMSFT"));  // never pushed
+  s.SetCode(StockCode("USAAPL"));  // the edit was emptied on the way
+  EXPECT_TRUE(s.OnPush(191).setText) << "back on a stock, its first push fills the emptied price again";
 }
 
 TEST(OrderEntryState, MaximumQuantityQueries) {
@@ -399,6 +420,7 @@ std::string Push(const char* code, double price) {
 
 TEST(TradePanelPushes, EveryPushIsKeptInOrderAndOneNoticeStandsForAQueue) {
   TradePanelData data(30001, "trader1", true);
+  data.SetCode(StockCode("USAAPL"));
   EXPECT_TRUE(data.OnPush(Push("USAAPL", 10.0), kAskReplied)) << "the first push is announced";
   EXPECT_FALSE(data.OnPush(Push("USAAPL", 12.5), kAskReplied)) << "the notice already queued covers it";
   EXPECT_FALSE(data.OnPush(Push("USAAPL", 11.0), kAskReplied));
@@ -413,6 +435,7 @@ TEST(TradePanelPushes, EveryPushIsKeptInOrderAndOneNoticeStandsForAQueue) {
 
 TEST(TradePanelPushes, AQueueNobodyReadsKeepsTheNewestAndPricesThatAreNoNumbersReadAsNone) {
   TradePanelData data(30001, "trader1", true);
+  data.SetCode(StockCode("USAAPL"));
   const std::size_t extra = 10;
   for (std::size_t i = 0; i < TradePanelData::kMaxQueuedPushes + extra; ++i)
     data.OnPush(Push("USAAPL", static_cast<double>(i)), kAskReplied);
@@ -425,4 +448,31 @@ TEST(TradePanelPushes, AQueueNobodyReadsKeepsTheNewestAndPricesThatAreNoNumbersR
     const double price = q.lastPrice;  // the record is packed: read by value
     EXPECT_EQ(price, 0.0);
   }
+}
+
+// Another stock: nothing of the previous one's quote or maxima is kept, and its pushes
+// still on their way change nothing; choosing the same stock again keeps both.
+TEST(TradePanelPushes, AStockChangeDropsThePreviousStocksQuoteAndMaxima) {
+  TradePanelData data(30001, "trader1", true);
+  data.SetCode(StockCode("USAAPL"));
+  EXPECT_TRUE(data.OnPush(Push("USAAPL", 190.0), kAskReplied));
+  ZQ::ZQ_NQR_ASK_USATRA_GET_CANSELLBUY_NUM_RES maxima;
+  maxima.set_m_buynum(500);
+  maxima.set_m_sellnum(200);
+  EXPECT_EQ(data.OnReply(data.CurrentTag(), Ask::kCanSellBuyNum, maxima.SerializeAsString(), kAskReplied).post,
+            Ask::kCanSellBuyNum);
+  data.SetCode(StockCode("usaapl"));
+  EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 190.0) << "the same stock keeps its quote";
+
+  data.SetCode(StockCode("USMSFT"));
+  EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 0.0);
+  int buy = -1, sell = -1;
+  data.MaxQuantities(&buy, &sell);
+  EXPECT_EQ(buy, 0);
+  EXPECT_EQ(sell, 0);
+  EXPECT_TRUE(data.TakePushes().empty()) << "queued pushes of the previous stock are gone";
+  EXPECT_FALSE(data.OnPush(Push("USAAPL", 191.0), kAskReplied)) << "the previous stock's push is dropped";
+  EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 0.0);
+  EXPECT_TRUE(data.OnPush(Push("USMSFT", 410.0), kAskReplied));
+  EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 410.0);
 }

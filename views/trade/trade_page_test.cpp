@@ -10,10 +10,12 @@
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
+#include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "LookupIds.h"
 #include "LookupMessages.h"
 #include "views/chart/chart_ids.h"
 #include "TradeRowTexts.h"
+#include "UserStore.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
 #include "trade_test_support.h"
@@ -45,7 +47,15 @@ std::vector<std::string> Tickers(std::size_t count) {
 class TradePageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { PrepareClient(); }
+  void TearDown() override { Server().ClearReactions(); }
 };
+
+// Types a user's name into the search edit and presses Enter, as a user selects an account.
+void SelectBySearch(CTradeManageDlg& page, const char* name) {
+  const HWND search = Item(page.m_hWnd, IDC_MANAGE_SEARCH);
+  TypeText(search, name);
+  PostKey(search, VK_RETURN);
+}
 
 TEST_F(TradePageTest, StartsOnTheManagersWatchListAndRefreshesItsPrices) {
   const std::size_t watch = CountFrames(Ask::kSelfStockId, kManager);
@@ -161,6 +171,126 @@ TEST_F(TradePageTest, TheClosedPanelComesBackOnResizeWhileTheTradeButtonStays) {
     EXPECT_TRUE(WaitUntil([&] { return page.m_nPanelHeight >= 180 && page.m_nPanelHeight <= 250; }));
     EXPECT_TRUE(IsShown(trade)) << "resizing does not touch the trade button";
   });
+}
+
+// After a switch from A to B whose replies fail, nothing of A is shown or acted on for B:
+// the positions and the cancel list are empty (no row to close or cancel, Escape and
+// key 192 send nothing) and the account boxes show B's name with zero figures.
+TEST_F(TradePageTest, AfterAnAccountSwitchNothingOfThePreviousAccountIsActedOn) {
+  const int trader2 = kTrader1 + 1;
+  PageHost host;
+  CTradeInfoDlg& panel = host.m_page.m_tradePanel;
+  host.Run([&] {
+    const HWND positions = Item(panel.m_hWnd, IDC_TRADE_POSITIONS), orders = Item(panel.m_hWnd, IDC_TRADE_ORDERS),
+               tabs = Item(panel.m_hWnd, IDC_TRADE_FUNCTION_TABS);
+    auto failFromNowOn = [] {
+      Reaction fail;
+      fail.kind = Reaction::Error;
+      fail.info = u8"查询失败";
+      for (int ask : {Ask::kQueryAssets, Ask::kQryEntrust, Ask::kCanSellBuyNum}) Server().SetReaction(ask, fail);
+    };
+    const std::size_t sent = CountFrames(Ask::kEntrust, trader2), cancelled = CountFrames(Ask::kCancellation, trader2);
+
+    SelectBySearch(host.m_page, "trader1");
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) == 3; })) << "A's positions";
+    ASSERT_TRUE(WaitUntil([&] { return std::string(panel.m_data.Boxes().value[2].text) != "0.000"; }));
+    RECT firstRow = {LVIR_BOUNDS, 0, 0, 0};
+    ::SendMessageA(positions, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRow));
+    failFromNowOn();
+    std::size_t asked = CountFrames(Ask::kQueryAssets, trader2);
+    SelectBySearch(host.m_page, "trader2");
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, asked + 1, 10000, trader2));
+    EXPECT_EQ(ListRows(positions), 0);
+    const AccountBoxTexts boxes = panel.m_data.Boxes();
+    EXPECT_STREQ(boxes.value[0].text, "trader2");
+    for (int row = 2; row < 7; ++row) EXPECT_STREQ(boxes.value[row].text, "0.000") << "row " << row;
+    SaveScreenshot(host.m_host.m_hWnd, L"trade_page_account_failed.png");
+    // A right click where A's first position was finds no row, so no "平仓" either.
+    const LPARAM at = MAKELPARAM((firstRow.left + firstRow.right) / 2, (firstRow.top + firstRow.bottom) / 2);
+    ::PostMessageA(positions, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(positions, WM_LBUTTONUP, 0, at);
+    ::PostMessageA(positions, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    ::PostMessageA(positions, WM_RBUTTONUP, 0, at);
+    const HWND menu = WaitForWindow(::GetWindowThreadProcessId(host.m_host.m_hWnd, nullptr), [](HWND w) {
+      char cls[16] = {};
+      ::GetClassNameA(w, cls, sizeof cls);
+      return std::string(cls) == "#32768";
+    }, 1500);
+    if (menu) {  // the fault: A's row still there; close it from the menu and confirm
+      PostKey(menu, VK_DOWN);
+      PostKey(menu, VK_RETURN);
+      if (HWND box = WaitForResultBox()) PostClick(::GetDlgItem(box, IDOK));
+    }
+    EXPECT_EQ(menu, nullptr) << "no row of A to right-click";
+
+    // The same with A's cancel list on screen.
+    Server().ClearReactions();
+    SelectBySearch(host.m_page, "trader1");
+    ClickTab(tabs, kTabCancel);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(orders) > 0; })) << "A's open orders";
+    failFromNowOn();
+    asked = CountFrames(Ask::kQryEntrust, trader2);
+    SelectBySearch(host.m_page, "trader2");
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, asked + 1, 10000, trader2));
+    EXPECT_EQ(ListRows(orders), 0);
+    PostKey(orders, VK_ESCAPE);  // the first row's order
+    PostKey(orders, VK_OEM_3);   // the last row's order
+    // A query clicked afterwards reaches the server after anything those keys sent.
+    const std::size_t deals = CountFrames(Ask::kQryDeal, trader2);
+    ClickTab(tabs, kTabDeals);
+    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, 10000, trader2));
+    EXPECT_EQ(CountFrames(Ask::kCancellation, trader2), cancelled) << "no order of A cancelled for B";
+    EXPECT_EQ(CountFrames(Ask::kEntrust, trader2), sent) << "no position of A sold for B";
+    CloseResultBoxes(500);
+  });
+}
+
+// The watch list of the account left is never shown for the one selected, not even when
+// the new account's list cannot be had.
+TEST_F(TradePageTest, AFailedWatchListLeavesThePreviousAccountsListOffScreen) {
+  PageHost host;
+  host.Run([&] {
+    const HWND watch = Item(host.m_page.m_watchList.m_hWnd, IDC_STOCK_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) == 5; })) << "the manager's watch list";
+    Reaction fail;
+    fail.kind = Reaction::Error;
+    Server().SetReaction(Ask::kSelfStockId, fail);
+    const std::size_t asked = CountFrames(Ask::kSelfStockId, kTrader1);
+    SelectBySearch(host.m_page, "trader1");
+    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, 10000, kTrader1));
+    // The failed reply refreshes the list from what the page holds for trader1: nothing.
+    EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 0; }, 3000));
+    Server().ClearReactions();
+    SelectBySearch(host.m_page, "trader2");
+    EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 5; })) << "a working reply fills it";
+  });
+}
+
+// The user panel starts open when the user list has two records or more (the manager's
+// own record counts), closed for one or none.
+TEST_F(TradePageTest, TheUserPanelStartsOpenForTwoRecords) {
+  struct Case {
+    int records;
+    bool open;
+  } cases[] = {{0, false}, {1, false}, {2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES users;
+    const struct {
+      int id, group, kind;
+    } records[] = {{kManager, 0, 2}, {kTrader1, kManager, 1}};
+    for (int i = 0; i < c.records; ++i) {
+      auto* u = users.add_m_pack();
+      u->set_m_userid(records[i].id);
+      u->set_m_ctrlid(records[i].group);
+      u->set_m_userattr(records[i].kind);
+    }
+    g_UserStore.LoadUserList(users);
+    CTradeManageDlg page;
+    EXPECT_EQ(page.m_bTreeOpen != FALSE, c.open);
+    EXPECT_EQ(page.m_nTreeWidth, c.open ? 170 : 20);
+  }
+  PrepareClient();  // the user list the other tests use
 }
 
 }  // namespace

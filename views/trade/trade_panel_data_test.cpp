@@ -141,6 +141,83 @@ TEST_F(TradePanelDataTest, AReplyForThePreviousAccountChangesNothing) {
   EXPECT_EQ(positions.size(), 3u);
 }
 
+// A's rows, figures and maxima, then a switch to B whose replies fail or never come:
+// nothing of A is left to show or to act on for B.
+TEST_F(TradePanelDataTest, AnAccountSwitchLeavesNothingOfThePreviousAccount) {
+  const Reaction::Kind outcomes[] = {Reaction::Error, Reaction::Never};
+  for (Reaction::Kind outcome : outcomes) {
+    SCOPED_TRACE(outcome == Reaction::Error ? "B's replies fail" : "B's replies never come");
+    server_->ClearReactions();
+    panel_.data.SelectAccount(kTrader1, "trader1", true);
+    const std::size_t assets = panel_.Of(Ask::kQueryAssets).size(), orders = panel_.Of(Ask::kQryEntrust).size(),
+                      maxima = panel_.Of(Ask::kCanSellBuyNum).size();
+    ask_->ReqQueryAssets(panel_.Bind(panel_.data.CurrentTag()), kTrader1);
+    ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1);
+    ask_->ReqCanSellBuyNum(panel_.Bind(panel_.data.CurrentTag()), kTrader1, StockCode(), 2, 10.0);
+    ASSERT_TRUE(panel_.WaitFor(Ask::kQueryAssets, assets + 1));
+    ASSERT_TRUE(panel_.WaitFor(Ask::kQryEntrust, orders + 1));
+    ASSERT_TRUE(panel_.WaitFor(Ask::kCanSellBuyNum, maxima + 1));
+    const std::vector<PositionRow> held = panel_.data.Positions();
+    ASSERT_FALSE(held.empty());
+    ASSERT_FALSE(panel_.data.Orders().empty());
+    ASSERT_STRNE(panel_.data.Boxes().value[2].text, "0.000") << "A's total assets are shown";
+    int buy = 0, sell = 0;
+    panel_.data.MaxQuantities(&buy, &sell);
+    ASSERT_GT(buy, 0);
+
+    Reaction reaction;
+    reaction.kind = outcome;
+    server_->SetReaction(Ask::kQueryAssets, reaction);
+    server_->SetReaction(Ask::kQryEntrust, reaction);
+    panel_.data.SelectAccount(kTrader2, "trader2", false);
+    ask_->ReqQueryAssets(panel_.Bind(panel_.data.CurrentTag()), kTrader2);
+    ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader2);
+    if (outcome == Reaction::Error) {
+      ASSERT_TRUE(panel_.WaitFor(Ask::kQueryAssets, assets + 2));
+      ASSERT_TRUE(panel_.WaitFor(Ask::kQryEntrust, orders + 2));
+    }
+    EXPECT_TRUE(panel_.data.Positions().empty());
+    EXPECT_TRUE(panel_.data.Orders().empty()) << "no order of A is left to cancel";
+    PositionRow found;
+    EXPECT_FALSE(panel_.data.FindPosition(kTrader2, held[0].code, &found)) << "A's position is not closed for B";
+    EXPECT_FALSE(panel_.data.FindPosition(kTrader1, held[0].code, &found)) << "A is no longer selected";
+    const AccountBoxTexts boxes = panel_.data.Boxes();
+    EXPECT_STREQ(boxes.value[0].text, "trader2");
+    EXPECT_STREQ(boxes.value[1].text, "关闭");
+    for (int row = 2; row < 7; ++row) EXPECT_STREQ(boxes.value[row].text, "0.000") << "row " << row;
+    panel_.data.MaxQuantities(&buy, &sell);
+    EXPECT_EQ(buy, 0);
+    EXPECT_EQ(sell, 0);
+  }
+}
+
+// The channel refuses a list query equal to one still waiting (same handler, same bytes);
+// the one waiting asked the same, so its reply fills the list: after a tab change that
+// asks the same again, and after A, B and back to A within one round trip.
+TEST_F(TradePanelDataTest, AQueryRefusedAsARepeatIsAnsweredByTheOneWaiting) {
+  Reaction slow;
+  slow.kind = Reaction::Delay;
+  slow.delayMs = 600;
+  server_->SetReaction(Ask::kQryEntrust, slow);
+  EXPECT_TRUE(ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1));  // "委托"
+  EXPECT_FALSE(ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1));  // "撤单"
+  ASSERT_TRUE(panel_.WaitFor(Ask::kQryEntrust));
+  EXPECT_EQ(panel_.Of(Ask::kQryEntrust)[0].effect.post, Ask::kQryEntrust);
+  EXPECT_EQ(panel_.data.Orders().size(), 4u);
+
+  panel_.data.SelectAccount(kTrader1, "trader1", true);
+  EXPECT_TRUE(ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1));
+  panel_.data.SelectAccount(kTrader2, "trader2", true);
+  EXPECT_TRUE(ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader2));
+  panel_.data.SelectAccount(kTrader1, "trader1", true);
+  EXPECT_FALSE(ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1));
+  ASSERT_TRUE(panel_.WaitFor(Ask::kQryEntrust, 3));
+  const auto seen = panel_.Of(Ask::kQryEntrust);
+  EXPECT_EQ(seen[1].effect.post, Ask::kQryEntrust) << "A's reply answers A's refused query";
+  EXPECT_EQ(seen[2].effect.post, 0) << "B's reply is for an account no longer selected";
+  EXPECT_EQ(panel_.data.Orders().size(), 4u);
+}
+
 TEST_F(TradePanelDataTest, ClosingFindsOnlyAPositionStillHeld) {
   ask_->ReqQueryAssets(panel_.Bind(panel_.data.CurrentTag()), kTrader1);
   ASSERT_TRUE(panel_.WaitFor(Ask::kQueryAssets));
@@ -149,14 +226,14 @@ TEST_F(TradePanelDataTest, ClosingFindsOnlyAPositionStillHeld) {
   std::string lower = positions[1].code.Text();
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   PositionRow found;
-  ASSERT_TRUE(panel_.data.FindPosition(StockCode(lower), &found)) << "letter case does not matter";
+  ASSERT_TRUE(panel_.data.FindPosition(kTrader1, StockCode(lower), &found)) << "letter case does not matter";
   EXPECT_EQ(found.qty, positions[1].qty);
 
   // A reply without that position (sold meanwhile): the confirmation finds nothing to close.
   ZQ::ZQ_NQR_AKS_USATRA_QERY_ASSETS_RES sold;
   sold.add_m_pack()->set_m_stockid(positions[0].code.Text());
   panel_.data.OnReply(panel_.data.CurrentTag(), Ask::kQueryAssets, sold.SerializeAsString(), kAskReplied);
-  EXPECT_FALSE(panel_.data.FindPosition(positions[1].code, &found));
+  EXPECT_FALSE(panel_.data.FindPosition(kTrader1, positions[1].code, &found));
 }
 
 TEST_F(TradePanelDataTest, ADealsReplyAfterASwitchToOrdersFillsNothing) {
@@ -164,8 +241,8 @@ TEST_F(TradePanelDataTest, ADealsReplyAfterASwitchToOrdersFillsNothing) {
   slow.kind = Reaction::Delay;
   slow.delayMs = 800;
   server_->SetReaction(Ask::kQryDeal, slow);
-  ask_->ReqQryDeal(panel_.Bind(panel_.data.NewListTag()), kTrader1);  // on "成交"
-  ask_->ReqQryEntrust(panel_.Bind(panel_.data.NewListTag()), kTrader1);  // then "委托"
+  ask_->ReqQryDeal(panel_.Bind(panel_.data.WantList(Ask::kQryDeal)), kTrader1);  // on "成交"
+  ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1);  // then "委托"
   ASSERT_TRUE(panel_.WaitFor(Ask::kQryDeal));
   ASSERT_TRUE(panel_.WaitFor(Ask::kQryEntrust));
   EXPECT_EQ(panel_.Of(Ask::kQryEntrust)[0].effect.post, Ask::kQryEntrust);
@@ -175,6 +252,11 @@ TEST_F(TradePanelDataTest, ADealsReplyAfterASwitchToOrdersFillsNothing) {
 }
 
 TEST_F(TradePanelDataTest, FailedRepliesAreNeverSuccess) {
+  // What is shown before: today's orders. No failure may replace or empty them.
+  ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1);
+  ASSERT_TRUE(panel_.WaitFor(Ask::kQryEntrust));
+  const std::vector<OrderRow> shown = panel_.data.Orders();
+  ASSERT_EQ(shown.size(), 4u);
   struct Case {
     const char* what;
     int askType;
@@ -188,14 +270,13 @@ TEST_F(TradePanelDataTest, FailedRepliesAreNeverSuccess) {
       {"refused order", Ask::kEntrust, Reaction::Error, 2, Utf8ToGbk(u8"资金不足")},
       {"malformed cancel result", Ask::kCancellation, Reaction::Malformed, 2, kCancelUnknownText},
   };
-  std::size_t n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reaction reaction;
     reaction.kind = c.kind;
     reaction.info = u8"资金不足";
     server_->SetReaction(c.askType, reaction);
-    const RequestTag tag = panel_.data.NewListTag();
+    const RequestTag tag = c.askType == Ask::kQryEntrust ? panel_.data.WantList(Ask::kQryEntrust) : panel_.data.CurrentTag();
     const std::size_t before = panel_.Of(c.askType).size();
     if (c.askType == Ask::kQryEntrust) ask_->ReqQryEntrust(panel_.Bind(tag), kTrader1);
     if (c.askType == Ask::kEntrust) ask_->ReqEntrust(panel_.Bind(tag), kTrader1, "USA", 100, 0, 1, 1);
@@ -205,11 +286,11 @@ TEST_F(TradePanelDataTest, FailedRepliesAreNeverSuccess) {
     EXPECT_EQ(effect.post, 0);
     EXPECT_EQ(effect.boxMode, c.boxMode);
     EXPECT_EQ(effect.boxText, c.boxText);
-    EXPECT_TRUE(panel_.data.Orders().empty());
+    const std::vector<OrderRow> after = panel_.data.Orders();
+    ASSERT_EQ(after.size(), shown.size()) << "the orders shown stay";
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_STREQ(after[i].orderId, shown[i].orderId);
     server_->ClearReactions();
-    ++n;
   }
-  EXPECT_EQ(n, 5u);
 }
 
 TEST_F(TradePanelDataTest, AnOrderInFlightWhenTheLinkDropsIsUnknownAndSentOnce) {
@@ -226,7 +307,7 @@ TEST_F(TradePanelDataTest, AnOrderInFlightWhenTheLinkDropsIsUnknownAndSentOnce) 
   EXPECT_TRUE(seen[0].effect.requery);
 
   // After the reconnect the link works again, and the order never went out a second time.
-  ask_->ReqQryEntrust(panel_.Bind(panel_.data.NewListTag()), kTrader1);
+  ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1);
   ASSERT_TRUE(panel_.WaitFor(Ask::kQryEntrust));
   std::this_thread::sleep_for(milliseconds(500));
   EXPECT_EQ(FramesOf(Ask::kEntrust), 1u);
@@ -249,7 +330,7 @@ TEST_F(TradePanelDataTest, OrdersFillOverTimeAndOpenOrdersCancel) {
 
   auto lastOrder = [&] {
     const std::size_t before = panel_.Of(Ask::kQryEntrust).size();
-    ask_->ReqQryEntrust(panel_.Bind(panel_.data.NewListTag()), kTrader1);
+    ask_->ReqQryEntrust(panel_.Bind(panel_.data.WantList(Ask::kQryEntrust)), kTrader1);
     EXPECT_TRUE(panel_.WaitFor(Ask::kQryEntrust, before + 1));
     const std::vector<OrderRow> orders = panel_.data.Orders();
     return orders.empty() ? OrderRow() : orders.back();
@@ -264,7 +345,7 @@ TEST_F(TradePanelDataTest, OrdersFillOverTimeAndOpenOrdersCancel) {
   EXPECT_EQ(full.status, 2);
   EXPECT_EQ(full.leavesQty, 0);
 
-  ask_->ReqQryDeal(panel_.Bind(panel_.data.NewListTag()), kTrader1);
+  ask_->ReqQryDeal(panel_.Bind(panel_.data.WantList(Ask::kQryDeal)), kTrader1);
   ASSERT_TRUE(panel_.WaitFor(Ask::kQryDeal));
   int filled = 0;
   for (const DealRow& d : panel_.data.Deals())
@@ -292,7 +373,7 @@ TEST_F(TradePanelDataTest, HistoryReachesAcrossDates) {
   const int today = Today();
   const std::int64_t tenDaysAgo = static_cast<std::int64_t>(std::time(nullptr)) - 10 * 86400;
   const int from = LocalYmd(tenDaysAgo);
-  ask_->ReqHisEntrust(panel_.Bind(panel_.data.NewListTag()), kTrader1, from, today);
+  ask_->ReqHisEntrust(panel_.Bind(panel_.data.WantList(Ask::kHisEntrust, from, today)), kTrader1, from, today);
   ASSERT_TRUE(panel_.WaitFor(Ask::kHisEntrust));
   EXPECT_EQ(panel_.Of(Ask::kHisEntrust)[0].effect.post, Ask::kQryEntrust) << "reported as today's orders";
   const std::vector<OrderRow> orders = panel_.data.Orders();
@@ -301,13 +382,13 @@ TEST_F(TradePanelDataTest, HistoryReachesAcrossDates) {
   for (const OrderRow& o : orders) days.insert(LocalYmd(o.time));
   EXPECT_EQ(days.size(), 11u);
 
-  ask_->ReqFundBill(panel_.Bind(panel_.data.NewListTag()), kTrader1, from, from);
+  ask_->ReqFundBill(panel_.Bind(panel_.data.WantList(Ask::kFundBill, from, from)), kTrader1, from, from);
   ASSERT_TRUE(panel_.WaitFor(Ask::kFundBill));
   const std::vector<FundBillRow> bills = panel_.data.FundBills();
   ASSERT_FALSE(bills.empty());
   for (const FundBillRow& b : bills) EXPECT_EQ(LocalYmd(b.operTime), from);
 
-  ask_->ReqHisTurnover(panel_.Bind(panel_.data.NewListTag()), kTrader1, from, today - 0);
+  ask_->ReqHisTurnover(panel_.Bind(panel_.data.WantList(Ask::kHisTurnover, from, today)), kTrader1, from, today);
   ASSERT_TRUE(panel_.WaitFor(Ask::kHisTurnover));
   EXPECT_GE(panel_.data.Deals().size(), 6u);
 }

@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int kStocks = 400;
+std::uint16_t g_port = 0;
 }
 
 TestServer& Server() {
@@ -19,10 +20,16 @@ TestServer& Server() {
     TestServerOptions options;
     options.stockCount = kStocks;
     auto* s = new TestServer(options);
-    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(s->Listen()));
+    g_port = s->Listen();
+    g_ClientAsk.AddServer("127.0.0.1:" + std::to_string(g_port));
     return s;
   }();
   return *server;
+}
+
+std::uint16_t ServerPort() {
+  Server();
+  return g_port;
 }
 
 void PrepareClient() {
@@ -49,7 +56,7 @@ void PrepareClient() {
   WaitUntil([] {
     std::list<StockNameRecord> names;
     g_ClientAsk.GetAllStockNames(names);
-    return names.size() == kStocks;
+    return names.size() >= kStocks;  // the client's first stock may come on top
   }, 20000);
 }
 
@@ -120,6 +127,16 @@ HWND WaitForResultBox(DWORD timeoutMs) {
 std::string ResultBoxText(HWND box) {
   auto* dialog = dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box));
   return dialog ? std::string(dialog->m_strText.GetString()) : std::string();
+}
+
+std::vector<std::string> CloseResultBoxes(DWORD timeoutMs) {
+  std::vector<std::string> texts;
+  while (HWND box = WaitForResultBox(timeoutMs)) {
+    texts.push_back(ResultBoxText(box));
+    PostClick(::GetDlgItem(box, IDOK));
+    if (!WaitForGone(box)) break;
+  }
+  return texts;
 }
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }

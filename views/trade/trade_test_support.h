@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TestServer.h"
 #include "mfc/mfc.h"
@@ -16,6 +17,8 @@ constexpr int kTrader1 = 30001;
 constexpr int kHeartbeat = 10006;
 
 TestServer& Server();
+// The loopback port g_ClientAsk is linked to.
+std::uint16_t ServerPort();
 // Signs the manager in (user store) and waits for the stock names.
 void PrepareClient();
 
@@ -39,6 +42,9 @@ class WindowHost {
 HWND WaitForResultBox(DWORD timeoutMs = 10000);
 // The text a result box shows.
 std::string ResultBoxText(HWND box);
+// Closes with OK every result box that shows within `timeoutMs` of the last one (boxes
+// that open while another is up included); their texts, in the order they were closed.
+std::vector<std::string> CloseResultBoxes(DWORD timeoutMs = 1500);
 
 HWND Item(HWND dialog, int id);
 void ClickTab(HWND tabs, int index);
