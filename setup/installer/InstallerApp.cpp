@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "setup/installer/ParentDlg.h"
+#include "setup/installer/PayloadNames.h"
 #include "setup/logic/InstallPaths.h"
+#include "setup/shared/InstallFolder.h"
 
 namespace {
 
@@ -43,4 +45,15 @@ BOOL CzqsetupApp::InitInstance() {
   delete shellManager;
   Gdiplus::GdiplusShutdown(m_gdiplusToken);
   return FALSE;
+}
+
+BOOL CzqsetupApp::ChooseInstallDir(HWND owner, const char* typed) {
+  const PayloadNameLengths& names = OwnPayloadNameLengths();
+  const zqsetup::FolderVerdict verdict = zqsetup::CheckFolderForInstall(typed, names.longestFile, names.longestFolder);
+  if (verdict.check != zqsetup::FolderCheck::kOk) {
+    ::MessageBoxA(owner, zqsetup::FolderCheckText(verdict.check), "zqsetup", MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  m_strInstallDir = verdict.folder.c_str();
+  return TRUE;
 }

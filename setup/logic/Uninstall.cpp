@@ -1,15 +1,22 @@
 #include "setup/logic/Uninstall.h"
 
+#include "setup/logic/InstallPaths.h"
+
 namespace zqsetup {
 
 std::string TargetFolderOf(const std::string& target) {
-  const std::size_t slash = target.rfind('\\');
+  const std::size_t slash = LastSeparator(target, '\\');
   return slash == std::string::npos ? std::string() : target.substr(0, slash);
 }
 
 bool PointsIntoFolder(const std::string& target, const std::string& folder) {
   const std::string owner = TargetFolderOf(target);
   return !owner.empty() && owner == folder;
+}
+
+std::string UninstallerWorkingFolder(const std::string& exePath) {
+  const std::size_t at = FindText(exePath, kUninstallerExe);
+  return at == std::string::npos ? std::string() : exePath.substr(0, at);
 }
 
 std::string DeleteBatchText(const std::string& folder) {
@@ -19,7 +26,9 @@ std::string DeleteBatchText(const std::string& folder) {
     quoted += c;
     if (c == '%') quoted += '%';
   }
-  return "ping 127.0.0.1 -n 3\r\n rd /s /q \"" + quoted + "\"";
+  // Delayed expansion, when cmd's settings turn it on, would read "!x!" in
+  // the folder as a variable: the batch turns it off for itself.
+  return "setlocal DisableDelayedExpansion\r\nping 127.0.0.1 -n 3\r\n rd /s /q \"" + quoted + "\"";
 }
 
 }  // namespace zqsetup
