@@ -15,10 +15,12 @@ bool PointsIntoFolder(const std::string& target, const std::string& folder);
 // path does not hold that name.
 std::string UninstallerWorkingFolder(const std::string& exePath);
 
-// "setlocal DisableDelayedExpansion", then "ping 127.0.0.1 -n 3" and
-// " rd /s /q "<folder>"" with every '%' doubled, so cmd reads the folder as
-// written whatever its settings (a '!' stays a '!'). Empty (nothing to write)
-// for an empty folder or one holding a '"', CR or LF, which no quoting makes safe.
+// The batch file that removes the folder once the uninstaller has ended:
+// delayed expansion off (so a '!' stays a '!'), then up to ten rounds of
+// "ping 127.0.0.1 -n 3" until the uninstaller's file could be deleted, one
+// round more, then " rd /s /q "<folder>""; every '%' of the folder doubled, so cmd reads it as
+// written. Empty (nothing to write) for an empty folder or one holding a '"',
+// CR or LF, which no quoting makes safe.
 std::string DeleteBatchText(const std::string& folder);
 
 }  // namespace zqsetup

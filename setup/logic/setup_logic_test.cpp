@@ -280,11 +280,17 @@ TEST(SetupUninstall, WorkingFolderOfTheUninstaller) {
 }
 
 TEST(SetupUninstall, BatchText) {
-  const std::string head = "setlocal DisableDelayedExpansion\r\nping 127.0.0.1 -n 3\r\n rd /s /q ";
-  EXPECT_EQ(DeleteBatchText("C:\\vivevir"), head + "\"C:\\vivevir\"");
-  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b"), head + "\"C:\\50%%off\\a & b\"");
-  EXPECT_EQ(DeleteBatchText("D:\\apps\\!x!"), head + "\"D:\\apps\\!x!\"");
-  EXPECT_EQ(DeleteBatchText("D:\\data\\" + kYun), head + "\"D:\\data\\" + kYun + "\"");
+  const auto batch = [](const std::string& quoted) {
+    return "setlocal DisableDelayedExpansion\r\nset n=0\r\n:wait\r\nping 127.0.0.1 -n 3\r\nset /a n+=1\r\n"
+           "del /f /q \"" + quoted + "\\zqunsetup.exe\"\r\n"
+           "if exist \"" + quoted + "\\zqunsetup.exe\" if %n% lss 10 goto wait\r\n"
+           "ping 127.0.0.1 -n 3\r\n"
+           " rd /s /q \"" + quoted + "\"";
+  };
+  EXPECT_EQ(DeleteBatchText("C:\\vivevir"), batch("C:\\vivevir"));
+  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b"), batch("C:\\50%%off\\a & b"));
+  EXPECT_EQ(DeleteBatchText("D:\\apps\\!x!"), batch("D:\\apps\\!x!"));
+  EXPECT_EQ(DeleteBatchText("D:\\data\\" + kYun), batch("D:\\data\\" + kYun));
   EXPECT_EQ(DeleteBatchText(""), "");
   EXPECT_EQ(DeleteBatchText("C:\\a\" & rd /s /q \"C:\\"), "");
   EXPECT_EQ(DeleteBatchText("C:\\a\r\nrd C:\\"), "");

@@ -124,6 +124,12 @@ void InstallThroughCustomPage(const std::string& typed) {
   ASSERT_TRUE(setup.WaitExit(10000));
 }
 
+// The batch file has emptied the folder (Wine's cmd keeps the folder itself, see the README).
+void ExpectEmptied(const std::string& folder) {
+  EXPECT_TRUE(WaitFor([&] { return ListFiles(folder).empty(); }, 60000))
+      << folder << " still holds " << ::testing::PrintToString(ListFiles(folder));
+}
+
 // Runs the folder's uninstaller to the end and waits until the batch file has emptied the folder.
 void UninstallCompletely(const std::string& folder) {
   Program uninstall;
@@ -138,8 +144,7 @@ void UninstallCompletely(const std::string& folder) {
   EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(folder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
   EXPECT_NE(batch.find(" rd /s /q \"" + folder + "\""), std::string::npos) << batch;
   ASSERT_TRUE(uninstall.WaitExit(10000));
-  // Wine's cmd empties the folder but keeps the folder itself (see the README).
-  EXPECT_TRUE(WaitFor([&] { return ListFiles(folder).empty(); }, 60000)) << folder << " still holds files";
+  ExpectEmptied(folder);
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
 }
 
@@ -228,7 +233,7 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
     ClickControl(button);  // 重试
     ASSERT_TRUE(uninstall.WaitExit(10000));
   }
-  EXPECT_TRUE(WaitFor([&] { return ListFiles(folder).empty(); }, 30000));
+  ExpectEmptied(folder);
 
   // The installer cannot make a link, or the entry: the done page says which.
   const std::string desktopLink =

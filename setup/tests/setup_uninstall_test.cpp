@@ -11,6 +11,7 @@
 
 #include "SetupTestSupport.h"
 #include "setup/installer/InstallerIds.h"
+#include "setup/logic/Uninstall.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
@@ -82,7 +83,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
     ClickControl(::GetDlgItem(wnd, IDC_CLOSE_BTN));
     EXPECT_TRUE(copy.WaitExit(10000));
   }
-  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), kFolder + "\\zqunsetup.exe");
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + kFolder + "\\zqunsetup.exe\"");
   EXPECT_TRUE(FileExists(programs + "\\" + clientLink));
   EXPECT_TRUE(FileExists(desktop + "\\" + clientLink));
   EXPECT_FALSE(FileExists(kSibling + "\\del.bat"));
@@ -116,7 +117,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   // Read while its pings run, before its "rd" takes it with the folder.
   std::string batch;
   EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(kFolder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
-  EXPECT_EQ(batch, "setlocal DisableDelayedExpansion\r\nping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\vivevir\"");
+  EXPECT_EQ(batch, zqsetup::DeleteBatchText(kFolder));
   EXPECT_TRUE(uninstall.WaitExit(10000));
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
   HKEY key = nullptr;
