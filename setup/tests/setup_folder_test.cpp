@@ -183,10 +183,12 @@ TEST(SetupFolder, TheBatchFileRemovesABangFolderWithDelayedExpansionOn) {
   ::CreateDirectoryA(folder.c_str(), nullptr);
   ASSERT_TRUE(WriteWholeFile(parent + "\\keep.txt", "the user's"));
   ASSERT_TRUE(WriteWholeFile(folder + "\\Tavrin.exe", "ours"));
-  ASSERT_TRUE(WriteWholeFile(folder + "\\del.bat", zqsetup::DeleteBatchText(folder)));
+  // Kept outside the folder here: Wine's cmd does not run a batch file whose own path holds a '!'
+  // under /V:ON.
+  const std::string batch = "C:\\bang-del.bat";
+  ASSERT_TRUE(WriteWholeFile(batch, zqsetup::DeleteBatchText(folder)));
   Program cmd;
-  ASSERT_TRUE(cmd.Start(zqsetup::ShellFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/V:ON /c \"" + folder + "\\del.bat\"",
-                        "C:\\"));
+  ASSERT_TRUE(cmd.Start(zqsetup::ShellFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/V:ON /c \"" + batch + "\"", "C:\\"));
   ASSERT_TRUE(cmd.WaitExit(30000));
   EXPECT_TRUE(FileExists(parent + "\\keep.txt")) << "the parent lost a file";
   EXPECT_TRUE(ListFiles(folder).empty());
