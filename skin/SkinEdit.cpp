@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CSkinEdit, CEdit)
   ON_WM_SETFOCUS()
   ON_WM_KILLFOCUS()
   ON_WM_CTLCOLOR_REFLECT()
+  ON_CONTROL_REFLECT_EX(EN_CHANGE, &CSkinEdit::OnTextChanged)
   ON_WM_ERASEBKGND()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -198,6 +199,14 @@ void CSkinEdit::OnKillFocus(CWnd*) {
 HBRUSH CSkinEdit::CtlColor(CDC* dc, UINT) {
   dc->SetTextColor(m_bCueShown ? m_clrHint : m_clrText);
   return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+// The text is drawn on the null brush, so the edit does not clear what a
+// deletion leaves: repaint the whole control, background first. The parent
+// still gets EN_CHANGE.
+BOOL CSkinEdit::OnTextChanged() {
+  Redraw();
+  return FALSE;
 }
 
 void CSkinEdit::ReleaseImages() {

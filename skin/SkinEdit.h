@@ -42,6 +42,7 @@ class CSkinEdit : public CEdit, public ISkinControl, public SkinHoverFrame {
   afx_msg void OnSetFocus(CWnd* old);
   afx_msg void OnKillFocus(CWnd* next);
   afx_msg HBRUSH CtlColor(CDC* dc, UINT ctlColor);
+  afx_msg BOOL OnTextChanged();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   void ReleaseImages();
   afx_msg void OnDestroy();

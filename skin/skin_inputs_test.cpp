@@ -283,6 +283,64 @@ TEST_F(SkinInputs, EditDrawsItsFrameAndIconAndLightsTheFrameUnderTheMouse) {
   EXPECT_TRUE(dlg.Shows(edit, 1, 1, cGrey));
 }
 
+// How many pixels inside the edit's frame (3 px in from its window rectangle)
+// differ from the grey frame image, as on screen.
+int MarksInside(InputDlg& dlg, CWnd& edit) {
+  PumpMessages(80);
+  CRect dlgRect, rc;
+  dlg.GetWindowRect(&dlgRect);
+  edit.GetWindowRect(&rc);
+  const Capture shot = CaptureWindow(dlg.m_hWnd);
+  int marks = 0;
+  for (int y = rc.top - dlgRect.top + 3; y < rc.bottom - dlgRect.top - 3; ++y)
+    for (int x = rc.left - dlgRect.left + 3; x < rc.right - dlgRect.left - 3; ++x)
+      if (x < shot.width && y < shot.height && !NearColor(FromCapture(shot.at(x, y)), cGrey)) ++marks;
+  return marks;
+}
+
+// Asks `done` (which pumps messages itself) until it holds or `ms` have passed.
+template <class F>
+bool WaitUntil(F done, DWORD ms) {
+  const DWORD start = ::GetTickCount();
+  while (!done())
+    if (::GetTickCount() - start > ms) return false;
+  return true;
+}
+
+// Text that is deleted goes from the screen too: after select-all + Delete or
+// Backspace the edit shows its frame only, and a shorter text replaces a longer one.
+TEST_F(SkinInputs, EditShowsExactlyItsTextAfterADeletion) {
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM key;
+  } deletions[] = {{"Delete", WM_KEYDOWN, VK_DELETE}, {"Backspace", WM_CHAR, VK_BACK}};
+  for (const auto& d : deletions) {
+    SCOPED_TRACE(d.name);
+    CSkinEdit edit;
+    ASSERT_TRUE(edit.Create(0, CRect(20, 20, 220, 52), &dlg, 1018));
+    ASSERT_TRUE(edit.SetFrameImage("Res\\Test\\grey.png", nullptr));
+    edit.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ::SetFocus(dlg.m_hWnd);  // no caret inside the frame
+    for (const char* c = "Q:\\vivevir\\MMMM"; *c; ++c) edit.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
+    int typed = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (typed = MarksInside(dlg, edit)) > 0; }, 3000)) << "the text never showed";
+
+    edit.SendMessage(EM_SETSEL, 0, -1);
+    edit.SendMessage(d.message, d.key, 0);
+    ASSERT_EQ(edit.GetWindowTextLength(), 0);
+    int left = -1;
+    EXPECT_TRUE(WaitUntil([&] { return (left = MarksInside(dlg, edit)) == 0; }, 3000))
+        << left << " pixels of the deleted text stayed";
+
+    for (const char* c = "Q:\\zq"; *c; ++c) edit.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
+    int shorter = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (shorter = MarksInside(dlg, edit)) > 0; }, 3000));
+    EXPECT_LT(shorter, typed / 2) << "more than the short text shows";
+    edit.DestroyWindow();
+  }
+}
+
 // ---- combo box
 
 struct ComboSetup {

@@ -69,9 +69,23 @@ void RunFinishingSteps(const std::string& installDir) {
   links.SaveShortcut(CSIDL_PROGRAMS, 0, clientLink, TRUE);
   links.SaveShortcut(CSIDL_PROGRAMS, 1, kUninstallLink, TRUE);
   links.SaveShortcut(CSIDL_DESKTOPDIRECTORY, 0, clientLink, FALSE);
-  const std::string uninstaller = JoinInstallPath(installDir, kUninstallerExe);
   WriteUninstallValue(kDisplayName, "DisplayName");
   WriteUninstallValue(kPublisher, "Publisher");
-  WriteUninstallValue(uninstaller.c_str(), "UninstallString");
-  WriteUninstallValue(uninstaller.c_str(), "DisplayIcon");
+  WriteUninstallValue(UninstallCommand(installDir).c_str(), "UninstallString");
+  WriteUninstallValue(JoinInstallPath(installDir, kUninstallerExe).c_str(), "DisplayIcon");
+}
+
+FinishedInstall CheckFinishedInstall(const std::string& installDir) {
+  const std::string clientLink = std::string(kDisplayName) + ".lnk";
+  const std::string programs = ShellFolderPath(CSIDL_PROGRAMS) + "\\" + kProductFolder + "\\";
+  const std::string desktop = ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\";
+  FinishedInstall finished;
+  finished.links = true;
+  for (const std::string& link : {programs + clientLink, programs + kUninstallLink, desktop + clientLink}) {
+    const DWORD attributes = ::GetFileAttributesA(link.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) finished.links = false;
+  }
+  finished.entry = ReadUninstallValue("UninstallString") == UninstallCommand(installDir) &&
+                   ReadUninstallValue("DisplayName") == kDisplayName;
+  return finished;
 }

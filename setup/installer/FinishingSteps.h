@@ -27,3 +27,11 @@ class InstallLinks {
 // The whole finishing sequence: both links, the three link files and the
 // four values of the uninstall entry.
 void RunFinishingSteps(const std::string& installDir);
+
+// What the finishing steps left, read back: the three link files and the
+// uninstall entry that names this folder's uninstaller.
+struct FinishedInstall {
+  bool links = false;
+  bool entry = false;
+};
+FinishedInstall CheckFinishedInstall(const std::string& installDir);

@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "setup/installer/ParentDlg.h"
+#include "setup/installer/PayloadExtractor.h"
 #include "setup/logic/InstallPaths.h"
+#include "setup/shared/InstallFolder.h"
 
 namespace {
 
@@ -43,4 +45,15 @@ BOOL CzqsetupApp::InitInstance() {
   delete shellManager;
   Gdiplus::GdiplusShutdown(m_gdiplusToken);
   return FALSE;
+}
+
+BOOL CzqsetupApp::ChooseInstallDir(HWND owner, const char* typed) {
+  static const std::size_t maxFolderChars = OwnPayloadMaxFolderLength();
+  const zqsetup::FolderVerdict verdict = zqsetup::CheckFolderForInstall(typed, maxFolderChars);
+  if (verdict.check != zqsetup::FolderCheck::kOk) {
+    ::MessageBoxA(owner, zqsetup::FolderCheckText(verdict.check), "zqsetup", MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  m_strInstallDir = verdict.folder.c_str();
+  return TRUE;
 }

@@ -5,6 +5,9 @@
 class CzqsetupApp : public CWinApp {
  public:
   BOOL InitInstance() override;
+  // Takes `typed` as the install folder when this machine allows it (its long
+  // form, ending in "\"); otherwise says why in a box owned by `owner`.
+  BOOL ChooseInstallDir(HWND owner, const char* typed);
 
   ULONG_PTR m_gdiplusToken = 0;
   // The install folder: from the pages (ending in "\") or, in update mode,

@@ -8,7 +8,6 @@
 #include "setup/installer/InstallerIds.h"
 #include "setup/installer/InstallerMessages.h"
 #include "setup/logic/InstallPaths.h"
-#include "setup/shared/ShellFolders.h"
 #include "skin/SkinRender.h"
 #include "skin/UiTheme.h"
 
@@ -103,18 +102,14 @@ void COwnerSetupDlg::Browse() {
   ::CoTaskMemFree(chosen);
 }
 
-// The folder as typed, once it is a real folder below a drive root.
+// The folder as typed, once this machine allows it.
 void COwnerSetupDlg::Install() {
   CString text;
   m_editFolder.GetWindowText(text);
-  const zqsetup::FolderCheck check =
-      zqsetup::CheckInstallFolder(static_cast<const char*>(text), zqsetup::ProtectedFolders());
-  if (check != zqsetup::FolderCheck::kOk) {
-    ::MessageBoxA(m_hWnd, zqsetup::FolderCheckText(check), "zqsetup", MB_OK | MB_ICONWARNING);
+  if (!theApp.ChooseInstallDir(m_hWnd, text)) {
     m_editFolder.SetFocus();
     return;
   }
-  theApp.m_strInstallDir = text;
   GetParent()->PostMessage(UM_SHOW_PAGE, IDD_PROGRESSING, 0);
 }
 

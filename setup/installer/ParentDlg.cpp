@@ -3,6 +3,7 @@
 #include "setup/installer/InstallerApp.h"
 #include "setup/installer/InstallerIds.h"
 #include "setup/installer/InstallerMessages.h"
+#include "setup/shared/InstallFolder.h"
 
 BEGIN_MESSAGE_MAP(CParentDlg, CDialogEx)
   ON_MESSAGE(UM_SHOW_PAGE, &CParentDlg::OnShowPage)
@@ -27,7 +28,7 @@ BOOL CParentDlg::OnInitDialog() {
   if (m_bUpdate) {
     char folder[260] = {};
     ::GetCurrentDirectoryA(sizeof folder, folder);
-    theApp.m_strInstallDir = folder;
+    theApp.m_strInstallDir = zqsetup::LongPathOf(folder).c_str();
     // Shown also when the client started us hidden, so the user sees the update and its end.
     ShowWindow(SW_SHOWNORMAL);
     OnShowPage(IDD_PROGRESSING, 0);

@@ -1,5 +1,7 @@
 #include "setup/installer/WelcomeDlg.h"
 
+#include <string>
+
 #include "setup/installer/AboutDlg.h"
 #include "setup/installer/InstallerApp.h"
 #include "setup/installer/InstallerIds.h"
@@ -111,8 +113,8 @@ HCURSOR CzqsetupDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIco
 void CzqsetupDlg::OnQuickInstall() {
   char drives[128] = {};
   const DWORD n = ::GetLogicalDriveStringsA(sizeof drives, drives);
-  theApp.m_strInstallDir = zqsetup::DefaultInstallFolder(drives, n < sizeof drives ? n : 0).c_str();
-  GetParent()->PostMessage(UM_SHOW_PAGE, IDD_PROGRESSING, 0);
+  const std::string folder = zqsetup::DefaultInstallFolder(drives, n < sizeof drives ? n : 0);
+  if (theApp.ChooseInstallDir(m_hWnd, folder.c_str())) GetParent()->PostMessage(UM_SHOW_PAGE, IDD_PROGRESSING, 0);
 }
 
 void CzqsetupDlg::OnDestroy() {

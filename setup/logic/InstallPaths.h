@@ -1,6 +1,8 @@
 // Texts and checks of install folders, shared by the installer's pages, the
-// finishing steps and the uninstaller.
+// finishing steps and the uninstaller. Paths are GBK: every cut and trim goes
+// by character, since a trail byte may be 0x5C ("\"), as in 運 (DF 5C).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,14 @@ namespace zqsetup {
 constexpr const char* kProductFolder = "vivevir";
 constexpr const char* kClientExe = "Tavrin.exe";
 constexpr const char* kUninstallerExe = "zqunsetup.exe";
+
+// Is `c` the first byte of a two-byte GBK character?
+bool IsGbkLeadByte(char c);
+// Offset of the last single-byte `sep` character of `text` (never a trail
+// byte), or npos.
+std::size_t LastSeparator(const std::string& text, char sep);
+// Offset of the first `needle` that starts on a character of `text`, or npos.
+std::size_t FindText(const std::string& text, const char* needle);
 
 // Does the command line select the update path? "update" anywhere in it,
 // the program's path included, case-sensitive.
@@ -27,8 +37,21 @@ std::string DriveRootOf(const std::string& folderText);
 std::string FreeSpaceText(std::uint64_t freeBytes);
 // The folder with its trailing backslashes removed.
 std::string TrimTrailingBackslashes(std::string folder);
+// Every "/" written as "\".
+std::string WithBackslashes(std::string path);
 // Folder (trailing backslashes removed) + "\" + file.
 std::string JoinInstallPath(const std::string& folder, const char* file);
+// The uninstall entry's UninstallString: the uninstaller's path in double
+// quotes, so that a folder with blanks is not read as a shorter program.
+std::string UninstallCommand(const std::string& folder);
+// A command as registered, without the double quotes around it.
+std::string UnquotedCommand(const std::string& command);
+
+// The folders of this machine and user that no install may use or remove.
+struct ProtectedFolderList {
+  std::vector<std::string> folders;  // refused, and so is every folder that holds one
+  std::vector<std::string> trees;    // refused with everything below them (the system's own)
+};
 
 enum class FolderCheck {
   kOk,
@@ -36,19 +59,28 @@ enum class FolderCheck {
   kNotAbsolute,  // not of the form X:\...
   kDriveRoot,    // X:\ itself
   kBadName,      // a character or component Windows does not keep as typed
-  kProtected,    // a shell or system folder, or one that holds such a folder
+  kProtected,    // a shell or system folder, one that holds such a folder, or one below the system's
+  kNoDrive,      // the drive does not exist
+  kNotEmpty,     // an existing folder with files that are not this suite's
+  kTooLong,      // the payload's longest entry would not fit below it
 };
 // The folder an install may write to and an uninstall may remove: a real
-// folder below a drive root that is none of `protectedFolders` and holds none
-// of them (compared without regard to ASCII case, "/" taken as "\").
-FolderCheck CheckInstallFolder(const std::string& folder, const std::vector<std::string>& protectedFolders);
+// folder below a drive root that is none of the protected folders and holds
+// none of them, and lies below no protected tree (compared without regard
+// to ASCII case, "/" taken as "\").
+FolderCheck CheckInstallFolder(const std::string& folder, const ProtectedFolderList& list);
+// Do the payload's entries fit below `folder`: is it, in characters, no longer than
+// `maxFolderChars`, the longest folder every entry of the payload fits under
+// (PayloadMaxFolderLength)?
+FolderCheck CheckFolderLength(const std::string& folder, std::size_t maxFolderChars);
 // The user's message for a refused folder (GBK), empty for kOk.
 const char* FolderCheckText(FolderCheck check);
 
 // May the uninstaller remove `folder` (its own, without trailing backslash)?
 // Only a checked folder that holds the client and whose uninstall entry names
-// this folder's uninstaller (`registered`, the entry's UninstallString).
+// this folder's uninstaller (`registered`, the entry's UninstallString, with
+// or without quotes).
 bool MayRemoveInstallFolder(const std::string& folder, bool holdsClient, const std::string& registered,
-                            const std::vector<std::string>& protectedFolders);
+                            const ProtectedFolderList& list);
 
 }  // namespace zqsetup

@@ -72,6 +72,11 @@ TEST(SetupPaths, UpdateMode) {
   EXPECT_FALSE(IsUpdateCommandLine(nullptr));
 }
 
+// GBK characters whose trail byte is 0x5C, the byte of "\".
+const std::string kYun = "\xDF\x5C";    // 運
+const std::string kCheng = "\xD5\x5C";  // 誠
+const std::string kJin = "\xE5\x5C";    // 錦
+
 TEST(SetupPaths, DefaultAndBrowsedFolders) {
   EXPECT_EQ(DefaultInstallFolder("A:\\\0C:\\\0", 8), "A:\\vivevir\\");
   EXPECT_EQ(DefaultInstallFolder("C:\\\0", 4), "C:\\vivevir\\");
@@ -86,20 +91,50 @@ TEST(SetupPaths, DefaultAndBrowsedFolders) {
   EXPECT_EQ(FreeSpaceText((12ull << 30) + (512ull << 20) + 12345), "12.50G");
   EXPECT_EQ(JoinInstallPath("C:\\vivevir\\\\", kClientExe), "C:\\vivevir\\Tavrin.exe");
   EXPECT_EQ(JoinInstallPath("D:\\apps", kUninstallerExe), "D:\\apps\\zqunsetup.exe");
+  EXPECT_EQ(WithBackslashes("C:/fwd/slash\\x"), "C:\\fwd\\slash\\x");
+  EXPECT_EQ(UninstallCommand("C:\\Two Words\\A2\\"), "\"C:\\Two Words\\A2\\zqunsetup.exe\"");
+  EXPECT_EQ(UnquotedCommand("\"C:\\Two Words\\A2\\zqunsetup.exe\""), "C:\\Two Words\\A2\\zqunsetup.exe");
+  EXPECT_EQ(UnquotedCommand("C:\\A2\\zqunsetup.exe"), "C:\\A2\\zqunsetup.exe");
+  EXPECT_EQ(UnquotedCommand("\""), "\"");
+}
+
+// A folder whose last character ends in the byte 0x5C keeps that character
+// through every trim and join: cut byte by byte, D:\data\運\ became
+// D:\data\運Tavrin.exe in the parent, and D:\運\ reached the drive root.
+TEST(SetupPaths, TrailByteBackslashStaysPartOfItsCharacter) {
+  for (const std::string& c : {kYun, kCheng, kJin}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(TrimTrailingBackslashes("D:\\data\\" + c + "\\"), "D:\\data\\" + c);
+    EXPECT_EQ(TrimTrailingBackslashes("D:\\" + c), "D:\\" + c);
+    EXPECT_EQ(JoinInstallPath("D:\\data\\" + c + "\\", kClientExe), "D:\\data\\" + c + "\\Tavrin.exe");
+    EXPECT_EQ(JoinInstallPath("D:\\" + c + "\\\\", kUninstallerExe), "D:\\" + c + "\\zqunsetup.exe");
+    EXPECT_EQ(BrowsedInstallFolder("D:\\" + c), "D:\\" + c + "\\vivevir\\");
+    EXPECT_EQ(BrowsedInstallFolder("D:\\" + c + "\\"), "D:\\" + c + "\\vivevir\\");
+    EXPECT_EQ(UninstallCommand("C:\\" + c + "\\"), "\"C:\\" + c + "\\zqunsetup.exe\"");
+    EXPECT_EQ(LastSeparator("C:\\a\\" + c, '\\'), 4u);
+  }
+  EXPECT_EQ(LastSeparator("abc", '\\'), std::string::npos);
+  EXPECT_EQ(FindText("C:\\\x81zqunsetup.exe\\zqunsetup.exe", kUninstallerExe), 18u);  // 0x81 'z' is one character
 }
 
 TEST(SetupPaths, InstallFolderChecks) {
-  const std::vector<std::string> shell = {"C:\\windows", "C:\\users\\me", "C:\\users\\me\\Desktop",
-                                          "C:\\Program Files\\"};
+  ProtectedFolderList list;
+  list.folders = {"C:\\users\\me", "C:\\users\\me\\Desktop", "C:\\Program Files\\",
+                  "C:\\users\\me\\" + kJin + kYun, "C:\\Program Files (x86)\\Common Files"};
+  list.trees = {"C:\\windows"};
   const struct {
-    const char* folder;
+    std::string folder;
     FolderCheck check;
   } cases[] = {
       {"C:\\vivevir\\", FolderCheck::kOk},
       {"d:/apps/vivevir", FolderCheck::kOk},
       {"C:\\Program Files\\vivevir\\", FolderCheck::kOk},
+      {"C:\\Program Files (x86)\\Common Files\\zq", FolderCheck::kOk},
       {"C:\\users\\me\\Desktop\\zq", FolderCheck::kOk},
-      {"C:\\证券软件\\", FolderCheck::kOk},  // GBK trail bytes are no separators
+      {"C:\\windowsX\\zq", FolderCheck::kOk},
+      {"D:\\" + kYun + "\\", FolderCheck::kOk},
+      {"D:\\data\\" + kCheng + kJin, FolderCheck::kOk},
+      {"C:\\abc\xB1\\", FolderCheck::kOk},  // B1 5C is one character
       {"", FolderCheck::kEmpty},
       {"vivevir", FolderCheck::kNotAbsolute},
       {"\\vivevir", FolderCheck::kNotAbsolute},
@@ -112,27 +147,63 @@ TEST(SetupPaths, InstallFolderChecks) {
       {"C:\\a\\\\b", FolderCheck::kBadName},
       {"C:\\a:b", FolderCheck::kBadName},
       {"C:\\a*", FolderCheck::kBadName},
+      {"C:\\abc\xB1", FolderCheck::kBadName},          // a lead byte without its trail byte, last
       {"C:\\WINDOWS\\", FolderCheck::kProtected},
+      {"C:\\Windows\\zq", FolderCheck::kProtected},    // below the system's folder
+      {"c:/windows/system32/zq", FolderCheck::kProtected},
       {"C:\\Users", FolderCheck::kProtected},  // holds the profile
       {"c:\\users\\ME\\desktop\\", FolderCheck::kProtected},
       {"C:\\Program Files", FolderCheck::kProtected},
+      {"C:\\Program Files (x86)\\Common Files\\", FolderCheck::kProtected},
+      {"C:\\users\\me\\" + kJin + kYun + "\\", FolderCheck::kProtected},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CheckInstallFolder(c.folder, shell), c.check) << c.folder;
+    EXPECT_EQ(CheckInstallFolder(c.folder, list), c.check) << c.folder;
     EXPECT_EQ(*FolderCheckText(c.check) == '\0', c.check == FolderCheck::kOk) << c.folder;
   }
+  for (FolderCheck c : {FolderCheck::kNoDrive, FolderCheck::kNotEmpty, FolderCheck::kTooLong})
+    EXPECT_NE(*FolderCheckText(c), '\0');
+}
+
+// The folder is measured in characters: a GBK character is one, whatever its bytes.
+TEST(SetupPaths, FolderLengthLeavesRoomForThePayload) {
+  const std::string wide = "\xDF\x5C";  // one character whose trail byte is "\"
+  std::string gbk = "C:\\";
+  for (int i = 0; i < 100; ++i) gbk += wide;
+  const struct {
+    std::string folder;
+    std::size_t maxFolderChars;
+    FolderCheck check;
+  } cases[] = {
+      {"C:\\vivevir", 10, FolderCheck::kOk},
+      {"C:\\vivevir\\", 10, FolderCheck::kOk},  // the trailing backslash is not part of it
+      {"C:\\vivevir", 9, FolderCheck::kTooLong},
+      {gbk, 103, FolderCheck::kOk},  // 203 bytes, 103 characters
+      {gbk, 102, FolderCheck::kTooLong},
+      {"C:\\" + std::string(239, 'a'), 200, FolderCheck::kTooLong},
+      {"C:\\vivevir", 0, FolderCheck::kTooLong},  // no payload: nothing fits
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckFolderLength(c.folder, c.maxFolderChars), c.check) << c.folder.size() << " bytes";
 }
 
 TEST(SetupPaths, UninstallerRemovesOnlyItsRegisteredFolder) {
-  const std::vector<std::string> shell = {"C:\\windows", "C:\\users\\me"};
-  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "C:\\vivevir\\zqunsetup.exe", shell));
-  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "c:\\VIVEVIR\\zqunsetup.exe", shell));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", false, "C:\\vivevir\\zqunsetup.exe", shell));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\copy", true, "C:\\vivevir\\zqunsetup.exe", shell));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", true, "", shell));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:", true, "C:\\zqunsetup.exe", shell));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\windows", true, "C:\\windows\\zqunsetup.exe", shell));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\users\\me", true, "C:\\users\\me\\zqunsetup.exe", shell));
+  ProtectedFolderList list;
+  list.folders = {"C:\\users\\me"};
+  list.trees = {"C:\\windows"};
+  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "C:\\vivevir\\zqunsetup.exe", list));
+  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "c:\\VIVEVIR\\zqunsetup.exe", list));
+  EXPECT_TRUE(MayRemoveInstallFolder("C:\\Two Words\\A2", true, "\"C:\\Two Words\\A2\\zqunsetup.exe\"", list));
+  EXPECT_TRUE(MayRemoveInstallFolder("D:\\data\\" + kYun, true, "\"D:\\data\\" + kYun + "\\zqunsetup.exe\"", list));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", false, "C:\\vivevir\\zqunsetup.exe", list));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\copy", true, "C:\\vivevir\\zqunsetup.exe", list));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", true, "", list));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:", true, "C:\\zqunsetup.exe", list));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\windows", true, "C:\\windows\\zqunsetup.exe", list));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\windows\\zq", true, "C:\\windows\\zq\\zqunsetup.exe", list));
+  EXPECT_FALSE(MayRemoveInstallFolder("C:\\users\\me", true, "C:\\users\\me\\zqunsetup.exe", list));
+  // The uninstaller of the parent folder, as a byte-wise join registered it.
+  EXPECT_FALSE(MayRemoveInstallFolder("D:\\data\\" + kYun, true, "D:\\data\\" + kYun + "zqunsetup.exe", list));
 }
 
 TEST(SetupZipFields, Attributes) {
@@ -196,11 +267,32 @@ TEST(SetupUninstall, ShortcutsIntoTheFolder) {
   EXPECT_FALSE(PointsIntoFolder("C:\\vivevir2\\Tavrin.exe", "C:\\vivevir"));
   EXPECT_FALSE(PointsIntoFolder("Tavrin.exe", ""));
   EXPECT_EQ(TargetFolderOf("C:\\a\\b.exe"), "C:\\a");
+  for (const std::string& c : {kYun, kCheng, kJin}) {
+    EXPECT_TRUE(PointsIntoFolder("D:\\data\\" + c + "\\Tavrin.exe", "D:\\data\\" + c));
+    EXPECT_EQ(TargetFolderOf("D:\\data\\" + c), "D:\\data");   // the last character is no separator
+    EXPECT_FALSE(PointsIntoFolder("D:\\data\\" + c, "D:\\data\\" + c.substr(0, 1)));
+  }
+}
+
+TEST(SetupUninstall, WorkingFolderOfTheUninstaller) {
+  EXPECT_EQ(UninstallerWorkingFolder("C:\\vivevir\\zqunsetup.exe"), "C:\\vivevir\\");
+  EXPECT_EQ(UninstallerWorkingFolder("C:\\data\\" + kYun + "\\zqunsetup.exe"), "C:\\data\\" + kYun + "\\");
+  EXPECT_EQ(UninstallerWorkingFolder("C:\\\x81zqunsetup.exe\\zqunsetup.exe"), "C:\\\x81zqunsetup.exe\\");
+  EXPECT_EQ(UninstallerWorkingFolder("C:\\x\\copy.exe"), "");
 }
 
 TEST(SetupUninstall, BatchText) {
-  EXPECT_EQ(DeleteBatchText("C:\\vivevir"), "ping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\vivevir\"");
-  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b"), "ping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\50%%off\\a & b\"");
+  const auto batch = [](const std::string& quoted) {
+    return "setlocal DisableDelayedExpansion\r\nset n=0\r\n:wait\r\nping 127.0.0.1 -n 3\r\nset /a n+=1\r\n"
+           "del /f /q \"" + quoted + "\\zqunsetup.exe\"\r\n"
+           "if exist \"" + quoted + "\\zqunsetup.exe\" if %n% lss 10 goto wait\r\n"
+           "ping 127.0.0.1 -n 3\r\n"
+           " rd /s /q \"" + quoted + "\"";
+  };
+  EXPECT_EQ(DeleteBatchText("C:\\vivevir"), batch("C:\\vivevir"));
+  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b"), batch("C:\\50%%off\\a & b"));
+  EXPECT_EQ(DeleteBatchText("D:\\apps\\!x!"), batch("D:\\apps\\!x!"));
+  EXPECT_EQ(DeleteBatchText("D:\\data\\" + kYun), batch("D:\\data\\" + kYun));
   EXPECT_EQ(DeleteBatchText(""), "");
   EXPECT_EQ(DeleteBatchText("C:\\a\" & rd /s /q \"C:\\"), "");
   EXPECT_EQ(DeleteBatchText("C:\\a\r\nrd C:\\"), "");

@@ -1,9 +1,50 @@
 #include "setup/shared/ShellFolders.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 namespace zqsetup {
+namespace {
+
+std::string Narrow(const wchar_t* wide) {
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string text(n, '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, wide, -1, &text[0], n, nullptr, nullptr);
+  text.resize(n - 1);
+  return text;
+}
+
+// The paths of every known folder the shell's folder manager lists (those
+// with a path, whether or not the folder exists yet).
+void AddKnownFolders(std::vector<std::string>* folders) {
+  // The extraction thread has no COM of its own.
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IKnownFolderManager* manager = nullptr;
+  if (SUCCEEDED(::CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, IID_IKnownFolderManager,
+                                   reinterpret_cast<void**>(&manager)))) {
+    KNOWNFOLDERID* ids = nullptr;
+    UINT count = 0;
+    if (SUCCEEDED(manager->GetFolderIds(&ids, &count))) {
+      for (UINT i = 0; i < count; ++i) {
+        wchar_t* path = nullptr;
+        if (SUCCEEDED(::SHGetKnownFolderPath(ids[i], KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) {
+          const std::string narrow = Narrow(path);
+          if (!narrow.empty()) folders->push_back(narrow);
+        }
+        ::CoTaskMemFree(path);
+      }
+      ::CoTaskMemFree(ids);
+    }
+    manager->Release();
+  }
+  if (SUCCEEDED(com)) ::CoUninitialize();
+}
+
+}  // namespace
 
 std::string ShellFolderPath(int csidl) {
   char path[MAX_PATH] = {};
@@ -11,22 +52,22 @@ std::string ShellFolderPath(int csidl) {
   return path;
 }
 
-std::vector<std::string> ProtectedFolders() {
-  static const int kFolders[] = {
-      CSIDL_WINDOWS,        CSIDL_SYSTEM,          CSIDL_SYSTEMX86,        CSIDL_PROGRAM_FILES,
-      CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON, CSIDL_PROFILE,     CSIDL_DESKTOPDIRECTORY,
-      CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS, CSIDL_PROGRAMS,
-      CSIDL_COMMON_PROGRAMS, CSIDL_STARTMENU,       CSIDL_COMMON_STARTMENU, CSIDL_STARTUP,
-      CSIDL_APPDATA,        CSIDL_LOCAL_APPDATA,   CSIDL_COMMON_APPDATA,   CSIDL_FONTS};
-  std::vector<std::string> folders;
-  for (int csidl : kFolders) {
+ProtectedFolderList ProtectedFolders() {
+  ProtectedFolderList list;
+  // Every CSIDL value: the ones without a path are skipped.
+  for (int csidl = 0; csidl < 0x80; ++csidl) {
     std::string path = ShellFolderPath(csidl);
-    if (!path.empty()) folders.push_back(path);
+    if (!path.empty()) list.folders.push_back(path);
   }
+  AddKnownFolders(&list.folders);
   char temp[MAX_PATH] = {};
   const DWORD n = ::GetTempPathA(sizeof temp, temp);
-  if (n > 0 && n < sizeof temp) folders.push_back(temp);
-  return folders;
+  if (n > 0 && n < sizeof temp) list.folders.push_back(temp);
+  for (int csidl : {CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86}) {
+    std::string path = ShellFolderPath(csidl);
+    if (!path.empty()) list.trees.push_back(path);
+  }
+  return list;
 }
 
 }  // namespace zqsetup

@@ -1,9 +1,16 @@
 #include "SetupTestSupport.h"
 
+#include <winternl.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
+#include "setup/installer/InstallerIds.h"
+#include "setup/logic/InstallPaths.h"
+#include "setup/shared/ClientProcess.h"
 #include "window_capture.h"
 
 namespace setuptest {
@@ -115,6 +122,43 @@ void Program::Kill() {
   }
 }
 
+bool RunningClient::Start(const std::string& folder) {
+  char self[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, self, sizeof self);
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string exe = folder + "\\Tavrin.exe";
+  return ::CopyFileA(self, exe.c_str(), FALSE) && program.Start(exe, "--idle", folder) &&
+         WaitFor([&] { return zqsetup::FindProcessIdByName("Tavrin.exe") == program.pi.dwProcessId; }, 10000);
+}
+
+void IdleIfStandIn(int argc, char** argv) {
+  if (argc != 2 || std::string(argv[1]) != "--idle") return;
+  for (;;) ::Sleep(1000);
+}
+
+void InstallByUpdate(const std::string& folder) {
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE));
+  Program setup;
+  ASSERT_TRUE(setup.Start(folder + "\\zqsetup.exe", "update", folder));
+  HWND frame = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+  HWND done = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
+                      30000));
+  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
+  ASSERT_TRUE(setup.WaitExit(10000));
+  ASSERT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+}
+
+HWND StartUninstaller(Program* p, const std::string& exe) {
+  if (!p->Start(exe, "", "C:\\")) return nullptr;
+  HWND wnd = nullptr;
+  WaitFor([&] { return (wnd = TopWindowOf(p->pi.dwProcessId)) != nullptr; }, 20000);
+  ::Sleep(500);
+  return wnd;
+}
+
 HWND TopWindowOf(DWORD pid) {
   struct Find {
     DWORD pid;
@@ -170,9 +214,67 @@ void ClickControl(HWND control) {
 }
 
 void TypeInto(HWND edit, const std::string& text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) {  // Chinese cannot be posted as WM_CHAR under Wine: set it as pasted text is
+      ::SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
+                            nullptr);
+      return;
+    }
+  }
   ::PostMessageA(edit, EM_SETSEL, 0, -1);
   ::PostMessageA(edit, WM_CHAR, VK_BACK, 0);
   for (unsigned char c : text) ::PostMessageA(edit, WM_CHAR, c, 0);
+}
+
+HWND PopupOf(DWORD pid, HWND frame) {
+  struct Find {
+    DWORD pid;
+    HWND frame, found;
+  } f = {pid, frame, nullptr};
+  ::EnumWindows(
+      [](HWND w, LPARAM l) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(l);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner == f->pid && w != f->frame && ::IsWindowVisible(w)) {
+          f->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+std::string MessageTextOf(HWND box) { return TextOf(::GetDlgItem(box, 0xFFFF)); }
+
+bool ProcessImageAndFolder(DWORD pid, std::string* image, std::string* folder) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) return false;
+  char path[MAX_PATH * 2] = {};
+  DWORD size = sizeof path;
+  bool ok = ::QueryFullProcessImageNameA(process, 0, path, &size) != FALSE;
+  *image = path;
+  // The working folder from the process's parameters block: the PEB holds it
+  // after four pointers, the block after 16 bytes and five pointers.
+  PROCESS_BASIC_INFORMATION basic = {};
+  ULONG got = 0;
+  ok = ok && NT_SUCCESS(::NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &got));
+  const char* peb = reinterpret_cast<const char*>(basic.PebBaseAddress);
+  const char* params = nullptr;
+  UNICODE_STRING dir = {};
+  ok = ok && ::ReadProcessMemory(process, peb + 4 * sizeof(void*), &params, sizeof params, nullptr) &&
+       ::ReadProcessMemory(process, params + 16 + 5 * sizeof(void*), &dir, sizeof dir, nullptr);
+  std::wstring wide(dir.Length / sizeof(wchar_t), L'\0');
+  ok = ok && (wide.empty() || ::ReadProcessMemory(process, dir.Buffer, &wide[0], dir.Length, nullptr));
+  ::CloseHandle(process);
+  if (!ok) return false;
+  char narrow[MAX_PATH * 2] = {};
+  ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+  std::string text = narrow;
+  if (text.size() > 3) text = zqsetup::TrimTrailingBackslashes(text);
+  *folder = text;
+  return true;
 }
 
 bool Screenshot(HWND wnd, const wchar_t* file) {

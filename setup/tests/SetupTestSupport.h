@@ -30,6 +30,22 @@ struct Program {
   void Kill();
 };
 
+// A stand-in for a running client: the calling test program copied into
+// `folder` under the client's name and started with "--idle" (its main idles
+// until it is ended).
+struct RunningClient {
+  Program program;
+  bool Start(const std::string& folder);
+};
+// Runs the main of a program started as a stand-in client: never returns.
+void IdleIfStandIn(int argc, char** argv);
+
+// Installs through the update path, as the client's self-update does, and
+// leaves with 完成; FALSE (with a failure) when it did not get there.
+void InstallByUpdate(const std::string& folder);
+// Starts an uninstaller from C:\ and returns its window once it has painted.
+HWND StartUninstaller(Program* p, const std::string& exe);
+
 // The program's visible top-level window, or NULL.
 HWND TopWindowOf(DWORD pid);
 // The visible child page of `frame` that has a control `id`, or NULL.
@@ -40,8 +56,16 @@ void ClickControl(HWND control);
 void ClickAt(HWND wnd, int x, int y);
 // A press on a spot that drags the window, then the release a moment later.
 void PressAndRelease(HWND wnd, int x, int y);
-// Types `text` into an edit after selecting what it holds.
+// Types `text` into an edit after selecting what it holds; a text with GBK
+// characters, which Wine's edit does not take as posted WM_CHARs, is set whole.
 void TypeInto(HWND edit, const std::string& text);
+// A visible top-level window of the program other than `frame` (a message box), or NULL.
+HWND PopupOf(DWORD pid, HWND frame);
+// The text of a message box.
+std::string MessageTextOf(HWND box);
+// The image path and the working folder (without a trailing backslash) of a
+// running process; FALSE when they cannot be read.
+bool ProcessImageAndFolder(DWORD pid, std::string* image, std::string* folder);
 // Polls `done` every 50 ms for up to `ms`.
 template <class F>
 bool WaitFor(F done, DWORD ms) {

@@ -4,9 +4,11 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "SetupTestSupport.h"
 #include "setup/installer/InstallerIds.h"
@@ -84,7 +86,7 @@ void ExpectLinksAndEntry(const std::string& folder) {
 
   EXPECT_EQ(zqsetup::ReadUninstallValue("DisplayName"), zqsetup::kDisplayName);
   EXPECT_EQ(zqsetup::ReadUninstallValue("Publisher"), zqsetup::kPublisher);
-  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), folder + "\\zqunsetup.exe");
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
   EXPECT_EQ(zqsetup::ReadUninstallValue("DisplayIcon"), folder + "\\zqunsetup.exe");
   // DisplayName: "Corvane证券" without a terminating NUL (stored as UTF-16 here).
   HKEY key = nullptr;
@@ -118,25 +120,20 @@ HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms = 30000) {
   return page;
 }
 
-// The installer's message box (not its frame), or NULL.
-HWND MessageBoxOf(DWORD pid, HWND frame) {
-  struct Find {
-    DWORD pid;
-    HWND frame, found;
-  } f = {pid, frame, nullptr};
-  ::EnumWindows(
-      [](HWND w, LPARAM l) -> BOOL {
-        auto* f = reinterpret_cast<Find*>(l);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(w, &owner);
-        if (owner == f->pid && w != f->frame && ::IsWindowVisible(w)) {
-          f->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&f));
-  return f.found;
+// The client the done page started: its image in the install folder, and
+// the folder as its working directory.
+void ExpectClientStartedIn(const std::string& folder) {
+  DWORD client = 0;
+  ASSERT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));
+  std::string image, working;
+  EXPECT_TRUE(ProcessImageAndFolder(client, &image, &working));
+  EXPECT_EQ(image, folder + "\\Tavrin.exe");
+  EXPECT_EQ(working, folder);
+  if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, client)) {
+    ::TerminateProcess(h, 0);
+    ::WaitForSingleObject(h, 5000);
+    ::CloseHandle(h);
+  }
 }
 
 TEST(SetupInstall, UpdateModeInstallsIntoItsOwnFolder) {
@@ -167,14 +164,17 @@ TEST(SetupInstall, UpdateModeInstallsIntoItsOwnFolder) {
 }
 
 TEST(SetupInstall, NormalInstallThroughThePages) {
-  // Quick install into the default folder.
+  // Quick install into the default folder; the welcome page ends a running client.
   {
+    RunningClient running;
+    ASSERT_TRUE(running.Start("C:\\running"));
     Program setup;
     ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
     HWND frame = WaitTopWindow(setup);
     ASSERT_NE(frame, nullptr);
     HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
     ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(running.program.WaitExit(10000)) << "the running client was not ended";
     EXPECT_TRUE(Screenshot(frame, L"setup_welcome.png"));
     // Esc and Enter neither close the installer nor start the install.
     HWND quick = ::GetDlgItem(welcome, IDC_BTN_PRIMARY);
@@ -222,17 +222,48 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
       << TextOf(::GetDlgItem(custom, IDC_FREE_SPACE));
   EXPECT_TRUE(Screenshot(frame, L"setup_custom.png"));
 
-  // A drive root is refused with a message, and nothing starts.
-  TypeInto(edit, "C:\\");
-  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\"; }, 5000));
-  ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(setup.pi.dwProcessId, frame)) != nullptr; }, 10000));
-  ::Sleep(300);
-  Screenshot(box, L"setup_custom_refused.png");
-  ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, 5000));
-  EXPECT_NE(VisiblePageWith(frame, IDC_EDIT_FOLDER), nullptr);
+  // Refused folders: each says why in a box, and nothing starts or is written.
+  ::CreateDirectoryA("C:\\MyData", nullptr);
+  ::CreateDirectoryA("C:\\MyData\\Res", nullptr);
+  ASSERT_TRUE(WriteWholeFile("C:\\MyData\\notes.txt", "mine"));
+  ASSERT_TRUE(WriteWholeFile("C:\\MyData\\Res\\mine.png", "mine too"));
+  char missing[] = "M:\\zq";
+  for (const DWORD drives = ::GetLogicalDrives(); drives & (1u << (missing[0] - 'A'));) ++missing[0];
+  const std::string tooLong = "C:\\" + std::string(239, 'a');  // 242 characters
+  const struct {
+    std::string folder;
+    zqsetup::FolderCheck check;
+    const wchar_t* shot;
+  } refusals[] = {
+      {"C:\\", zqsetup::FolderCheck::kDriveRoot, nullptr},
+      {"C:\\MyData", zqsetup::FolderCheck::kNotEmpty, L"setup_custom_refused.png"},
+      {"C:\\windows\\zq", zqsetup::FolderCheck::kProtected, nullptr},
+      {zqsetup::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON), zqsetup::FolderCheck::kProtected, nullptr},
+      {missing, zqsetup::FolderCheck::kNoDrive, nullptr},
+      {tooLong, zqsetup::FolderCheck::kTooLong, nullptr},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.folder);
+    TypeInto(edit, r.folder);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == r.folder; }, 5000)) << TextOf(edit);
+    ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = PopupOf(setup.pi.dwProcessId, frame)) != nullptr; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return MessageTextOf(box) == zqsetup::FolderCheckText(r.check); }, 3000))
+        << MessageTextOf(box);
+    if (r.shot) {
+      ::Sleep(300);
+      Screenshot(box, r.shot);
+    }
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, 5000));
+    EXPECT_NE(VisiblePageWith(frame, IDC_EDIT_FOLDER), nullptr);
+  }
+  std::vector<std::string> kept = ListFiles("C:\\MyData");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"Res/mine.png", "notes.txt"}));
+  EXPECT_FALSE(FolderExists("C:\\windows\\zq"));
+  EXPECT_FALSE(FolderExists(tooLong));
 
   TypeInto(edit, "C:\\custom\\vivevir\\");
   ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\custom\\vivevir\\"; }, 5000));
@@ -244,14 +275,7 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
 
   ClickControl(::GetDlgItem(done, IDC_BTN_SECOND));  // 立即体验
   EXPECT_TRUE(setup.WaitExit(10000));
-  if (PayloadHasClient()) {
-    DWORD client = 0;
-    EXPECT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 10000));
-    if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE, FALSE, client)) {
-      ::TerminateProcess(h, 0);
-      ::CloseHandle(h);
-    }
-  }
+  if (PayloadHasClient()) ExpectClientStartedIn("C:\\custom\\vivevir");
 }
 
 // Update mode started from a drive root: refused before anything is written,
@@ -283,6 +307,7 @@ TEST(SetupInstall, UpdateFromADriveRootInstallsNothing) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IdleIfStandIn(argc, argv);
   ::CoInitialize(nullptr);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 
 #include "SetupTestSupport.h"
 #include "setup/installer/InstallerIds.h"
+#include "setup/logic/Uninstall.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
@@ -54,33 +55,8 @@ bool IsEmptyFolder(const std::string& folder) {
   return empty;
 }
 
-// Installs through the update path, as the client's self-update does.
-void InstallInto(const std::string& folder) {
-  ::CreateDirectoryA(folder.c_str(), nullptr);
-  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE));
-  Program setup;
-  ASSERT_TRUE(setup.Start(folder + "\\zqsetup.exe", "update", folder));
-  HWND frame = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
-  HWND done = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
-                      30000));
-  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
-  ASSERT_TRUE(setup.WaitExit(10000));
-  ASSERT_TRUE(FileExists(folder + "\\Tavrin.exe"));
-}
-
-// Starts an uninstaller and returns its window once it has painted.
-HWND StartUninstaller(Program* p, const std::string& exe) {
-  if (!p->Start(exe, "", "C:\\")) return nullptr;
-  HWND wnd = nullptr;
-  WaitFor([&] { return (wnd = TopWindowOf(p->pi.dwProcessId)) != nullptr; }, 20000);
-  ::Sleep(500);
-  return wnd;
-}
-
 TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
-  ASSERT_NO_FATAL_FAILURE(InstallInto(kFolder));
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(kFolder));
   ASSERT_TRUE(FileExists(kFolder + "\\zqunsetup.exe"));
   const std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS) + "\\vivevir";
   const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY);
@@ -107,15 +83,18 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
     ClickControl(::GetDlgItem(wnd, IDC_CLOSE_BTN));
     EXPECT_TRUE(copy.WaitExit(10000));
   }
-  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), kFolder + "\\zqunsetup.exe");
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + kFolder + "\\zqunsetup.exe\"");
   EXPECT_TRUE(FileExists(programs + "\\" + clientLink));
   EXPECT_TRUE(FileExists(desktop + "\\" + clientLink));
   EXPECT_FALSE(FileExists(kSibling + "\\del.bat"));
 
-  // The real one.
+  // The real one, which ends a running client.
+  RunningClient running;
+  ASSERT_TRUE(running.Start("C:\\running"));
   Program uninstall;
   HWND wnd = StartUninstaller(&uninstall, kFolder + "\\zqunsetup.exe");
   ASSERT_NE(wnd, nullptr);
+  EXPECT_TRUE(running.program.WaitExit(10000)) << "the running client was not ended";
   HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
   EXPECT_TRUE(::IsWindowEnabled(button));
   EXPECT_EQ(TextOf(button), "\xD0\xB6\xD4\xD8");  // 卸载
@@ -131,16 +110,18 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   EXPECT_TRUE(FileExists(programs + "\\other.lnk"));
   EXPECT_TRUE(FileExists(desktop + "\\other.lnk"));
   EXPECT_TRUE(FileExists(desktop + "\\upper.lnk"));
+  // The entry goes with the folder, when 完成 hands it to the batch file.
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"C:\\vivevir\\zqunsetup.exe\"");
+
+  ClickControl(button);  // 完成: the batch file takes the folder
+  // Read while its pings run, before its "rd" takes it with the folder.
+  std::string batch;
+  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(kFolder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
+  EXPECT_EQ(batch, zqsetup::DeleteBatchText(kFolder));
+  EXPECT_TRUE(uninstall.WaitExit(10000));
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
   HKEY key = nullptr;
   EXPECT_NE(::RegOpenKeyExA(HKEY_CURRENT_USER, zqsetup::kUninstallKey, 0, KEY_READ, &key), ERROR_SUCCESS);
-
-  ClickControl(button);  // 完成: the batch file takes the folder
-  EXPECT_TRUE(uninstall.WaitExit(10000));
-  std::string batch;
-  if (ReadWholeFile(kFolder + "\\del.bat", &batch)) {  // unless it has run already
-    EXPECT_EQ(batch, "ping 127.0.0.1 -n 3\r\n rd /s /q \"C:\\vivevir\"");
-  }
   // Wine's cmd empties the folder but cannot remove it while it runs the batch
   // file from it; Windows removes the folder as well.
   EXPECT_TRUE(WaitFor([&] { return !FolderExists(kFolder) || IsEmptyFolder(kFolder); }, 30000))
@@ -162,6 +143,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IdleIfStandIn(argc, argv);
   ::CoInitialize(nullptr);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();

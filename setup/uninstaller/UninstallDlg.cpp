@@ -10,6 +10,7 @@
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
+#include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
@@ -62,17 +63,20 @@ BOOL CzqunsetupDlg::OnInitDialog() {
   m_strStatus1 = "点击卸载,开始卸载Corvane证券";
   m_strStatus2 = "点击卸载...";
 
+  // The folder in its long form, cut by character (a trail byte may be 0x5C).
   char exe[260] = {};
   const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
   if (n > 0 && n < sizeof exe) {
-    if (char* slash = std::strrchr(exe, '\\')) *slash = '\0';
-    std::strcpy(m_szInstallDir, exe);
+    const std::string folder = zqsetup::TargetFolderOf(zqsetup::LongPathOf(exe));
+    if (folder.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, folder.c_str());
   }
-  // Verified before anything is removed: the entry is gone after the removal.
+  // Verified before anything is removed: the entry must name this folder's uninstaller.
   const std::string folder = m_szInstallDir;
-  m_bVerified = zqsetup::MayRemoveInstallFolder(folder, FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)),
-                                                zqsetup::ReadUninstallValue("UninstallString"),
-                                                zqsetup::ProtectedFolders());
+  const std::string registered =
+      zqsetup::LongPathOf(zqsetup::UnquotedCommand(zqsetup::ReadUninstallValue("UninstallString")));
+  m_bVerified = !folder.empty() &&
+                zqsetup::MayRemoveInstallFolder(folder, FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)),
+                                                registered, zqsetup::ProtectedFolders());
 
   char about[128] = {};
   if (::LoadStringA(::GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof about) > 0) {
@@ -181,8 +185,7 @@ LRESULT CzqunsetupDlg::OnBtnClick(WPARAM id, LPARAM) {
       m_bDone = FALSE;
       m_btnUninstall.SetEnabled(FALSE);
       PostMessage(UM_START_UNINSTALL);
-    } else {
-      WriteDeleteBatch();
+    } else if (HandOverFolder()) {  // 完成, or 重试 after a failure
       OnOK();
     }
   }
@@ -194,8 +197,7 @@ LRESULT CzqunsetupDlg::OnStartUninstall(WPARAM, LPARAM) {
   m_strStatus1 = "正在卸载 Corvane证券,请稍候...";
   m_strStatus2 = "正在卸载,请稍等...";
   Invalidate();
-  DeleteShortcuts();
-  zqsetup::DeleteUninstallEntry();
+  m_bLinksLeft = !DeleteShortcuts();
   m_bDone = TRUE;
   return 0;
 }
@@ -206,22 +208,25 @@ void CzqunsetupDlg::OnTimer(UINT_PTR id) {
     m_btnUninstall.SetEnabled(TRUE);
     KillTimer(kProgressTimer);
     m_btnUninstall.SetWindowText("完成");
-    m_strStatus1 = "Corvane证券卸载已完成!";
+    m_strStatus1 = m_bLinksLeft ? "部分快捷方式无法删除,请手动删除" : "Corvane证券卸载已完成!";
     m_strStatus2 = "卸载完毕";
     Invalidate();
   }
   CSkinDialog::OnTimer(id);
 }
 
-void CzqunsetupDlg::DeleteShortcuts() {
-  DeleteShortcutsInFolder(zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY).c_str(), FALSE);
-  std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS);
-  while (!programs.empty() && (programs.back() == '\\' || programs.back() == '/')) programs.pop_back();
-  if (!programs.empty()) DeleteShortcutsInFolder((programs + "\\" + zqsetup::kProductFolder).c_str(), TRUE);
+BOOL CzqunsetupDlg::DeleteShortcuts() {
+  BOOL all = DeleteShortcutsInFolder(zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY).c_str(), FALSE);
+  const std::string programs =
+      zqsetup::TrimTrailingBackslashes(zqsetup::WithBackslashes(zqsetup::ShellFolderPath(CSIDL_PROGRAMS)));
+  if (!programs.empty() && !DeleteShortcutsInFolder((programs + "\\" + zqsetup::kProductFolder).c_str(), TRUE))
+    all = FALSE;
+  return all;
 }
 
-void CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder) {
-  if (folder.GetLength() == 0) return;
+BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder) {
+  if (folder.GetLength() == 0) return TRUE;
+  BOOL all = TRUE;
   const std::string base = static_cast<const char*>(folder);
   WIN32_FIND_DATAA found;
   HANDLE find = ::FindFirstFileA((base + "\\*.*").c_str(), &found);
@@ -232,12 +237,14 @@ void CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFo
       if (!dot || _stricmp(dot, ".lnk") != 0) continue;
       const std::string link = base + "\\" + found.cFileName;
       if (!m_reader.Load(link.c_str())) continue;
-      if (zqsetup::PointsIntoFolder(static_cast<const char*>(m_reader.GetPath()), m_szInstallDir))
-        ::DeleteFileA(link.c_str());
+      if (zqsetup::PointsIntoFolder(static_cast<const char*>(m_reader.GetPath()), m_szInstallDir) &&
+          !::DeleteFileA(link.c_str()))
+        all = FALSE;
     } while (::FindNextFileA(find, &found));
     ::FindClose(find);
   }
   if (removeFolder) ::RemoveDirectoryA(base.c_str());
+  return all;
 }
 
 BOOL CzqunsetupDlg::WriteDeleteBatch() {
@@ -246,11 +253,40 @@ BOOL CzqunsetupDlg::WriteDeleteBatch() {
   if (text.empty()) return FALSE;
   char name[512];
   std::snprintf(name, sizeof name, "%s\\del.bat", m_szInstallDir);
-  // A fresh file: only the two lines below ever run, whatever the folder held.
+  // A fresh file: only the lines below ever run, whatever the folder held.
   FILE* file = std::fopen(name, "wb");
   if (!file) return FALSE;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) return FALSE;
-  ::ShellExecuteA(nullptr, "open", name, nullptr, "c:\\", SW_HIDE);
+  if (std::fclose(file) != 0 || !written) {
+    ::DeleteFileA(name);
+    return FALSE;
+  }
+  const INT_PTR started = reinterpret_cast<INT_PTR>(::ShellExecuteA(nullptr, "open", name, nullptr, "c:\\", SW_HIDE));
+  if (started <= 32) {
+    ::DeleteFileA(name);
+    return FALSE;
+  }
   return TRUE;
+}
+
+BOOL CzqunsetupDlg::HandOverFolder() {
+  // The entry goes with the folder only: while the folder stays, so does the
+  // entry, and this uninstaller can be run again.
+  const char* failure = nullptr;
+  if (!zqsetup::DeleteUninstallEntry()) {
+    failure = "无法删除卸载信息,请重试";
+  } else if (!WriteDeleteBatch()) {
+    const std::string folder = m_szInstallDir;
+    zqsetup::WriteUninstallValue(zqsetup::kDisplayName, "DisplayName");
+    zqsetup::WriteUninstallValue(zqsetup::kPublisher, "Publisher");
+    zqsetup::WriteUninstallValue(zqsetup::UninstallCommand(folder).c_str(), "UninstallString");
+    zqsetup::WriteUninstallValue(zqsetup::JoinInstallPath(folder, zqsetup::kUninstallerExe).c_str(), "DisplayIcon");
+    failure = "无法删除安装目录,请关闭使用它的程序后重试";
+  }
+  if (!failure) return TRUE;
+  m_strStatus1 = failure;
+  m_strStatus2 = "卸载失败";
+  m_btnUninstall.SetWindowText("重试");
+  Invalidate();
+  return FALSE;
 }

@@ -1,6 +1,8 @@
 // The uninstaller's one window: ends the client, removes the shortcuts into
-// its folder and the uninstall entry, and at the end hands the folder to
-// "del.bat". It removes only a folder it has verified as the installed one.
+// its folder, and at the end hands the folder to "del.bat" and removes the
+// uninstall entry. It removes only a folder it has verified as the installed
+// one; until the folder is handed over the entry stays, so a run that was
+// closed half-way can be run again.
 #pragma once
 #include "mfc/mfc.h"
 #include "setup/shared/ShortcutReader.h"
@@ -20,10 +22,14 @@ class CzqunsetupDlg : public CSkinDialog {
   void DoDataExchange(CDataExchange* pDX) override;
 
   void LayoutControls();
-  void DeleteShortcuts();
-  void DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder);
-  // Writes "del.bat" into the folder and starts it; FALSE when it could not be written.
+  // FALSE when a shortcut into the folder could not be deleted.
+  BOOL DeleteShortcuts();
+  BOOL DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder);
+  // Writes "del.bat" into the folder and starts it; FALSE when it could not be written or started.
   BOOL WriteDeleteBatch();
+  // The end: the entry, then the batch file; FALSE, said in the window, when
+  // either failed (the entry is then still there).
+  BOOL HandOverFolder();
 
   // May this run remove anything? Set once at start from the folder, its
   // client and the uninstall entry.
@@ -47,6 +53,7 @@ class CzqunsetupDlg : public CSkinDialog {
   int m_nCaptionHeight = 0;
   int m_nWidth = 0, m_nHeight = 0;
   BOOL m_bDone = FALSE;
+  BOOL m_bLinksLeft = FALSE;  // a shortcut into the folder stayed
   CString m_strStatus1, m_strStatus2;
   ShortcutReader m_reader;
 };

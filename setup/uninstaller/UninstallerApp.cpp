@@ -5,10 +5,10 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <cstring>
+#include <string>
 
 #include "mfc/mfc.h"
-#include "setup/logic/InstallPaths.h"
+#include "setup/logic/Uninstall.h"
 #include "setup/uninstaller/UninstallDlg.h"
 
 class CzqunsetupApp : public CWinApp {
@@ -25,10 +25,8 @@ class CzqunsetupApp : public CWinApp {
     char exe[260] = {};
     const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
     if (n > 0 && n < sizeof exe) {
-      if (char* at = std::strstr(exe, zqsetup::kUninstallerExe)) {
-        *at = '\0';
-        ::SetCurrentDirectoryA(exe);
-      }
+      const std::string folder = zqsetup::UninstallerWorkingFolder(exe);
+      if (!folder.empty()) ::SetCurrentDirectoryA(folder.c_str());
     }
     AfxEnableControlContainer();
     CShellManager* shellManager = new CShellManager;

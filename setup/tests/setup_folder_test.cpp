@@ -1,0 +1,293 @@
+// Install folders as this machine sees them, in a Wine prefix of its own: the
+// protected folders are the system's real ones; odd folders (GBK characters
+// whose trail byte is "\", "!x!", blanks, "/") install where typed and
+// uninstall completely; an uninstall closed half-way can be run again; and
+// what fails is said, not shown as done.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "SetupTestSupport.h"
+#include "setup/installer/InstallerIds.h"
+#include "setup/logic/InstallPaths.h"
+#include "setup/logic/Uninstall.h"
+#include "setup/shared/InstallFolder.h"
+#include "setup/shared/SetupTexts.h"
+#include "setup/shared/ShellFolders.h"
+#include "setup/shared/UninstallEntry.h"
+#include "setup/uninstaller/UninstallerIds.h"
+
+using namespace setuptest;
+
+namespace {
+
+const std::string kYun = "\xDF\x5C";  // 運, its trail byte that of "\"
+const char kDone[] = "\xCD\xEA\xB3\xC9";   // 完成
+const char kRetry[] = "\xD6\xD8\xCA\xD4";  // 重试
+
+std::string KnownFolder(REFKNOWNFOLDERID id) {
+  wchar_t* path = nullptr;
+  std::string narrow;
+  if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path))) {
+    char text[MAX_PATH * 2] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, path, -1, text, sizeof text, nullptr, nullptr);
+    narrow = text;
+  }
+  ::CoTaskMemFree(path);
+  return narrow;
+}
+
+zqsetup::FolderCheck Check(const std::string& folder) {
+  return zqsetup::CheckFolderForInstall(folder, 200).check;
+}
+
+TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
+  const struct {
+    const char* name;
+    REFKNOWNFOLDERID id;
+  } known[] = {
+      {"Profile", FOLDERID_Profile},     {"Desktop", FOLDERID_Desktop},   {"Documents", FOLDERID_Documents},
+      {"Downloads", FOLDERID_Downloads}, {"Pictures", FOLDERID_Pictures}, {"Music", FOLDERID_Music},
+      {"Videos", FOLDERID_Videos},       {"Favorites", FOLDERID_Favorites}, {"ProgramData", FOLDERID_ProgramData},
+      {"Public", FOLDERID_Public},       {"ProgramFilesCommon", FOLDERID_ProgramFilesCommon},
+  };
+  for (const auto& k : known) {
+    const std::string folder = KnownFolder(k.id);
+    ASSERT_FALSE(folder.empty()) << k.name;
+    EXPECT_EQ(Check(folder), zqsetup::FolderCheck::kProtected) << k.name << " " << folder;
+  }
+  // Nothing below the system's folder; an empty new folder below a user's is fine.
+  EXPECT_EQ(Check(zqsetup::ShellFolderPath(CSIDL_WINDOWS) + "\\zq"), zqsetup::FolderCheck::kProtected);
+  EXPECT_EQ(Check(KnownFolder(FOLDERID_Downloads) + "\\zq"), zqsetup::FolderCheck::kOk);
+
+  // A short (8.3) name is checked in its long form, and the long form is what installs.
+  const std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAM_FILES);
+  char shortName[MAX_PATH] = {};
+  ASSERT_GT(::GetShortPathNameA(programs.c_str(), shortName, sizeof shortName), 0u);
+  ASSERT_NE(std::string(shortName), programs);
+  EXPECT_EQ(Check(shortName), zqsetup::FolderCheck::kProtected) << shortName;
+  const zqsetup::FolderVerdict below = zqsetup::CheckFolderForInstall(std::string(shortName) + "\\zq", 200);
+  EXPECT_EQ(below.check, zqsetup::FolderCheck::kOk);
+  EXPECT_EQ(below.folder, programs + "\\zq\\");
+
+  // What a folder holds: files not ours refuse it; empty, missing or the suite's do not.
+  ::CreateDirectoryA("C:\\photos", nullptr);
+  ASSERT_TRUE(WriteWholeFile("C:\\photos\\a.jpg", "x"));
+  ::CreateDirectoryA("C:\\empty", nullptr);
+  ::CreateDirectoryA("C:\\suite", nullptr);
+  ASSERT_TRUE(WriteWholeFile("C:\\suite\\Tavrin.exe", "x"));
+  ASSERT_TRUE(WriteWholeFile("C:\\suite\\notes.txt", "x"));
+  EXPECT_EQ(Check("C:\\photos"), zqsetup::FolderCheck::kNotEmpty);
+  EXPECT_EQ(Check("C:\\empty\\"), zqsetup::FolderCheck::kOk);
+  EXPECT_EQ(Check("C:\\missing\\zq"), zqsetup::FolderCheck::kOk);
+  EXPECT_EQ(Check("C:\\suite"), zqsetup::FolderCheck::kOk);
+  EXPECT_EQ(Check("C:\\photos\\a.jpg"), zqsetup::FolderCheck::kBadName);  // a file, not a folder
+  EXPECT_EQ(zqsetup::CheckFolderForInstall("C:/fwd/slash", 200).folder, "C:\\fwd\\slash\\");
+  EXPECT_EQ(zqsetup::CheckFolderForInstall("C:\\" + std::string(239, 'a'), 200).check,
+            zqsetup::FolderCheck::kTooLong);
+}
+
+HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms = 30000) {
+  HWND page = nullptr;
+  WaitFor([&] { return (page = VisiblePageWith(frame, id, withoutId)) != nullptr; }, ms);
+  if (page) ::Sleep(300);  // let it paint
+  return page;
+}
+
+// Installs through the custom page with the folder typed as given.
+void InstallThroughCustomPage(const std::string& typed) {
+  Program setup;
+  ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
+  HWND frame = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+  HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
+  ASSERT_NE(welcome, nullptr);
+  RECT page = {}, button = {};
+  ::GetClientRect(welcome, &page);
+  ::GetWindowRect(::GetDlgItem(welcome, IDC_BTN_PRIMARY), &button);
+  ::MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&button), 2);
+  PressAndRelease(welcome, page.right / 2 + 15, button.bottom + page.bottom / 20 + 12);  // 自定义安装
+  HWND custom = WaitPage(frame, IDC_EDIT_FOLDER, 0, 10000);
+  ASSERT_NE(custom, nullptr);
+  HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
+  TypeInto(edit, typed);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == typed; }, 5000)) << ::testing::PrintToString(TextOf(edit));
+  ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
+  HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
+  ASSERT_NE(done, nullptr) << "no done page";
+  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
+  ASSERT_TRUE(setup.WaitExit(10000));
+}
+
+// The batch file has emptied the folder (Wine's cmd keeps the folder itself, see the README).
+void ExpectEmptied(const std::string& folder) {
+  EXPECT_TRUE(WaitFor([&] { return ListFiles(folder).empty(); }, 60000))
+      << folder << " still holds " << ::testing::PrintToString(ListFiles(folder));
+}
+
+// Runs the folder's uninstaller to the end and waits until the batch file has emptied the folder.
+void UninstallCompletely(const std::string& folder) {
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+  ASSERT_TRUE(::IsWindowEnabled(button)) << "the uninstaller refused " << folder;
+  ClickControl(button);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(button) == kDone; }, 10000));
+  ClickControl(button);
+  std::string batch;
+  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(folder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
+  EXPECT_NE(batch.find(" rd /s /q \"" + folder + "\""), std::string::npos) << batch;
+  ASSERT_TRUE(uninstall.WaitExit(10000));
+  ExpectEmptied(folder);
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+}
+
+TEST(SetupFolder, OddFoldersInstallWhereTypedAndUninstallCompletely) {
+  const struct {
+    std::string parent, typed, folder;
+  } cases[] = {
+      {"C:\\data", "C:\\data\\" + kYun + "\\", "C:\\data\\" + kYun},
+      {"C:\\" + kYun, "C:\\" + kYun + "\\" + kYun, "C:\\" + kYun + "\\" + kYun},
+      {"C:\\apps", "C:\\apps\\!x!", "C:\\apps\\!x!"},
+      {"C:\\Two Words", "C:\\Two Words\\A2", "C:\\Two Words\\A2"},
+      {"C:\\fwd", "C:/fwd/slash", "C:\\fwd\\slash"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ::CreateDirectoryA(c.parent.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(c.parent + "\\keep.txt", "the user's"));
+    ASSERT_NO_FATAL_FAILURE(InstallThroughCustomPage(c.typed));
+    EXPECT_TRUE(FileExists(c.folder + "\\Tavrin.exe"));
+    EXPECT_TRUE(FileExists(c.folder + "\\zqunsetup.exe"));
+    EXPECT_EQ(ListFiles(c.parent).size(), ListFiles(c.folder).size() + 1) << "files outside the folder";
+    EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + c.folder + "\\zqunsetup.exe\"");
+    EXPECT_EQ(zqsetup::ReadUninstallValue("DisplayIcon"), c.folder + "\\zqunsetup.exe");
+
+    ASSERT_NO_FATAL_FAILURE(UninstallCompletely(c.folder));
+    EXPECT_TRUE(FileExists(c.parent + "\\keep.txt")) << "the parent lost a file";
+  }
+}
+
+// With delayed expansion on (a user's cmd settings; Wine's cmd takes it from
+// /V:ON only), "!x!" in the folder must not read as a variable: the batch file
+// then removed the parent folder instead.
+TEST(SetupFolder, TheBatchFileRemovesABangFolderWithDelayedExpansionOn) {
+  const std::string parent = "C:\\bang", folder = parent + "\\!x!";
+  ::CreateDirectoryA(parent.c_str(), nullptr);
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  ASSERT_TRUE(WriteWholeFile(parent + "\\keep.txt", "the user's"));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\Tavrin.exe", "ours"));
+  // Kept outside the folder here: Wine's cmd does not run a batch file whose own path holds a '!'
+  // under /V:ON.
+  const std::string batch = "C:\\bang-del.bat";
+  ASSERT_TRUE(WriteWholeFile(batch, zqsetup::DeleteBatchText(folder)));
+  Program cmd;
+  ASSERT_TRUE(cmd.Start(zqsetup::ShellFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/V:ON /c \"" + batch + "\"", "C:\\"));
+  ASSERT_TRUE(cmd.WaitExit(30000));
+  EXPECT_TRUE(FileExists(parent + "\\keep.txt")) << "the parent lost a file";
+  EXPECT_TRUE(ListFiles(folder).empty());
+}
+
+TEST(SetupFolder, AnUninstallClosedHalfWayCanBeRunAgain) {
+  const std::string folder = "C:\\halfway";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  {
+    Program uninstall;
+    HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+    ClickControl(button);  // 卸载
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowEnabled(button); }, 5000));
+    ::PostMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4 while it removes
+    ASSERT_TRUE(uninstall.WaitExit(10000));
+  }
+  EXPECT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
+  ASSERT_NO_FATAL_FAILURE(UninstallCompletely(folder));
+}
+
+TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
+  // The uninstaller cannot write its batch file: it says so, keeps the entry and can try again.
+  const std::string folder = "C:\\blocked";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  ASSERT_TRUE(::CreateDirectoryA((folder + "\\del.bat").c_str(), nullptr));
+  {
+    Program uninstall;
+    HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+    ClickControl(button);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(button) == kDone; }, 10000));
+    ClickControl(button);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(button) == kRetry; }, 5000)) << TextOf(button);
+    EXPECT_FALSE(uninstall.WaitExit(0));
+    ::Sleep(300);
+    EXPECT_TRUE(Screenshot(wnd, L"uninstall_failed.png"));
+    EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
+    EXPECT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+    ASSERT_TRUE(::RemoveDirectoryA((folder + "\\del.bat").c_str()));
+    ClickControl(button);  // 重试
+    ASSERT_TRUE(uninstall.WaitExit(10000));
+  }
+  ExpectEmptied(folder);
+
+  // The installer cannot make a link, or the entry: the done page says which.
+  const std::string desktopLink =
+      zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\" + zqsetup::kDisplayName + ".lnk";
+  ASSERT_TRUE(::CreateDirectoryA(desktopLink.c_str(), nullptr));  // a folder where the link goes
+  const std::string uninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  const struct {
+    bool volatileEntryParent;
+    const char* text;
+    const wchar_t* shot;
+  } cases[] = {
+      {false, "\xCE\xC4\xBC\xFE\xD2\xD1\xB0\xB2\xD7\xB0,\xB5\xAB\xCE\xDE\xB7\xA8\xB4\xB4\xBD\xA8\xBF\xEC\xBD\xDD\xB7\xBD"
+              "\xCA\xBD",  // 文件已安装,但无法创建快捷方式
+       L"setup_done_no_link.png"},
+      {true, "\xB0\xB2\xD7\xB0\xCE\xB4\xCD\xEA\xB3\xC9:\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xD0\xB6\xD4\xD8\xD0\xC5\xCF\xA2,"
+             "\xC7\xEB\xD6\xD8\xD0\xC2\xB0\xB2\xD7\xB0",  // 安装未完成:无法写入卸载信息,请重新安装
+       L"setup_done_no_entry.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.volatileEntryParent);
+    if (c.volatileEntryParent) {
+      // A key that lasts only this session cannot hold the lasting entry.
+      zqsetup::DeleteUninstallEntry();
+      ASSERT_EQ(::RegDeleteKeyA(HKEY_CURRENT_USER, uninstallKey.c_str()), ERROR_SUCCESS);
+      HKEY key = nullptr;
+      ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, uninstallKey.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      ::RegCloseKey(key);
+    }
+    const std::string target = "C:\\shown";
+    ::CreateDirectoryA(target.c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (target + "\\zqsetup.exe").c_str(), FALSE));
+    Program setup;
+    ASSERT_TRUE(setup.Start(target + "\\zqsetup.exe", "update", target));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+    HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(TextOf(::GetDlgItem(done, IDC_STATUS)), c.text);
+    EXPECT_TRUE(Screenshot(frame, c.shot));
+    ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
+    ASSERT_TRUE(setup.WaitExit(10000));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::CoInitialize(nullptr);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  ::CoUninitialize();
+  return rc;
+}
