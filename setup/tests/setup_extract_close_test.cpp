@@ -149,7 +149,8 @@ TEST(SetupExtractClose, AClientThatLetsGoInTimeIsWaitedFor) {
   std::string mine;
   EXPECT_TRUE(ReadWholeFile(kFolder + "\\mine.txt", &mine));
   EXPECT_EQ(mine, "mine");
-  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), kFolder + "\\zqunsetup.exe");
+  // Quoted: an install folder may hold a space.
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + kFolder + "\\zqunsetup.exe\"");
   ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
   EXPECT_TRUE(setup.program.WaitExit(10000));
 }
