@@ -2,6 +2,9 @@
 
 #include "window_capture.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 struct FindState {
   const std::function<bool(HWND)>* match;
@@ -31,6 +34,41 @@ HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD
 
 HWND WaitForDialog(DWORD threadId, DWORD timeoutMs) {
   return WaitForWindow(threadId, [](HWND) { return true; }, timeoutMs);
+}
+
+bool StartClient(PROCESS_INFORMATION* process) {
+  const char* exe = std::getenv("ZQ_TAVRIN_EXE");
+  if (exe == nullptr) return false;
+  std::string commandLine = std::string("\"") + exe + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  *process = PROCESS_INFORMATION();
+  return ::CreateProcessA(exe, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          process) != FALSE;
+}
+
+HWND WaitForProcessWindow(DWORD pid, int controlId, DWORD timeoutMs) {
+  struct Search {
+    DWORD pid;
+    int controlId;
+    HWND found;
+  } search{pid, controlId, nullptr};
+  WaitUntil(
+      [&] {
+        ::EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+              auto* s = reinterpret_cast<Search*>(param);
+              DWORD owner = 0;
+              ::GetWindowThreadProcessId(window, &owner);
+              if (owner != s->pid || !::IsWindowVisible(window) || !::GetDlgItem(window, s->controlId)) return TRUE;
+              s->found = window;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      },
+      timeoutMs);
+  return search.found;
 }
 
 bool WaitForGone(HWND window, DWORD timeoutMs) {

@@ -11,6 +11,11 @@
 HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = 10000);
 // The first visible top-level window of the thread, whichever it is.
 HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = 10000);
+// Starts the client named by ZQ_TAVRIN_EXE in the current folder; false when it did not start.
+bool StartClient(PROCESS_INFORMATION* process);
+// The first visible top-level window of process `pid` that holds a control `controlId`,
+// waiting up to `timeoutMs`; null when none came.
+HWND WaitForProcessWindow(DWORD pid, int controlId, DWORD timeoutMs);
 // Waits until `window` is gone; false when it is still there after the time-out.
 bool WaitForGone(HWND window, DWORD timeoutMs = 10000);
 // Waits until `done` holds; false on time-out.

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -16,45 +15,12 @@
 
 namespace {
 
-struct Found {
-  DWORD pid;
-  HWND window;
-};
-
-BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
-  auto* found = reinterpret_cast<Found*>(param);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(window, &pid);
-  if (pid == found->pid && ::IsWindowVisible(window) && ::GetDlgItem(window, IDC_LOGIN_LOGIN)) {
-    found->window = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND WaitForLoginWindow(DWORD pid, DWORD timeoutMs) {
-  Found found{pid, nullptr};
-  WaitUntil(
-      [&] {
-        ::EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&found));
-        return found.window != nullptr;
-      },
-      timeoutMs);
-  return found.window;
-}
-
 TEST(Startup, WithNoServersTheLoginComesUpAndLeavingItEndsTheProcessAtOnce) {
   { std::ofstream("Tavrin.XML") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><tradeip></tradeip></config>\n"; }
   ::DeleteFileA("config.ini");
-  const char* exe = std::getenv("ZQ_TAVRIN_EXE");
-  ASSERT_NE(exe, nullptr);
-  std::string commandLine = std::string("\"") + exe + "\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(::CreateProcessA(exe, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-  HWND login = WaitForLoginWindow(process.dwProcessId, 20000);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(StartClient(&process));
+  HWND login = WaitForProcessWindow(process.dwProcessId, IDC_LOGIN_LOGIN, 20000);
   ASSERT_NE(login, nullptr);
   EXPECT_EQ(WindowText(::GetDlgItem(login, IDC_LOGIN_EXIT)), "退出");
   SaveScreenshot(login, L"app_tavrin_login.png");

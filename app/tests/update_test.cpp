@@ -326,48 +326,22 @@ TEST_F(Update, AServiceThatDripsItsReplyHoldsTheCheckNoLongerThanTheDeadline) {
   EXPECT_NE(ReadFile("requests.log").find("/nqrVersion/checkVersion"), std::string::npos);
 }
 
-struct ClientWindow {
-  DWORD pid;
-  HWND window;
-};
-
-BOOL CALLBACK FindLogin(HWND window, LPARAM param) {
-  auto* found = reinterpret_cast<ClientWindow*>(param);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(window, &pid);
-  if (pid == found->pid && ::IsWindowVisible(window) && ::GetDlgItem(window, IDC_LOGIN_LOGIN)) {
-    found->window = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // The client itself, with a dripping service configured: its login comes up once the
 // check's deadline has passed.
 TEST_F(Update, WithADrippingServiceTheClientsLoginComesUpWithinTheDeadline) {
   { std::ofstream("Tavrin.XML") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><tradeip></tradeip></config>\n"; }
   Configure(TrustedHost());
   WriteFile("check.mode", "drip");
-  const char* exe = std::getenv("ZQ_TAVRIN_EXE");
-  ASSERT_NE(exe, nullptr);
-  std::string commandLine = std::string("\"") + exe + "\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
+  PROCESS_INFORMATION process;
   const DWORD start = ::GetTickCount();
-  ASSERT_TRUE(::CreateProcessA(exe, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-  ClientWindow found{process.dwProcessId, nullptr};
+  ASSERT_TRUE(StartClient(&process));
   // The deadline, and a few seconds for the process to start and draw its first window.
-  WaitUntil([&] {
-    ::EnumWindows(FindLogin, reinterpret_cast<LPARAM>(&found));
-    return found.window != nullptr;
-  }, kUpdateCheckDeadlineMs + 7000);
+  HWND login = WaitForProcessWindow(process.dwProcessId, IDC_LOGIN_LOGIN, kUpdateCheckDeadlineMs + 7000);
   const DWORD took = ::GetTickCount() - start;
-  EXPECT_NE(found.window, nullptr) << "no login after " << took << " ms";
+  EXPECT_NE(login, nullptr) << "no login after " << took << " ms";
   // It was the dripping service that the client met.
   EXPECT_NE(ReadFile("requests.log").find("/nqrVersion/checkVersion"), std::string::npos);
-  if (found.window) PostClick(::GetDlgItem(found.window, IDC_LOGIN_EXIT));
+  if (login) PostClick(::GetDlgItem(login, IDC_LOGIN_EXIT));
   if (::WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
