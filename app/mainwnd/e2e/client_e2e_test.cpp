@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "MainLayout.h"
@@ -18,6 +21,7 @@
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
 #include "views/chart/chart_ids.h"
+#include "views/lookup/LookupIds.h"
 #include "views/trade/TradeIds.h"
 
 #include <commctrl.h>  // after windows.h
@@ -249,20 +253,6 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
   EXPECT_EQ(status, 0u);
 }
 
-// The share of a control's pixels on the screen (less the insets) that `match` accepts.
-template <class Match>
-double ShareOf(HWND control, int insetTop, int insetRight, int insetBottom, Match match) {
-  RECT rc;
-  ::GetClientRect(control, &rc);
-  rc.top += insetTop;
-  rc.right -= insetRight;
-  rc.bottom -= insetBottom;
-  ScreenPixels px(control, rc);
-  int n = 0;
-  for (int i = 0; px.bits && i < px.width * px.height; ++i) n += match(px.bits[i]);
-  return px.width * px.height ? static_cast<double>(n) / (px.width * px.height) : 0.0;
-}
-
 // The visible descendant of `root` showing `text` (control ids repeat across the pages).
 HWND FindByText(HWND root, const std::string& text) {
   struct State {
@@ -281,23 +271,152 @@ HWND FindByText(HWND root, const std::string& text) {
   return state.found;
 }
 
-bool Dark(std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 40 && ((rgb >> 8) & 0xFF) < 40 && (rgb & 0xFF) < 40; }
-bool Blue(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF) - static_cast<int>((rgb >> 16) & 0xFF) > 60; }
+// The visible descendant of `root` with the control id furthest left on the screen (the
+// watch list's rows share their id with the tick list's).
+HWND FindLeftmostDescendant(HWND root, int id) {
+  struct State {
+    int id;
+    HWND found;
+    LONG left;
+  } state{id, nullptr, LONG_MAX};
+  ::EnumChildWindows(
+      root,
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<State*>(lp);
+        RECT rc;
+        if (::GetDlgCtrlID(w) != s->id || !::IsWindowVisible(w) || !::GetWindowRect(w, &rc)) return TRUE;
+        if (rc.left < s->left) {
+          s->left = rc.left;
+          s->found = w;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&state));
+  return state.found;
+}
 
-// Restored, sized to about 1026 x 770, maximised again: every child is drawn anew, the
-// tick list (black rows) and the watch button (blue) included, without the pointer
-// passing over them.
+int Red(std::uint32_t rgb) { return (rgb >> 16) & 0xFF; }
+int Green(std::uint32_t rgb) { return (rgb >> 8) & 0xFF; }
+int Blue(std::uint32_t rgb) { return rgb & 0xFF; }
+bool Dark(std::uint32_t rgb) { return Red(rgb) < 40 && Green(rgb) < 40 && Blue(rgb) < 40; }
+bool DarkText(std::uint32_t rgb) { return Red(rgb) < 90 && Green(rgb) < 90 && Blue(rgb) < 90; }
+bool White(std::uint32_t rgb) { return Red(rgb) >= 245 && Green(rgb) >= 245 && Blue(rgb) >= 245; }
+bool LightText(std::uint32_t rgb) { return Red(rgb) >= 220 && Green(rgb) >= 220 && Blue(rgb) >= 220; }
+bool BlueButton(std::uint32_t rgb) { return Blue(rgb) - Red(rgb) > 60; }
+bool GreenButton(std::uint32_t rgb) { return Green(rgb) - Red(rgb) > 80 && Green(rgb) - Blue(rgb) > 40; }
+bool RedButton(std::uint32_t rgb) { return Red(rgb) - Green(rgb) > 100 && Red(rgb) - Blue(rgb) > 100; }
+bool BlueGreyGlyph(std::uint32_t rgb) { return Blue(rgb) - Red(rgb) >= 25; }
+
+// One part of the trade page as the screen shows it: in its client area less the insets
+// (only `height` rows from the top when not 0), at least the share `least` of the pixels
+// is what `match` accepts. A part left unpainted shows its parent's plain ground there.
+struct DrawnPart {
+  const char* what;
+  HWND window;
+  RECT inset;  // left, top, right, bottom
+  int height;
+  bool (*match)(std::uint32_t rgb);
+  double least;
+};
+
+double DrawnShare(const DrawnPart& part) {
+  RECT rc;
+  ::GetClientRect(part.window, &rc);
+  rc.left += part.inset.left;
+  rc.top += part.inset.top;
+  rc.right -= part.inset.right;
+  rc.bottom -= part.inset.bottom;
+  if (part.height > 0) rc.bottom = std::min<LONG>(rc.bottom, rc.top + part.height);
+  ScreenPixels px(part.window, rc);
+  const int total = px.bits ? px.width * px.height : 0;
+  int n = 0;
+  for (int i = 0; i < total; ++i) n += part.match(px.bits[i]);
+  return total > 0 ? static_cast<double>(n) / total : 0.0;
+}
+
+// The parts the screen does not show drawn, each with its share; empty when all are.
+std::string Undrawn(const std::vector<DrawnPart>& parts) {
+  std::string out;
+  for (const DrawnPart& part : parts) {
+    const double share = DrawnShare(part);
+    if (share >= part.least) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "%s%s (%.3f)", out.empty() ? "" : "; ", part.what, share);
+    out += line;
+  }
+  return out;
+}
+
+// The children of the trade page that stayed blank, or were caught blank, after a size
+// change: the views in windows of their own and the skinned controls that copy their
+// ground from their parent's memory picture.
+std::vector<DrawnPart> TradePageParts(HWND main) {
+  const HWND watchRows = FindLeftmostDescendant(main, IDC_STOCK_LIST);
+  const HWND positions = FindLowestDescendant(main, IDC_TRADE_POSITIONS);
+  const HWND header = positions ? reinterpret_cast<HWND>(::SendMessageA(positions, LVM_GETHEADER, 0, 0)) : nullptr;
+  const int titleHeight = watchRows ? ChildRect(watchRows).top : 0;  // the band above the rows
+  return {
+      {"the tick list's black rows", FindLowestDescendant(main, IDC_KLINE_TICK_LIST), {0, 40, 20, 20}, 0, Dark, 0.5},
+      {"the 加自选 button's blue", FindByText(main, "加自选"), {}, 0, BlueButton, 0.3},
+      {"the watch list's title 自选股", watchRows ? ::GetParent(watchRows) : nullptr, {}, titleHeight, DarkText, 0.03},
+      {"the watch list's black rows", watchRows, {0, 40, 0, 0}, 0, Dark, 0.5},
+      {"the quantity edit's white", FindLowestDescendant(main, IDC_TRADE_QTY), {}, 0, White, 0.5},
+      {"the buy button's green", FindLowestDescendant(main, IDC_TRADE_BUY), {}, 0, GreenButton, 0.3},
+      {"the sell button's red", FindLowestDescendant(main, IDC_TRADE_SELL), {}, 0, RedButton, 0.3},
+      {"the positions header's text", header, {}, 0, LightText, 0.02},
+      // Id 3 is also the caption's close button, at the top.
+      {"the trading panel's close X", FindLowestDescendant(main, IDC_TRADE_CLOSE), {}, 0, BlueGreyGlyph, 0.1},
+  };
+}
+
+// Waits until the main window and every visible window in it have been seen with no update
+// region since the size change (which invalidates them all), that is have painted since:
+// before its parent painted over it, a part could pass on what the screen still showed
+// from before the change, and the picture would catch the parent's ground.
+bool WaitUntilPaintedSince(HWND main, DWORD timeoutMs) {
+  std::set<HWND> waiting = {main};
+  ::EnumChildWindows(
+      main,
+      [](HWND w, LPARAM lp) -> BOOL {
+        if (::IsWindowVisible(w)) reinterpret_cast<std::set<HWND>*>(lp)->insert(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&waiting));
+  return WaitUntil(
+      [&] {
+        for (auto it = waiting.begin(); it != waiting.end();)
+          it = ::GetUpdateRect(*it, nullptr, FALSE) ? std::next(it) : waiting.erase(it);
+        return waiting.empty();
+      },
+      timeoutMs);
+}
+
+void ExpectEveryPartDrawn(HWND main, const std::vector<DrawnPart>& parts, const char* after) {
+  ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);  // through with the size change
+  EXPECT_TRUE(WaitUntilPaintedSince(main, 10000)) << after << ": not painted since";
+  EXPECT_TRUE(WaitUntil([&] { return Undrawn(parts).empty(); }, 10000)) << after << ", blank: " << Undrawn(parts);
+}
+
+// Restored, sized to about 1026 x 770, maximised again: every child is drawn anew without
+// the pointer passing over it, and the picture is taken once all of them are.
 TEST_F(ClientEndToEnd, AfterARestoreAResizeAndAMaximiseEveryChildIsDrawn) {
   ClientProcess client;
   HWND main = StartAndSignIn(client);
   ASSERT_TRUE(main);
   ASSERT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 5000));
-  ::Sleep(1500);  // the trade page filled
+  const std::vector<DrawnPart> parts = TradePageParts(main);
+  for (const DrawnPart& part : parts) ASSERT_TRUE(part.window) << part.what;
+  // The index quotes asked for, so that the ticker shows prices in the picture.
+  ASSERT_TRUE(WaitUntil([&] { return !IndexAsks(server).empty(); }, 20000));
+  ExpectEveryPartDrawn(main, parts, "at the start");
+
   PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
   ASSERT_TRUE(WaitUntil([&] { return !::IsZoomed(main); }, 5000)) << "restored";
-  ::Sleep(500);
+  ExpectEveryPartDrawn(main, parts, "restored");
+
   ::SetWindowPos(main, nullptr, 0, 0, 1026, 770, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-  ::Sleep(500);
+  ExpectEveryPartDrawn(main, parts, "sized to 1026 x 770");
+
   PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
   const auto fullWidth = [&] {
     RECT rc;
@@ -305,16 +424,7 @@ TEST_F(ClientEndToEnd, AfterARestoreAResizeAndAMaximiseEveryChildIsDrawn) {
     return ::IsZoomed(main) && rc.right >= ::GetSystemMetrics(SM_CXSCREEN);
   };
   ASSERT_TRUE(WaitUntil(fullWidth, 5000)) << "maximised again";
-  ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);  // through with the size change
-  const HWND ticks = FindLowestDescendant(main, IDC_KLINE_TICK_LIST);
-  const HWND watch = FindByText(main, "加自选");
-  ASSERT_TRUE(ticks && watch);
-  // The rows' black ground (header and scroll bars aside) and the button's blue: a child
-  // left blank shows the light ground of its parent instead.
-  const auto rows = [&] { return ShareOf(ticks, 40, 20, 20, Dark); };
-  const auto button = [&] { return ShareOf(watch, 0, 0, 0, Blue); };
-  EXPECT_TRUE(WaitUntil([&] { return rows() > 0.5 && button() > 0.3; }, 5000))
-      << "tick list " << rows() << " dark, watch button " << button() << " blue";
+  ExpectEveryPartDrawn(main, parts, "maximised again");
   ScreenPixels(main, RECT{0, 0, 4000, 4000}).Save(L"client_maximised_again.png");
 }
 
