@@ -296,4 +296,25 @@ FILETIME LocalToUtc(WORD year, WORD month, WORD day, WORD hour, WORD minute, WOR
   return utc;
 }
 
+HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms) {
+  HWND page = nullptr;
+  WaitFor([&] { return (page = VisiblePageWith(frame, id, withoutId)) != nullptr; }, ms);
+  if (page) ::Sleep(300);  // let it paint
+  return page;
+}
+
+void ExpectClientStartedIn(const std::string& folder) {
+  DWORD client = 0;
+  ASSERT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));
+  std::string image, working;
+  EXPECT_TRUE(ProcessImageAndFolder(client, &image, &working));
+  EXPECT_EQ(image, folder + "\\Tavrin.exe");
+  EXPECT_EQ(working, folder);
+  if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, client)) {
+    ::TerminateProcess(h, 0);
+    ::WaitForSingleObject(h, 5000);
+    ::CloseHandle(h);
+  }
+}
+
 }  // namespace setuptest

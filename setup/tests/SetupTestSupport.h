@@ -75,6 +75,12 @@ bool WaitFor(F done, DWORD ms) {
     ::Sleep(50);
   }
 }
+// The visible page of `frame` with a control `id` (and none `withoutId`), given
+// a moment to paint; NULL when none came within `ms`.
+HWND WaitPage(HWND frame, int id, int withoutId = 0, DWORD ms = 30000);
+// The client the done page started: its image in `folder`, and `folder` as its
+// working directory (test failures otherwise); it is ended afterwards.
+void ExpectClientStartedIn(const std::string& folder);
 // Saves a screenshot of the window into the screenshot folder.
 bool Screenshot(HWND wnd, const wchar_t* file);
 

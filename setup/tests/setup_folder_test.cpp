@@ -92,13 +92,6 @@ TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
             zqsetup::FolderCheck::kTooLong);
 }
 
-HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms = 30000) {
-  HWND page = nullptr;
-  WaitFor([&] { return (page = VisiblePageWith(frame, id, withoutId)) != nullptr; }, ms);
-  if (page) ::Sleep(300);  // let it paint
-  return page;
-}
-
 // Installs through the custom page with the folder typed as given.
 void InstallThroughCustomPage(const std::string& typed) {
   Program setup;

@@ -113,29 +113,6 @@ HWND WaitTopWindow(const Program& p) {
   return frame;
 }
 
-HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms = 30000) {
-  HWND page = nullptr;
-  WaitFor([&] { return (page = VisiblePageWith(frame, id, withoutId)) != nullptr; }, ms);
-  if (page) ::Sleep(300);  // let it paint
-  return page;
-}
-
-// The client the done page started: its image in the install folder, and
-// the folder as its working directory.
-void ExpectClientStartedIn(const std::string& folder) {
-  DWORD client = 0;
-  ASSERT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));
-  std::string image, working;
-  EXPECT_TRUE(ProcessImageAndFolder(client, &image, &working));
-  EXPECT_EQ(image, folder + "\\Tavrin.exe");
-  EXPECT_EQ(working, folder);
-  if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, client)) {
-    ::TerminateProcess(h, 0);
-    ::WaitForSingleObject(h, 5000);
-    ::CloseHandle(h);
-  }
-}
-
 TEST(SetupInstall, UpdateModeInstallsIntoItsOwnFolder) {
   const std::string folder = "C:\\apps\\zq";
   ::CreateDirectoryA("C:\\apps", nullptr);

@@ -102,17 +102,7 @@ TEST(SetupSelfUpdate, TheClientDownloadsAndRunsTheInstaller) {
 
   // 立即体验: the client runs again, from its folder and in it.
   ClickControl(::GetDlgItem(done, IDC_BTN_SECOND));
-  DWORD again = 0;
-  EXPECT_TRUE(WaitFor([&] { return (again = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));
-  std::string image, working;
-  EXPECT_TRUE(ProcessImageAndFolder(again, &image, &working));
-  EXPECT_EQ(image, kFolder + "\\Tavrin.exe");
-  EXPECT_EQ(working, kFolder);
-  if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, again)) {
-    ::TerminateProcess(h, 0);
-    ::WaitForSingleObject(h, 5000);
-    ::CloseHandle(h);
-  }
+  ExpectClientStartedIn(kFolder);
   if (HWND left = ::FindWindowA("#32770", "zqsetup")) ::PostMessageA(left, WM_CLOSE, 0, 0);
 }
 

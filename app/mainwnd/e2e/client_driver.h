@@ -50,6 +50,8 @@ HWND SignInToMainWindow(const ClientProcess& client, HWND login, const std::stri
 // The visible descendant of `root` with the control id lowest on the screen, or null
 // (pages reuse ids: the trading panel's code edit sits below the user search).
 HWND FindLowestDescendant(HWND root, int id);
+// The same, furthest left (the watch list's rows share their id with the tick list's).
+HWND FindLeftmostDescendant(HWND root, int id);
 
 // The screen's pixels of a window rectangle (clipped to the screen), 0x00RRGGBB.
 struct ScreenPixels {

@@ -271,30 +271,6 @@ HWND FindByText(HWND root, const std::string& text) {
   return state.found;
 }
 
-// The visible descendant of `root` with the control id furthest left on the screen (the
-// watch list's rows share their id with the tick list's).
-HWND FindLeftmostDescendant(HWND root, int id) {
-  struct State {
-    int id;
-    HWND found;
-    LONG left;
-  } state{id, nullptr, LONG_MAX};
-  ::EnumChildWindows(
-      root,
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<State*>(lp);
-        RECT rc;
-        if (::GetDlgCtrlID(w) != s->id || !::IsWindowVisible(w) || !::GetWindowRect(w, &rc)) return TRUE;
-        if (rc.left < s->left) {
-          s->left = rc.left;
-          s->found = w;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&state));
-  return state.found;
-}
-
 int Red(std::uint32_t rgb) { return (rgb >> 16) & 0xFF; }
 int Green(std::uint32_t rgb) { return (rgb >> 8) & 0xFF; }
 int Blue(std::uint32_t rgb) { return rgb & 0xFF; }
