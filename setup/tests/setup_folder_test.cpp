@@ -16,6 +16,7 @@
 #include "setup/installer/InstallerIds.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/Uninstall.h"
+#include "setup/shared/ClientProcess.h"
 #include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
@@ -118,9 +119,11 @@ void InstallThroughCustomPage(const std::string& typed) {
 }
 
 // The batch file has emptied the folder (Wine's cmd keeps the folder itself, see the README).
+// The folder is read once the batch has ended: a listing taken while its rd runs holds
+// the subfolders open, and rd then stops at the first it cannot remove.
 void ExpectEmptied(const std::string& folder) {
-  EXPECT_TRUE(WaitFor([&] { return ListFiles(folder).empty(); }, 60000))
-      << folder << " still holds " << ::testing::PrintToString(ListFiles(folder));
+  EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
+  EXPECT_TRUE(ListFiles(folder).empty()) << folder << " still holds " << ::testing::PrintToString(ListFiles(folder));
 }
 
 // Runs the folder's uninstaller to the end and waits until the batch file has emptied the folder.
