@@ -303,6 +303,17 @@ HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms) {
   return page;
 }
 
+HWND OpenCustomPage(HWND frame, HWND welcome) {
+  // The link lies centred below the quick-install button. A press there also drags
+  // the frame, until the button goes up again.
+  RECT page = {}, button = {};
+  ::GetClientRect(welcome, &page);
+  ::GetWindowRect(::GetDlgItem(welcome, IDC_BTN_PRIMARY), &button);
+  ::MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&button), 2);
+  PressAndRelease(welcome, page.right / 2 + 15, button.bottom + page.bottom / 20 + 12);
+  return WaitPage(frame, IDC_EDIT_FOLDER, 0, 10000);
+}
+
 void ExpectClientStartedIn(const std::string& folder) {
   DWORD client = 0;
   ASSERT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));

@@ -101,12 +101,7 @@ void InstallThroughCustomPage(const std::string& typed) {
   ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
   HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
   ASSERT_NE(welcome, nullptr);
-  RECT page = {}, button = {};
-  ::GetClientRect(welcome, &page);
-  ::GetWindowRect(::GetDlgItem(welcome, IDC_BTN_PRIMARY), &button);
-  ::MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&button), 2);
-  PressAndRelease(welcome, page.right / 2 + 15, button.bottom + page.bottom / 20 + 12);  // 自定义安装
-  HWND custom = WaitPage(frame, IDC_EDIT_FOLDER, 0, 10000);
+  HWND custom = OpenCustomPage(frame, welcome);
   ASSERT_NE(custom, nullptr);
   HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
   TypeInto(edit, typed);

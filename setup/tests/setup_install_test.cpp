@@ -184,14 +184,7 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
   ASSERT_NE(frame, nullptr);
   HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
   ASSERT_NE(welcome, nullptr);
-  // The custom-install link lies centred below the quick-install button.
-  RECT page = {}, button = {};
-  ::GetClientRect(welcome, &page);
-  ::GetWindowRect(::GetDlgItem(welcome, IDC_BTN_PRIMARY), &button);
-  ::MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&button), 2);
-  // A press there also drags the frame, until the button goes up again.
-  PressAndRelease(welcome, page.right / 2 + 15, button.bottom + page.bottom / 20 + 12);
-  HWND custom = WaitPage(frame, IDC_EDIT_FOLDER, 0, 10000);
+  HWND custom = OpenCustomPage(frame, welcome);
   ASSERT_NE(custom, nullptr) << "the link did not lead to the custom page";
   HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
   EXPECT_EQ(TextOf(edit), "C:\\vivevir\\");
