@@ -14,10 +14,6 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CDlgControlItem, CSkinDialog)
 END_MESSAGE_MAP()
 
-namespace {
-constexpr COLORREF kDialogFill = 0xF9F1EA;
-}
-
 CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent) {}
 
 CSkinDialog::~CSkinDialog() { ReleaseMemDC(); }
@@ -76,7 +72,7 @@ void CSkinDialog::OnPaint() {
       m_hOldBitmap = static_cast<HBITMAP>(::SelectObject(m_hMemDC, m_hMemBitmap));
     }
   }
-  SkinRender::FillSolidRect(m_hMemDC, &rc, kDialogFill);
+  SkinRender::FillSolidRect(m_hMemDC, &rc, kGroundFill);
   DrawBackground(CDC::FromHandle(m_hMemDC), cx, cy);
   ::BitBlt(dc.m_hDC, 0, 0, cx, cy, m_hMemDC, 0, 0, SRCCOPY);
 }

@@ -9,6 +9,9 @@ class CSkinDialog : public CDialog, public ISkinControl {
   ZQ_SKIN_FONT_NAMES
 
  public:
+  // What the memory DC is filled with before DrawBackground.
+  static constexpr COLORREF kGroundFill = 0xF9F1EA;
+
   explicit CSkinDialog(UINT nIDTemplate, CWnd* pParent = nullptr);
   ~CSkinDialog() override;
 

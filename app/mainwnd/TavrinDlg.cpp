@@ -17,6 +17,7 @@
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
 #include "skin/UiTheme.h"
+#include "views/chart/TaggedAsk.h"
 
 BEGIN_MESSAGE_MAP(CTavrinDlg, CSkinDialog)
   ON_WM_PAINT()
@@ -36,7 +37,6 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr COLORREF kBorderColor = 0xF8DDC8;
-constexpr COLORREF kDialogFill = 0xF9F1EA;  // the skinned dialog's ground
 constexpr const char* kSpy = "USSPY";
 constexpr const char* kQqq = "USQQQ";
 
@@ -222,7 +222,7 @@ void CTavrinDlg::OnPaint() {
   if (::IsRectEmpty(&dirty)) return;
   const int saved = ::SaveDC(m_hMemDC);
   ::IntersectClipRect(m_hMemDC, dirty.left, dirty.top, dirty.right, dirty.bottom);
-  SkinRender::FillSolidRect(m_hMemDC, &dirty, kDialogFill);
+  SkinRender::FillSolidRect(m_hMemDC, &dirty, kGroundFill);
   DrawBackground(CDC::FromHandle(m_hMemDC), rc.Width(), rc.Height());
   ::RestoreDC(m_hMemDC, saved);
   ::BitBlt(dc.m_hDC, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, m_hMemDC, dirty.left,
@@ -315,12 +315,8 @@ void CTavrinDlg::AskIndexQuotes() {
   for (const auto& entry : m_mapIndexQuote) codes.push_back(entry.first);
   if (codes.empty()) return;
   const std::uint32_t tag = m_indexRefresh.Asked(now);
-  AskCallback callback = AskCallback::Owned(
-      m_askOwner,
-      [this, tag](const MsgBody& header, const std::string& payload, const std::int64_t& askType,
-                  const std::int64_t& result) { return OnStockDetail(tag, header, payload, askType, result); },
-      this, "CTavrinDlg::OnStockDetail");
-  if (!g_ClientAsk.ReqStockDetail(std::move(callback), codes)) m_indexRefresh.Answered(tag);
+  if (!g_ClientAsk.ReqStockDetail(BindTagged(m_askOwner, this, &CTavrinDlg::OnStockDetail, tag), codes))
+    m_indexRefresh.Answered(tag);
 }
 
 void CTavrinDlg::OnConnectState(int state) {
@@ -330,7 +326,7 @@ void CTavrinDlg::OnConnectState(int state) {
   if (state == 1 && trade && ::IsWindowVisible(trade)) ::PostMessageA(trade, um::UM_RECONNECTED, 0, 0);
 }
 
-bool CTavrinDlg::OnStockDetail(std::uint32_t tag, const MsgBody&, const std::string& payload,
+bool CTavrinDlg::OnStockDetail(const std::uint32_t& tag, const MsgBody&, const std::string& payload,
                                const std::int64_t& askType, const std::int64_t& result) {
   if (askType != kStockDetailAsk || !m_indexRefresh.Answered(tag)) return true;
   ZQ::ZQ_NQR_ASK_STOCK_DETAIL_RES reply;

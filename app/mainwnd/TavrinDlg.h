@@ -32,7 +32,7 @@ class CTavrinDlg : public CSkinDialog {
   void ShowPage(std::uint16_t index);
   void OnConnectState(int state);
   // The reply to the index request tagged `tag`; an older request's reply is dropped.
-  bool OnStockDetail(std::uint32_t tag, const MsgBody& header, const std::string& payload,
+  bool OnStockDetail(const std::uint32_t& tag, const MsgBody& header, const std::string& payload,
                      const std::int64_t& askType, const std::int64_t& result);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

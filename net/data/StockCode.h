@@ -27,3 +27,6 @@ struct StockCode {
 };
 
 static_assert(sizeof(StockCode) == 32, "StockCode is 32 bytes");
+
+// One stock, letter case ignored (the order above).
+inline bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }

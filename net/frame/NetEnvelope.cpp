@@ -3,6 +3,8 @@
 #include <climits>
 #include <ctime>
 
+#include "SecureClear.h"
+
 void FillMsgBody(MsgBody* body, int msgType, int askType, int discard,
                  std::uint64_t serverSequence, std::uint64_t askSequence) {
   body->set_m_lasktype(static_cast<std::uint32_t>(askType));
@@ -36,10 +38,21 @@ void PackMessage(NetEnvelope* envelope, const MsgBody& body, const std::string& 
   AddNetPack(envelope, pack, key);
 }
 
-std::string BuildEnvelopeBody(const MsgBody& body, const std::string& msg) {
+std::string BuildEnvelopeBody(const MsgBody& body, const std::string& msg, bool secret) {
   NetEnvelope envelope;
-  PackMessage(&envelope, body, msg, 0);
-  return envelope.SerializeAsString();
+  if (!secret) {
+    PackMessage(&envelope, body, msg, 0);
+    return envelope.SerializeAsString();
+  }
+  // Built in place: PackMessage's intermediate pack would be a copy freed unwiped.
+  FillNetPack(&(*envelope.mutable_m_net_pack())[0], body, msg);
+  std::string bytes = envelope.SerializeAsString();
+  WipeEnvelopeMessages(&envelope);
+  return bytes;
+}
+
+void WipeEnvelopeMessages(NetEnvelope* envelope) {
+  for (auto& entry : *envelope->mutable_m_net_pack()) SecureClear(entry.second.mutable_m_msg());
 }
 
 bool ParseEnvelope(const char* data, std::size_t size, NetEnvelope* envelope) {

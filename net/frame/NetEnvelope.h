@@ -42,7 +42,11 @@ void PackMessage(NetEnvelope* envelope, const MsgBody& body, const std::string& 
                  std::uint32_t key);
 
 // The frame body of one outgoing message: an envelope with it under key 0, serialized.
-std::string BuildEnvelopeBody(const MsgBody& body, const std::string& msg);
+// For a `secret` message (a password or its digest) no copy of it but the result is
+// left unwiped.
+std::string BuildEnvelopeBody(const MsgBody& body, const std::string& msg, bool secret = false);
+// Wipes the messages an envelope holds (before it is freed).
+void WipeEnvelopeMessages(NetEnvelope* envelope);
 
 // Parses a received body. False when the bytes are not a valid envelope; `envelope`
 // then holds whatever parsed and should not be dispatched.

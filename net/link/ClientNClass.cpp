@@ -12,27 +12,6 @@
 
 namespace asio = boost::asio;
 
-namespace {
-
-// Wipes the messages an envelope holds (before it is freed).
-void WipeMessages(NetEnvelope* envelope) {
-  for (auto& entry : *envelope->mutable_m_net_pack()) SecureClear(entry.second.mutable_m_msg());
-}
-
-// The frame body of one message; for a secret payload, no copy but the result remains.
-std::string EnvelopeBody(const MsgBody& header, const std::string& payload, bool secret) {
-  if (!secret) return BuildEnvelopeBody(header, payload);
-  NetEnvelope envelope;
-  NetPack& pack = (*envelope.mutable_m_net_pack())[0];
-  *pack.mutable_m_msgbody() = header;
-  pack.set_m_msg(payload);
-  std::string body = envelope.SerializeAsString();
-  WipeMessages(&envelope);
-  return body;
-}
-
-}  // namespace
-
 PendingAsk::~PendingAsk() {
   if (secret) SecureClear(&frameBody);
 }
@@ -61,14 +40,14 @@ ZQ_CClientNClass::AskPtr ZQ_CClientNClass::BuildAsk(AskCallback callback, const 
   ask->secret = secret;
   MsgBody header;
   FillMsgBody(&header, msgType, askType, discard ? 1 : 0, 0, ask->sequence);
-  ask->frameBody = EnvelopeBody(header, payload, secret);
+  ask->frameBody = BuildEnvelopeBody(header, payload, secret);
   ask->contentKey = ContentKey(payload, secret);
   ask->discard = discard;
   return ask;
 }
 
 std::string ZQ_CClientNClass::ContentKey(const std::string& payload, bool secret) const {
-  std::string envelope = EnvelopeBody(MsgBody(), payload, secret);
+  std::string envelope = BuildEnvelopeBody(MsgBody(), payload, secret);
   if (!secret) return envelope;
   // A keyed digest: equal payloads still give equal keys, and the secret is not kept.
   std::string keyed;
@@ -251,7 +230,7 @@ void ZQ_CClientNClass::OnConnectState(int generation, bool connected) {
         SecureClear(&relogin->frameBody);
         relogin->frameBody = std::move(body);
       }
-      WipeMessages(&envelope);
+      WipeEnvelopeMessages(&envelope);
       if (parsed && Write(*relogin)) {
         sent_.push_back(std::move(relogin));
         return;

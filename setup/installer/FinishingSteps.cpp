@@ -69,10 +69,7 @@ void RunFinishingSteps(const std::string& installDir) {
   links.SaveShortcut(CSIDL_PROGRAMS, 0, clientLink, TRUE);
   links.SaveShortcut(CSIDL_PROGRAMS, 1, kUninstallLink, TRUE);
   links.SaveShortcut(CSIDL_DESKTOPDIRECTORY, 0, clientLink, FALSE);
-  WriteUninstallValue(kDisplayName, "DisplayName");
-  WriteUninstallValue(kPublisher, "Publisher");
-  WriteUninstallValue(UninstallCommand(installDir).c_str(), "UninstallString");
-  WriteUninstallValue(JoinInstallPath(installDir, kUninstallerExe).c_str(), "DisplayIcon");
+  WriteUninstallEntry(installDir);
 }
 
 FinishedInstall CheckFinishedInstall(const std::string& installDir) {

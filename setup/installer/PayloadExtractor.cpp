@@ -10,6 +10,7 @@
 #include "setup/logic/EntryName.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/ZipFields.h"
+#include "setup/shared/AnsiText.h"
 #include "setup/shared/ShellFolders.h"
 
 namespace {
@@ -21,25 +22,10 @@ using ZipPtr = std::unique_ptr<ZipHandle, HandleCloser>;
 
 // Paths are GBK at the edges and wide inside, so that a trail byte 0x5C is
 // never taken for a separator.
-std::wstring Wide(const std::string& s) {
-  if (s.empty()) return std::wstring();
-  const int n = ::MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(n > 0 ? n : 0, L'\0');
-  if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), &w[0], n);
-  return w;
-}
-
-std::string Narrow(const std::wstring& w) {
-  if (w.empty()) return std::string();
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? n : 0, '\0');
-  if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
-  return s;
-}
 
 // An entry name as a path below the install folder: "\" separators, no trailing one.
 std::wstring RelativePath(const char* name) {
-  std::wstring w = Wide(name);
+  std::wstring w = zqsetup::AnsiToWide(name);
   std::replace(w.begin(), w.end(), L'/', L'\\');
   while (!w.empty() && w.back() == L'\\') w.pop_back();
   return w;
@@ -196,7 +182,7 @@ ExtractOutcome PayloadInstall::Stage(unsigned size, const std::function<void(int
       StagedFile f{e.index, attributes, target, FreeStagingName(target, true), std::wstring()};
       if (f.copy.empty()) return Failed(kZipNoArchive, e.index);
       m_files.push_back(f);
-      if (ZipResult r = m_reader->Extract(Narrow(f.copy).c_str(), e.index)) return Failed(r, e.index);
+      if (ZipResult r = m_reader->Extract(zqsetup::WideToAnsi(f.copy).c_str(), e.index)) return Failed(r, e.index);
     }
     done += static_cast<unsigned long>(e.compressedSize);
     if (progress) progress(zqsetup::ExtractPercent(done, size));
@@ -254,7 +240,7 @@ void PayloadInstall::DropBackups() {
 }
 
 std::wstring InstallFolderW(const std::string& installDir) {
-  std::wstring folder = Wide(installDir);
+  std::wstring folder = zqsetup::AnsiToWide(installDir);
   while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
   return folder;
 }

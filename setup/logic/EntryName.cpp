@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "setup/logic/InstallPaths.h"
+
 namespace zqsetup {
 namespace {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -80,7 +81,7 @@ bool SanitizeEntryName(std::string_view raw, std::string* out) {
   for (std::size_t i = 0; i <= s.size(); ++i) {
     const unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
     if (c == 0xFF) return false;
-    if (IsLead(c)) {
+    if (IsGbkLeadByte(static_cast<char>(c))) {
       if (i + 1 >= s.size() || !IsTrail(static_cast<unsigned char>(s[i + 1]))) return false;
       ++i;
       continue;
@@ -95,21 +96,17 @@ bool SanitizeEntryName(std::string_view raw, std::string* out) {
   return true;
 }
 
-}  // namespace zqsetup
-
-namespace zqsetup {
-
 std::size_t GbkLength(std::string_view text) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < text.size(); ++i, ++chars)
-    if (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
+    if (IsGbkLeadByte(text[i]) && i + 1 < text.size()) ++i;
   return chars;
 }
 
 std::size_t MaxFolderLengthFor(std::string_view name) {
   // Where the name's folder part ends: the last separator that is a character of its own.
   std::size_t folderEnd = std::string_view::npos;
-  for (std::size_t i = 0; i < name.size(); i += IsLead(static_cast<unsigned char>(name[i])) ? 2 : 1)
+  for (std::size_t i = 0; i < name.size(); i += IsGbkLeadByte(name[i]) ? 2 : 1)
     if (IsSep(name[i])) folderEnd = i;
   const bool isFolder = folderEnd != std::string_view::npos && folderEnd + 1 == name.size();
   long limit = static_cast<long>(kMaxFolderChars);

@@ -6,17 +6,10 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "setup/shared/AnsiText.h"
+
 namespace zqsetup {
 namespace {
-
-std::string Narrow(const wchar_t* wide) {
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string text(n, '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, wide, -1, &text[0], n, nullptr, nullptr);
-  text.resize(n - 1);
-  return text;
-}
 
 // The paths of every known folder the shell's folder manager lists (those
 // with a path, whether or not the folder exists yet).
@@ -32,7 +25,7 @@ void AddKnownFolders(std::vector<std::string>* folders) {
       for (UINT i = 0; i < count; ++i) {
         wchar_t* path = nullptr;
         if (SUCCEEDED(::SHGetKnownFolderPath(ids[i], KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) {
-          const std::string narrow = Narrow(path);
+          const std::string narrow = WideToAnsi(path);
           if (!narrow.empty()) folders->push_back(narrow);
         }
         ::CoTaskMemFree(path);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "setup/logic/InstallPaths.h"
 #include "setup/shared/SetupTexts.h"
 
 namespace zqsetup {
@@ -36,6 +37,13 @@ std::string ReadUninstallValue(const char* name) {
   }
   ::RegCloseKey(key);
   return value;
+}
+
+void WriteUninstallEntry(const std::string& installDir) {
+  WriteUninstallValue(kDisplayName, "DisplayName");
+  WriteUninstallValue(kPublisher, "Publisher");
+  WriteUninstallValue(UninstallCommand(installDir).c_str(), "UninstallString");
+  WriteUninstallValue(JoinInstallPath(installDir, kUninstallerExe).c_str(), "DisplayIcon");
 }
 
 bool DeleteUninstallEntry() { return ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey) == ERROR_SUCCESS; }

@@ -9,6 +9,9 @@ namespace zqsetup {
 bool WriteUninstallValue(const char* data, const char* name);
 // One value of the entry as text (a missing NUL tolerated); empty when absent.
 std::string ReadUninstallValue(const char* name);
+// The entry's four values for the suite installed in `installDir`: its name,
+// publisher, the quoted uninstaller command and the uninstaller as its icon.
+void WriteUninstallEntry(const std::string& installDir);
 // Deletes the entry's key.
 bool DeleteUninstallEntry();
 

@@ -276,11 +276,7 @@ BOOL CzqunsetupDlg::HandOverFolder() {
   if (!zqsetup::DeleteUninstallEntry()) {
     failure = "无法删除卸载信息,请重试";
   } else if (!WriteDeleteBatch()) {
-    const std::string folder = m_szInstallDir;
-    zqsetup::WriteUninstallValue(zqsetup::kDisplayName, "DisplayName");
-    zqsetup::WriteUninstallValue(zqsetup::kPublisher, "Publisher");
-    zqsetup::WriteUninstallValue(zqsetup::UninstallCommand(folder).c_str(), "UninstallString");
-    zqsetup::WriteUninstallValue(zqsetup::JoinInstallPath(folder, zqsetup::kUninstallerExe).c_str(), "DisplayIcon");
+    zqsetup::WriteUninstallEntry(m_szInstallDir);
     failure = "无法删除安装目录,请关闭使用它的程序后重试";
   }
   if (!failure) return TRUE;

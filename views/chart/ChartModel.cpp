@@ -53,8 +53,6 @@ void Fold(KLineBar* bar, const QuoteSnapshot& q, std::int64_t increment) {
   bar->time = q.time;
 }
 
-bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
-
 }  // namespace
 
 bool InTradingDay(const std::tm& local) {

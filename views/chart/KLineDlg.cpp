@@ -37,8 +37,6 @@ constexpr int kAskUpdateSelfStock = 1060029;
 constexpr COLORREF kLineColor = 0x373737;
 const char* const kPeriodTabs[7] = {"分时", "1分钟", "5分钟", "30分钟", "日K", "周K", "月K"};
 
-bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
-
 void Text(CDC* dc, const char* text, CRect rc, UINT format) {
   dc->DrawText(text, -1, &rc, format | DT_SINGLELINE | DT_NOPREFIX);
 }

@@ -7,6 +7,7 @@
 #include "RequestBuilders.h"
 #include "WatchRows.h"
 #include "skin/UiTheme.h"
+#include "views/chart/TaggedAsk.h"
 
 BEGIN_MESSAGE_MAP(COwnerStockDlg, CSkinDialog)
   ON_WM_SIZE()
@@ -116,15 +117,11 @@ void COwnerStockDlg::AskPrices(std::int64_t now) {
   }
   if (codes.empty()) return;
   const std::uint32_t tag = m_refresh.Asked(now);
-  AskCallback callback = AskCallback::Owned(
-      m_askOwner,
-      [this, tag](const MsgBody& header, const std::string& payload, const std::int64_t& askType,
-                  const std::int64_t& result) { return OnStockDetailResponse(tag, header, payload, askType, result); },
-      this, "COwnerStockDlg::OnStockDetailResponse");
-  if (!g_ClientAsk.ReqStockDetail(std::move(callback), codes)) m_refresh.Answered(tag);
+  if (!g_ClientAsk.ReqStockDetail(BindTagged(m_askOwner, this, &COwnerStockDlg::OnStockDetailResponse, tag), codes))
+    m_refresh.Answered(tag);
 }
 
-bool COwnerStockDlg::OnStockDetailResponse(std::uint32_t tag, const MsgBody&, const std::string& payload,
+bool COwnerStockDlg::OnStockDetailResponse(const std::uint32_t& tag, const MsgBody&, const std::string& payload,
                                            const std::int64_t& askType, const std::int64_t& result) {
   if (askType != Ask::kStockDetail || !m_refresh.Answered(tag)) return true;
   ZQ::ZQ_NQR_ASK_STOCK_DETAIL_RES reply;

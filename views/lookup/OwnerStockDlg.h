@@ -26,7 +26,7 @@ class COwnerStockDlg : public CSkinDialog {
   // The account's watch list, from the trade page; starts the refresh.
   void SetWatchList(StockQuoteMap watch);
   // The reply to the price request tagged `tag`; an older request's reply is dropped.
-  bool OnStockDetailResponse(std::uint32_t tag, const MsgBody& header, const std::string& payload,
+  bool OnStockDetailResponse(const std::uint32_t& tag, const MsgBody& header, const std::string& payload,
                              const std::int64_t& askType, const std::int64_t& result);
 
   BOOL OnInitDialog() override;

@@ -4,8 +4,6 @@
 
 namespace {
 
-bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
-
 std::string PriceText(double price) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.3f", price);

@@ -56,8 +56,6 @@ constexpr COLORREF kSellText = 0x0000FF;
 const char kCodeCue[] = "请输入代码";
 const char kNetworkFailure[] = "网络连接失败?";
 
-bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
-
 int TodayYmd() { return LocalYmd(static_cast<std::int64_t>(std::time(nullptr))); }
 
 }  // namespace

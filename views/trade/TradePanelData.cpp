@@ -30,8 +30,6 @@ std::string ServerText(const std::string& utf8) {
   return gbk.substr(0, GbkFitLength(gbk, 255));
 }
 
-bool SameCode(const StockCode& a, const StockCode& b) { return !(a < b) && !(b < a); }
-
 template <class Reply>
 ReplyEffect Result(const std::string& payload, std::int64_t result, const char* done, const char* unknown) {
   ReplyEffect effect;
