@@ -136,13 +136,17 @@ void IdleIfStandIn(int argc, char** argv) {
   for (;;) ::Sleep(1000);
 }
 
-void InstallByUpdate(const std::string& folder) {
+HWND StartUpdateInstaller(Program* setup, const std::string& folder) {
   ::CreateDirectoryA(folder.c_str(), nullptr);
-  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE));
+  if (!::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE)) return nullptr;
+  if (!setup->Start(folder + "\\zqsetup.exe", "update", folder)) return nullptr;
+  return WaitTopWindow(*setup);
+}
+
+void InstallByUpdate(const std::string& folder) {
   Program setup;
-  ASSERT_TRUE(setup.Start(folder + "\\zqsetup.exe", "update", folder));
-  HWND frame = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+  HWND frame = StartUpdateInstaller(&setup, folder);
+  ASSERT_NE(frame, nullptr);
   HWND done = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
                       30000));
@@ -153,8 +157,7 @@ void InstallByUpdate(const std::string& folder) {
 
 HWND StartUninstaller(Program* p, const std::string& exe) {
   if (!p->Start(exe, "", "C:\\")) return nullptr;
-  HWND wnd = nullptr;
-  WaitFor([&] { return (wnd = TopWindowOf(p->pi.dwProcessId)) != nullptr; }, 20000);
+  HWND wnd = WaitTopWindow(*p);
   ::Sleep(500);
   return wnd;
 }
@@ -177,6 +180,12 @@ HWND TopWindowOf(DWORD pid) {
       },
       reinterpret_cast<LPARAM>(&find));
   return find.found;
+}
+
+HWND WaitTopWindow(const Program& p) {
+  HWND frame = nullptr;
+  WaitFor([&] { return (frame = TopWindowOf(p.pi.dwProcessId)) != nullptr; }, 20000);
+  return frame;
 }
 
 HWND VisiblePageWith(HWND frame, int id, int withoutId) {

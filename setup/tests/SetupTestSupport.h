@@ -40,6 +40,9 @@ struct RunningClient {
 // Runs the main of a program started as a stand-in client: never returns.
 void IdleIfStandIn(int argc, char** argv);
 
+// Copies the installer into `folder` (made when missing) and starts it there
+// in update mode, as the client's self-update does; its frame, or NULL.
+HWND StartUpdateInstaller(Program* setup, const std::string& folder);
 // Installs through the update path, as the client's self-update does, and
 // leaves with 完成; FALSE (with a failure) when it did not get there.
 void InstallByUpdate(const std::string& folder);
@@ -48,6 +51,8 @@ HWND StartUninstaller(Program* p, const std::string& exe);
 
 // The program's visible top-level window, or NULL.
 HWND TopWindowOf(DWORD pid);
+// The same, waited for up to 20 s.
+HWND WaitTopWindow(const Program& p);
 // The visible child page of `frame` that has a control `id`, or NULL.
 HWND VisiblePageWith(HWND frame, int id, int withoutId = 0);
 std::string TextOf(HWND wnd);

@@ -94,7 +94,7 @@ struct Installer {
 
   bool StartUpdate() {
     if (!program.Start(kFolder + "\\zqsetup.exe", "update", kFolder)) return false;
-    WaitFor([&] { return (frame = TopWindowOf(program.pi.dwProcessId)) != nullptr; }, 20000);
+    frame = WaitTopWindow(program);
     WaitFor([&] { return frame && (progress = VisiblePageWith(frame, IDC_PROGRESS)) != nullptr; }, 20000);
     return progress != nullptr;
   }
@@ -193,8 +193,8 @@ TEST(SetupExtractClose, TheWelcomePageEndsARunningClientBeforeTheInstall) {
 
   Program setup;
   ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
-  HWND frame = nullptr, welcome = nullptr, done = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+  HWND frame = WaitTopWindow(setup), welcome = nullptr, done = nullptr;
+  ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(WaitFor([&] { return (welcome = VisiblePageWith(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND)) != nullptr; },
                       20000));
   ASSERT_TRUE(client.WaitExit(10000)) << "the client still runs";

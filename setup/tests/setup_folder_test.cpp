@@ -97,8 +97,8 @@ TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
 void InstallThroughCustomPage(const std::string& typed) {
   Program setup;
   ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
-  HWND frame = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+  HWND frame = WaitTopWindow(setup);
+  ASSERT_NE(frame, nullptr);
   HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
   ASSERT_NE(welcome, nullptr);
   HWND custom = OpenCustomPage(frame, welcome);
@@ -257,13 +257,9 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
                 ERROR_SUCCESS);
       ::RegCloseKey(key);
     }
-    const std::string target = "C:\\shown";
-    ::CreateDirectoryA(target.c_str(), nullptr);
-    ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (target + "\\zqsetup.exe").c_str(), FALSE));
     Program setup;
-    ASSERT_TRUE(setup.Start(target + "\\zqsetup.exe", "update", target));
-    HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frame = TopWindowOf(setup.pi.dwProcessId)) != nullptr; }, 20000));
+    HWND frame = StartUpdateInstaller(&setup, "C:\\shown");
+    ASSERT_NE(frame, nullptr);
     HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(TextOf(::GetDlgItem(done, IDC_STATUS)), c.text);

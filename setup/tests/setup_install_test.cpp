@@ -107,21 +107,11 @@ void ExpectLinksAndEntry(const std::string& folder) {
   EXPECT_NE(shown.find("Zanquil\xBF\xC6\xBC\xBC"), std::string::npos) << shown;
 }
 
-HWND WaitTopWindow(const Program& p) {
-  HWND frame = nullptr;
-  WaitFor([&] { return (frame = TopWindowOf(p.pi.dwProcessId)) != nullptr; }, 20000);
-  return frame;
-}
-
 TEST(SetupInstall, UpdateModeInstallsIntoItsOwnFolder) {
   const std::string folder = "C:\\apps\\zq";
   ::CreateDirectoryA("C:\\apps", nullptr);
-  ::CreateDirectoryA(folder.c_str(), nullptr);
-  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE));
-
   Program setup;
-  ASSERT_TRUE(setup.Start(folder + "\\zqsetup.exe", "update", folder));
-  HWND frame = WaitTopWindow(setup);
+  HWND frame = StartUpdateInstaller(&setup, folder);
   ASSERT_NE(frame, nullptr);
   // One third of the work area each way.
   RECT work = {}, rc = {};
