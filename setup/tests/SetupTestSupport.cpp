@@ -147,11 +147,7 @@ void InstallByUpdate(const std::string& folder) {
   Program setup;
   HWND frame = StartUpdateInstaller(&setup, folder);
   ASSERT_NE(frame, nullptr);
-  HWND done = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
-                      30000));
-  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
-  ASSERT_TRUE(setup.WaitExit(10000));
+  ASSERT_NO_FATAL_FAILURE(FinishAtDonePage(&setup, frame));
   ASSERT_TRUE(FileExists(folder + "\\Tavrin.exe"));
 }
 
@@ -312,7 +308,10 @@ HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms) {
   return page;
 }
 
-HWND OpenCustomPage(HWND frame, HWND welcome) {
+HWND StartAtCustomPage(Program* setup, HWND* frame) {
+  *frame = setup->Start(Env("ZQ_SETUP_EXE"), "", "C:\\") ? WaitTopWindow(*setup) : nullptr;
+  HWND welcome = *frame ? WaitPage(*frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND) : nullptr;
+  if (!welcome) return nullptr;
   // The link lies centred below the quick-install button. A press there also drags
   // the frame, until the button goes up again.
   RECT page = {}, button = {};
@@ -320,7 +319,15 @@ HWND OpenCustomPage(HWND frame, HWND welcome) {
   ::GetWindowRect(::GetDlgItem(welcome, IDC_BTN_PRIMARY), &button);
   ::MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&button), 2);
   PressAndRelease(welcome, page.right / 2 + 15, button.bottom + page.bottom / 20 + 12);
-  return WaitPage(frame, IDC_EDIT_FOLDER, 0, 10000);
+  return WaitPage(*frame, IDC_EDIT_FOLDER, 0, 10000);
+}
+
+void FinishAtDonePage(Program* setup, HWND frame) {
+  HWND done = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
+                      30000));
+  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
+  ASSERT_TRUE(setup->WaitExit(10000));
 }
 
 void ExpectClientStartedIn(const std::string& folder) {

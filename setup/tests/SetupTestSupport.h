@@ -83,9 +83,12 @@ bool WaitFor(F done, DWORD ms) {
 // The visible page of `frame` with a control `id` (and none `withoutId`), given
 // a moment to paint; NULL when none came within `ms`.
 HWND WaitPage(HWND frame, int id, int withoutId = 0, DWORD ms = 30000);
-// Clicks the custom-install link of the welcome page and waits for the custom page;
-// NULL when it did not come.
-HWND OpenCustomPage(HWND frame, HWND welcome);
+// Starts the installer from C:\, clicks the welcome page's custom-install link
+// and waits for the custom page; NULL when it did not come. `frame` gets the
+// installer's frame.
+HWND StartAtCustomPage(Program* setup, HWND* frame);
+// Waits for the done page, leaves with 完成 and waits for the installer to end.
+void FinishAtDonePage(Program* setup, HWND frame);
 // The client the done page started: its image in `folder`, and `folder` as its
 // working directory (test failures otherwise); it is ended afterwards.
 void ExpectClientStartedIn(const std::string& folder);

@@ -96,12 +96,8 @@ TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
 // Installs through the custom page with the folder typed as given.
 void InstallThroughCustomPage(const std::string& typed) {
   Program setup;
-  ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
-  HWND frame = WaitTopWindow(setup);
-  ASSERT_NE(frame, nullptr);
-  HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
-  ASSERT_NE(welcome, nullptr);
-  HWND custom = OpenCustomPage(frame, welcome);
+  HWND frame = nullptr;
+  HWND custom = StartAtCustomPage(&setup, &frame);
   ASSERT_NE(custom, nullptr);
   HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
   TypeInto(edit, typed);

@@ -169,12 +169,8 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
 
   // Then a custom folder, and the client started from the done page.
   Program setup;
-  ASSERT_TRUE(setup.Start(Env("ZQ_SETUP_EXE"), "", "C:\\"));
-  HWND frame = WaitTopWindow(setup);
-  ASSERT_NE(frame, nullptr);
-  HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
-  ASSERT_NE(welcome, nullptr);
-  HWND custom = OpenCustomPage(frame, welcome);
+  HWND frame = nullptr;
+  HWND custom = StartAtCustomPage(&setup, &frame);
   ASSERT_NE(custom, nullptr) << "the link did not lead to the custom page";
   HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
   EXPECT_EQ(TextOf(edit), "C:\\vivevir\\");

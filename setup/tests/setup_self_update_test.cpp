@@ -58,11 +58,7 @@ TEST(SetupSelfUpdate, TheClientDownloadsAndRunsTheInstaller) {
     ASSERT_TRUE(setup.Start(kFolder + "\\first-setup.exe", "update", kFolder));
     HWND frame = WaitInstallerFrame(20000);
     ASSERT_NE(frame, nullptr);
-    HWND done = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
-                        30000));
-    ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
-    ASSERT_TRUE(setup.WaitExit(10000));
+    ASSERT_NO_FATAL_FAILURE(FinishAtDonePage(&setup, frame));
   }
   ::DeleteFileA((kFolder + "\\first-setup.exe").c_str());
   ASSERT_TRUE(WriteWholeFile(kFolder + "\\stockname.data", "old"));
