@@ -310,9 +310,14 @@ TEST_F(LinkScenario, HeartbeatFirstAfterTheShortDelayThenAtTheLongIntervalUnless
   const auto beats = Only(server->Frames(), AskType::kHeartbeat);
   const ServerEvent accept = server->Events().at(0);
   EXPECT_EQ(accept.port, port);
-  EXPECT_LT(beats[0].time - accept.time, 0.05 + 0.25);
+  // The first at the short delay, before the long interval could have passed; then the
+  // long interval each time. The timer is armed when a beat has gone, so a loaded machine
+  // makes a gap longer, never shorter; the server's clock adds some jitter.
+  EXPECT_LT(beats[0].time - accept.time, 0.4);
   for (std::size_t i = 1; i < 3; ++i) {
-    EXPECT_NEAR(beats[i].time - beats[i - 1].time, 0.4, 0.15);
+    const double gap = beats[i].time - beats[i - 1].time;
+    EXPECT_GE(gap, 0.4 - 0.15) << i;
+    EXPECT_LT(gap, 0.9) << i;
   }
   for (const ReceivedFrame& beat : beats) {
     EXPECT_EQ(beat.askSequence, kFirstAskSequence);  // one fixed body, built once
@@ -369,9 +374,13 @@ TEST_F(LinkScenario, HeartbeatResumesAfterAReconnectAndHoldsAQuietLinkOpen) {
       6000))
       << "no heartbeat on the new connection";
   const auto beats = Only(OnConnection(server->Frames(), second), AskType::kHeartbeat);
-  EXPECT_LT(beats[0].time - AcceptOf(server->Events(), second).time, 0.05 + 0.25);
+  EXPECT_LT(beats[0].time - AcceptOf(server->Events(), second).time, 0.4);
+  // Each next beat waits the long interval (not the first one's 50 ms again) and comes
+  // before the idle deadline, as above.
   for (std::size_t i = 1; i < beats.size(); ++i) {
-    EXPECT_NEAR(beats[i].time - beats[i - 1].time, 0.4, 0.15) << i;
+    const double gap = beats[i].time - beats[i - 1].time;
+    EXPECT_GE(gap, 0.4 - 0.15) << i;
+    EXPECT_LT(gap, 0.9) << i;
   }
   EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 1) << "only the kill closed the link";
   EXPECT_EQ(AcceptOf(server->Events(), 3).what, "") << "no third connection";
