@@ -17,6 +17,7 @@ enum AskResult : std::int64_t {
   kAskReplied = 0,         // the payload is the server's reply
   kAskMalformedReply = 1,  // a reply came but its payload is not a well-formed message
   kAskOutcomeUnknown = 2,  // written, then the link dropped before any reply (payload empty)
+  kAskNotSent = 3,         // queued, never written, and dropped when the link closed (payload empty)
 };
 
 class AskCallback {
