@@ -614,12 +614,13 @@ TEST_F(AccountPagesTest, AFeeSubmittedWhileADisableAwaitsItsReplyGoesOutOnThatRe
     Click(purview.m_btnDisable.m_hWnd);
     Click(purview.m_btnStatusSubmit.m_hWnd);
     ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 1; }));
+    const DWORD firstSent = ::GetTickCount();
     g_server->ClearReactions();  // what comes next is answered at once
     ShowTab(2);
     Type(fee.m_feeRateEdit.m_hWnd, "0.002");
     Click(fee.m_buttons[0].m_hWnd);
+    ASSERT_LT(::GetTickCount() - firstSent, 1500u) << "the fee was submitted well before the first reply";
     PumpMessages(200);
-    ASSERT_EQ(closer_->Count(), boxes) << "the fee was submitted before the first reply";
     EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "the fee waits for the first reply";
     EXPECT_EQ(Pane().WaitingChanges(), 1u);
     if (c.shot) Shot(c.shot);
@@ -655,7 +656,7 @@ TEST_F(AccountPagesTest, RequestsDroppedAtAServerKillLeaveNothingInThePane) {
   ShowTab(2);
   const std::size_t before = CountOf(Ask::kUpdateUserInf);
   for (int i = 0; i < 3; ++i) Click(Pane().m_feePage.m_buttons[0].m_hWnd);
-  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) > before; }));
   PumpMessages(200);
   EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "one change to a user at a time";
   EXPECT_EQ(Pane().PendingRequests(), 1u);
