@@ -606,10 +606,12 @@ TEST_F(AccountPagesTest, AFeeSubmittedWhileADisableAwaitsItsReplyGoesOutOnThatRe
     Reaction slow;
     slow.kind = c.refused ? Reaction::Error : Reaction::Delay;
     slow.info = u8"状态不可修改";
-    slow.delayMs = 2000;
+    slow.delayMs = 3000;
     g_server->SetReaction(Ask::kUpdateUserInf, slow);
-    ShowTab(0);
     SelectRow(c.group, c.user);
+    ShowTab(2);
+    Type(fee.m_feeRateEdit.m_hWnd, "0.002");  // kept while the other tab is shown
+    ShowTab(0);
     const std::size_t before = CountOf(Ask::kUpdateUserInf);
     Click(purview.m_btnDisable.m_hWnd);
     Click(purview.m_btnStatusSubmit.m_hWnd);
@@ -617,9 +619,8 @@ TEST_F(AccountPagesTest, AFeeSubmittedWhileADisableAwaitsItsReplyGoesOutOnThatRe
     const DWORD firstSent = ::GetTickCount();
     g_server->ClearReactions();  // what comes next is answered at once
     ShowTab(2);
-    Type(fee.m_feeRateEdit.m_hWnd, "0.002");
     Click(fee.m_buttons[0].m_hWnd);
-    ASSERT_LT(::GetTickCount() - firstSent, 1500u) << "the fee was submitted well before the first reply";
+    ASSERT_LT(::GetTickCount() - firstSent, 2500u) << "the fee was submitted well before the first reply";
     PumpMessages(200);
     EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "the fee waits for the first reply";
     EXPECT_EQ(Pane().WaitingChanges(), 1u);
