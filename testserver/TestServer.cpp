@@ -232,7 +232,7 @@ struct TestServer::Impl {
     if (reaction.kind == Reaction::UnknownSequence) sequence += kUnknownSequenceOffset;
     const int copies = reaction.kind == Reaction::Several ? std::max(1, reaction.copies) : 1;
     const std::string frame = Envelope(header, sequence, kReplyMsgType, reply, copies);
-    if (reaction.kind == Reaction::Delay) {
+    if (reaction.kind == Reaction::Delay || (reaction.kind == Reaction::Error && reaction.delayMs > 0)) {
       auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(reaction.delayMs));
       timer->async_wait([this, c, frame, timer](const boost::system::error_code&) { Send(c, frame); });
       return;

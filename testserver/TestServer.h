@@ -30,7 +30,7 @@ enum class PortMode {
 struct Reaction {
   enum Kind {
     Reply,            // the answer table's reply
-    Error,            // a reply of the right class with errCode and the UTF-8 info
+    Error,            // a reply of the right class with errCode and the UTF-8 info, after delayMs
     Delay,            // the reply after delayMs
     Never,            // no reply
     Twice,            // the reply, twice

@@ -17,6 +17,7 @@ using namespace accounts;
 BEGIN_MESSAGE_MAP(CAccountDownDlg, CSkinDialog)
   ON_MESSAGE(um::UM_USER_CHANGED, &CAccountDownDlg::OnUserChanged)
   ON_MESSAGE(um::UM_DATA_ARRIVED, &CAccountDownDlg::OnDataArrived)
+  ON_MESSAGE(kChangeEnded, &CAccountDownDlg::OnChangeEnded)
   ON_WM_SIZE()
   ON_NOTIFY(TCN_SELCHANGE, IDC_DETAIL_TAB, &CAccountDownDlg::OnTabSelChange)
   ON_WM_DESTROY()
@@ -36,7 +37,7 @@ void CAccountDownDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CAccountDownDlg::OnInitDialog() {
   CSkinDialog::OnInitDialog();
-  m_replies.Attach(m_hWnd, um::UM_DATA_ARRIVED);
+  m_replies.Attach(m_hWnd, um::UM_DATA_ARRIVED, kChangeEnded);
   InitTabs();
   m_pages = {&m_purviewPage, &m_creditPage, &m_feePage, &m_pwdPage};
   SelectPage(0);
@@ -47,6 +48,7 @@ void CAccountDownDlg::OnDestroy() {
   m_askOwner.Revoke();
   m_replies.Drain();
   m_results.clear();
+  m_desk.DropWaiting();
   CSkinDialog::OnDestroy();
 }
 
@@ -111,7 +113,7 @@ void CAccountDownDlg::SelectUser(std::int64_t userId) {
 void CAccountDownDlg::ShowUserInPage(UINT16 index) {
   UserRecord user;
   if (index >= m_pages.size() || !m_pages[index]->m_hWnd) return;
-  if (!m_desk.Current(m_replies.Awaited(m_desk.SelectedId()), &user)) return;
+  if (!m_desk.Current(&user)) return;
   if (index == 0) m_purviewPage.SetUserInfo(user);
   if (index == 1) m_creditPage.SetUserInfo(user);
   if (index == 2) m_feePage.SetUserInfo(user);
@@ -131,15 +133,29 @@ LRESULT CAccountDownDlg::OnUserChanged(WPARAM wParam, LPARAM lParam) {
     }
   } wipe{digestBuffer};
   const UserRecord* page = code == kChangePassword ? nullptr : reinterpret_cast<const UserRecord*>(lParam);
-  // From the selected user's record as the store holds it, with the changes still
-  // awaited laid over it.
-  ChangePlan plan;
-  if (!m_desk.Plan(code, page, digestBuffer, m_replies.Awaited(m_desk.SelectedId()), &plan)) {
-    ShowResultBox(this, "请选择一个用户");
-    return 0;
+  OutgoingChange change;
+  switch (m_desk.Submit(code, page, digestBuffer, &change)) {
+    case ChangeDesk::Submitted::kNoSelection:
+      ShowResultBox(this, "请选择一个用户");
+      break;
+    case ChangeDesk::Submitted::kSend:
+      Send(&change);
+      break;
+    default:  // nothing to send, or it follows the change before it
+      break;
   }
-  if (plan.askType == 0) return 0;
-  SendChange(&g_ClientAsk, m_replies.Bind(m_askOwner, m_nextTag++, plan.effect), &plan);
+  return 0;
+}
+
+void CAccountDownDlg::Send(OutgoingChange* change) {
+  SendChange(&g_ClientAsk, m_replies.Bind(m_askOwner, change->tag, change->plan.effect), &change->plan);
+}
+
+// The change's reply has been shown and, when accepted, stored; or it never came. The
+// next change to the same user goes out now, planned from the store as it is.
+LRESULT CAccountDownDlg::OnChangeEnded(WPARAM wParam, LPARAM) {
+  OutgoingChange next;
+  if (m_desk.Ended(static_cast<std::uint64_t>(wParam), &next)) Send(&next);
   return 0;
 }
 
@@ -159,8 +175,8 @@ LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-// The box first; an accepted change reaches the store once it is closed. The change
-// stays awaited until then, so a change planned meanwhile starts from it.
+// The box first; an accepted change reaches the store once it is closed. Only then does
+// the request end, and a change to the same user that waited for it go out.
 void CAccountDownDlg::ShowResult(const PostedOutcome& posted) {
   if (!posted.outcome.read) return;
   ShowResultBox(this, posted.outcome.text);

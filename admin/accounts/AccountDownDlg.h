@@ -1,8 +1,9 @@
 #pragma once
 // The lower pane of the account list: four detail tabs for the selected user or group.
 // The tabs post their changes (UM_USER_CHANGED with a change code); the pane turns each
-// into one request for the selected user's current record (ChangeDesk), shows each
-// outcome, and writes an accepted change into the user store.
+// into one request for the selected user's record as the store holds it (ChangeDesk),
+// shows each outcome, and writes an accepted change into the user store. A change to a
+// user whose earlier change still awaits its reply goes out once that one has ended.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,6 +20,9 @@
 
 class CAccountDownDlg : public CSkinDialog {
  public:
+  // From the reply relay: a change request has ended (wParam: its tag).
+  static constexpr UINT kChangeEnded = WM_APP + 311;
+
   CAccountDownDlg();
   ~CAccountDownDlg() override;
 
@@ -29,6 +33,8 @@ class CAccountDownDlg : public CSkinDialog {
   // Requests whose state the pane still holds: sent and unanswered, or answered and not
   // yet shown.
   std::size_t PendingRequests() const { return m_replies.Outstanding(); }
+  // Changes waiting for an earlier change to the same user to end.
+  std::size_t WaitingChanges() const { return m_desk.Waiting(); }
 
   CSkinTabCtrl m_tabCtrl;
   CPurviewSetDlg m_purviewPage;
@@ -43,8 +49,10 @@ class CAccountDownDlg : public CSkinDialog {
   void ShowUserInPage(UINT16 index);
   void ShowUserInPages();
   void ShowResult(const PostedOutcome& posted);
+  void Send(accounts::OutgoingChange* change);
   afx_msg LRESULT OnUserChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnChangeEnded(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnTabSelChange(NMHDR* nm, LRESULT* result);
   afx_msg void OnDestroy();
@@ -59,5 +67,4 @@ class CAccountDownDlg : public CSkinDialog {
   // Replies waiting for their box, in the order they came.
   std::deque<std::unique_ptr<PostedOutcome>> m_results;
   bool m_showingResult = false;
-  std::uint64_t m_nextTag = 1;
 };

@@ -1,9 +1,28 @@
 #include "ChangeDesk.h"
 
+#include <cstring>
+#include <string>
+
 #include "RequestBuilders.h"
+#include "SecureClear.h"
 #include "UserStore.h"
 
 namespace accounts {
+
+struct ChangeDesk::WaitingChange {
+  WaitingChange() = default;
+  WaitingChange(const WaitingChange&) = delete;
+  WaitingChange& operator=(const WaitingChange&) = delete;
+  ~WaitingChange() { SecureClear(&digest); }
+
+  int code = 0;
+  bool hasPage = false;
+  UserRecord page;
+  std::string digest;
+};
+
+ChangeDesk::ChangeDesk(CUserStore* store) : store_(store) {}
+ChangeDesk::~ChangeDesk() = default;
 
 bool ChangeDesk::Select(std::int64_t id) {
   UserRecord found;
@@ -11,18 +30,56 @@ bool ChangeDesk::Select(std::int64_t id) {
   return selectedId_ != 0;
 }
 
-bool ChangeDesk::Current(const std::vector<ChangeEffect>& awaited, UserRecord* out) const {
-  if (selectedId_ == 0 || !store_->FindUser(selectedId_, out)) return false;
-  for (const ChangeEffect& effect : awaited) ApplyEffect(effect, out);
+bool ChangeDesk::Current(UserRecord* out) const { return selectedId_ != 0 && store_->FindUser(selectedId_, out); }
+
+bool ChangeDesk::PlanFor(std::int64_t userId, int code, const UserRecord* pageRecord, const char* digest,
+                         OutgoingChange* out) {
+  UserRecord current;
+  if (!store_->FindUser(userId, &current)) return false;
+  PlanChange(code, current, pageRecord, digest, &out->plan);
+  if (out->plan.askType == 0) return false;
+  out->tag = nextTag_++;
   return true;
 }
 
-bool ChangeDesk::Plan(int code, const UserRecord* pageRecord, const char* digest,
-                      const std::vector<ChangeEffect>& awaited, ChangePlan* plan) const {
+ChangeDesk::Submitted ChangeDesk::Submit(int code, const UserRecord* pageRecord, const char* digest,
+                                         OutgoingChange* out) {
   UserRecord current;
-  if (!Current(awaited, &current)) return false;
-  PlanChange(code, current, pageRecord, digest, plan);
-  return true;
+  if (!Current(&current)) return Submitted::kNoSelection;
+  if (!PlanFor(selectedId_, code, pageRecord, digest, out)) return Submitted::kNothing;
+  auto line = lines_.find(selectedId_);
+  if (line == lines_.end()) {
+    lines_[selectedId_].awaited = out->tag;
+    return Submitted::kSend;
+  }
+  // Planned again once the earlier change has ended: only what the page asked for is
+  // kept until then.
+  SecureClear(&out->plan.passwordDigest);
+  std::unique_ptr<WaitingChange> waiting(new WaitingChange);
+  waiting->code = code;
+  waiting->hasPage = pageRecord != nullptr;
+  if (pageRecord) waiting->page = *pageRecord;
+  if (digest) waiting->digest.assign(digest, strnlen(digest, 127));
+  line->second.waiting.push_back(std::move(waiting));
+  return Submitted::kWaiting;
+}
+
+bool ChangeDesk::Ended(std::uint64_t tag, OutgoingChange* out) {
+  for (auto line = lines_.begin(); line != lines_.end(); ++line) {
+    if (line->second.awaited != tag) continue;
+    std::deque<std::unique_ptr<WaitingChange>>& waiting = line->second.waiting;
+    while (!waiting.empty()) {
+      const std::unique_ptr<WaitingChange> next = std::move(waiting.front());
+      waiting.pop_front();
+      if (PlanFor(line->first, next->code, next->hasPage ? &next->page : nullptr, next->digest.c_str(), out)) {
+        line->second.awaited = out->tag;
+        return true;
+      }
+    }
+    lines_.erase(line);
+    return false;
+  }
+  return false;
 }
 
 void ChangeDesk::Accepted(const ChangeEffect& effect) {
@@ -35,6 +92,16 @@ void ChangeDesk::Accepted(const ChangeEffect& effect) {
   } else if (effect.askType == Ask::kUpdateUserInf) {
     store_->UpdateUser(effect.userId, [&effect](UserRecord* record) { ApplyEffect(effect, record); });
   }
+}
+
+std::size_t ChangeDesk::Waiting() const {
+  std::size_t count = 0;
+  for (const auto& line : lines_) count += line.second.waiting.size();
+  return count;
+}
+
+void ChangeDesk::DropWaiting() {
+  for (auto& line : lines_) line.second.waiting.clear();
 }
 
 }  // namespace accounts

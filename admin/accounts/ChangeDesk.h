@@ -2,14 +2,16 @@
 // The account detail pane's logic apart from its window: the selected record, the
 // request a page's change becomes, and what an accepted reply writes into the store.
 //
-// A change starts from the selected user's record as the store holds it now, with the
-// changes still awaiting their replies laid over it in the order they were sent: each
-// settings request carries every field, so it must carry what the earlier ones will
-// leave on the server, or a second quick submit would undo the first there. An accepted
-// reply writes only what its request carried into the store's record as it is then, so
-// the store holds what the server holds whatever the order of submits and replies.
+// A settings request carries every field of the record, so a change must start from
+// what the server holds. Changes to one user therefore go out one at a time: a change
+// submitted while an earlier one to the same user awaits its reply waits, and is planned
+// only once that one has ended, from the store as its reply left it (an accepted change
+// written in, a refused or unanswered one not). A refused change thus never reaches the
+// server through a later one, and the store holds what the server holds.
 #include <cstdint>
-#include <vector>
+#include <deque>
+#include <map>
+#include <memory>
 
 #include "ChangeProtocol.h"
 #include "UserRecord.h"
@@ -18,30 +20,71 @@ class CUserStore;
 
 namespace accounts {
 
+// A request to send now, and the tag its reply and its end come back with.
+struct OutgoingChange {
+  std::uint64_t tag = 0;
+  ChangePlan plan;
+};
+
 class ChangeDesk {
  public:
-  explicit ChangeDesk(CUserStore* store) : store_(store) {}
+  enum class Submitted {
+    kNoSelection,  // no user selected: nothing sent
+    kNothing,      // the change asks for no request
+    kSend,         // `out` is to be sent now
+    kWaiting,      // an earlier change to the user awaits its reply; this one follows it
+  };
+
+  explicit ChangeDesk(CUserStore* store);
+  ~ChangeDesk();
+  ChangeDesk(const ChangeDesk&) = delete;
+  ChangeDesk& operator=(const ChangeDesk&) = delete;
 
   // A click on a list row. An id the store does not know selects nothing (false).
   bool Select(std::int64_t id);
   std::int64_t SelectedId() const { return selectedId_; }
 
-  // The selected user as the store holds it with `awaited` (changes sent for it and not
-  // yet answered, oldest first) laid over it. False when nothing is selected or the
-  // store no longer lists it.
-  bool Current(const std::vector<ChangeEffect>& awaited, UserRecord* out) const;
+  // The selected user as the store holds it. False when nothing is selected or the store
+  // no longer lists it.
+  bool Current(UserRecord* out) const;
 
-  // The request for a page's change (PlanChange) from the current record. False, with
-  // nothing planned, when no user is selected.
-  bool Plan(int code, const UserRecord* pageRecord, const char* digest, const std::vector<ChangeEffect>& awaited,
-            ChangePlan* plan) const;
+  // A page's change for the selected user (PlanChange): `pageRecord` is the page's record
+  // (codes 2 to 6), `digest` the password page's text (code 1). A waiting change keeps
+  // copies of both; the user it was submitted for stays its user whatever is selected
+  // later.
+  Submitted Submit(int code, const UserRecord* pageRecord, const char* digest, OutgoingChange* out);
+
+  // The request `tag` has ended: its outcome shown and, when accepted, stored (Accepted),
+  // or it was dropped without a reply. True with `out` when the next waiting change of
+  // its user goes out now; a waiting change whose user the store no longer lists is
+  // dropped.
+  bool Ended(std::uint64_t tag, OutgoingChange* out);
 
   // The server accepted the change: the store takes what its request carried.
   void Accepted(const ChangeEffect& effect);
 
+  // Changes waiting for an earlier one to end.
+  std::size_t Waiting() const;
+  // Forgets every waiting change, unsent (the pane goes).
+  void DropWaiting();
+
  private:
+  struct WaitingChange;
+  // One user's changes: the tag of the one awaiting its reply (0: none), then those
+  // waiting for it, in the order they were submitted.
+  struct Line {
+    std::uint64_t awaited = 0;
+    std::deque<std::unique_ptr<WaitingChange>> waiting;
+  };
+
+  // Plans `change` for `userId` from the store's record; false when it asks for nothing.
+  bool PlanFor(std::int64_t userId, int code, const UserRecord* pageRecord, const char* digest,
+               OutgoingChange* out);
+
   CUserStore* store_;
   std::int64_t selectedId_ = 0;
+  std::uint64_t nextTag_ = 1;
+  std::map<std::int64_t, Line> lines_;  // by user id; only users with a change awaited
 };
 
 }  // namespace accounts

@@ -3,12 +3,14 @@
 HeldRequest::HeldRequest(std::shared_ptr<Book> book, std::uint64_t tag, const accounts::ChangeEffect& effect)
     : tag(tag), effect(effect), book_(std::move(book)) {
   std::lock_guard<std::mutex> lock(book_->mutex);
-  book_->held[tag] = effect;
+  book_->held.insert(tag);
 }
 
 HeldRequest::~HeldRequest() {
   std::lock_guard<std::mutex> lock(book_->mutex);
   book_->held.erase(tag);
+  if (book_->window && book_->endedMessage)
+    ::PostMessageA(book_->window, book_->endedMessage, static_cast<WPARAM>(tag), 0);
 }
 
 // One request's state, owned by its callback until its reply takes it on. `relay` is
@@ -28,10 +30,11 @@ struct CReplyRelay::Slot {
   std::unique_ptr<HeldRequest> request;
 };
 
-void CReplyRelay::Attach(HWND window, UINT message) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_hWnd = window;
-  m_message = message;
+void CReplyRelay::Attach(HWND window, UINT message, UINT endedMessage) {
+  std::lock_guard<std::mutex> lock(m_book->mutex);
+  m_book->window = window;
+  m_book->message = message;
+  m_book->endedMessage = endedMessage;
 }
 
 AskCallback CReplyRelay::Bind(const AskOwner& owner, std::uint64_t tag, const accounts::ChangeEffect& effect) {
@@ -47,20 +50,17 @@ AskCallback CReplyRelay::Bind(const AskOwner& owner, std::uint64_t tag, const ac
 
 bool CReplyRelay::Deliver(std::unique_ptr<HeldRequest> request, const std::string& payload, std::int64_t askType,
                           std::int64_t result) {
+  HWND window;
+  UINT message;
   {
     std::lock_guard<std::mutex> lock(m_book->mutex);
     ++m_book->delivered;
+    window = m_book->window;
+    message = m_book->message;
   }
   std::unique_ptr<PostedOutcome> posted(new PostedOutcome);
   posted->request = std::move(request);
   if (!accounts::ReadChangeReply(askType, payload, result, &posted->outcome)) return true;
-  HWND window;
-  UINT message;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    window = m_hWnd;
-    message = m_message;
-  }
   if (window && ::PostMessageA(window, message, static_cast<WPARAM>(askType),
                                reinterpret_cast<LPARAM>(posted.get())))
     posted.release();
@@ -75,21 +75,13 @@ void CReplyRelay::Drain() {
   HWND window;
   UINT message;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    window = m_hWnd;
-    message = m_message;
-    m_hWnd = nullptr;
+    std::lock_guard<std::mutex> lock(m_book->mutex);
+    window = m_book->window;
+    message = m_book->message;
+    m_book->window = nullptr;
   }
   MSG msg;
   while (window && ::PeekMessageA(&msg, window, message, message, PM_REMOVE)) Take(msg.lParam);
-}
-
-std::vector<accounts::ChangeEffect> CReplyRelay::Awaited(std::int64_t userId) const {
-  std::vector<accounts::ChangeEffect> effects;
-  std::lock_guard<std::mutex> lock(m_book->mutex);
-  for (const auto& held : m_book->held)
-    if (held.second.userId == userId) effects.push_back(held.second);
-  return effects;
 }
 
 std::size_t CReplyRelay::Outstanding() const {

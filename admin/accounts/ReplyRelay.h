@@ -8,15 +8,14 @@
 // What a request needs to be answered (its tag and the effect an accepted reply has)
 // lives in its callback, then in the posted reply, so it goes when the request does:
 // once the window has taken its reply, or when the request layer drops it unanswered, or
-// when a reply cannot be posted. The relay's book only lists the requests still held,
-// for the window to see which changes are still awaited.
+// when a reply cannot be posted. When it goes, the window may be told that the request
+// has ended, answered or not (Attach), so that what waited for it can go on.
 #include <windows.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <set>
 
 #include "AskCallback.h"
 #include "ChangeProtocol.h"
@@ -26,8 +25,11 @@ class HeldRequest {
  public:
   struct Book {
     std::mutex mutex;
-    std::map<std::uint64_t, accounts::ChangeEffect> held;  // by tag, so in the order sent
-    std::size_t delivered = 0;                              // replies that reached the relay
+    std::set<std::uint64_t> held;  // tags
+    std::size_t delivered = 0;     // replies that reached the relay
+    HWND window = nullptr;         // until the window drains its replies
+    UINT message = 0;
+    UINT endedMessage = 0;  // 0: no notice of ended requests
   };
 
   HeldRequest(std::shared_ptr<Book> book, std::uint64_t tag, const accounts::ChangeEffect& effect);
@@ -53,8 +55,10 @@ class CReplyRelay {
   CReplyRelay(const CReplyRelay&) = delete;
   CReplyRelay& operator=(const CReplyRelay&) = delete;
 
-  // Replies go to `window` as `message` with the ask type as wParam.
-  void Attach(HWND window, UINT message);
+  // Replies go to `window` as `message` with the ask type as wParam. With `endedMessage`,
+  // each request's end is posted too, with its tag as wParam: after the window has taken
+  // its reply and let go of it, or once the request was dropped without one.
+  void Attach(HWND window, UINT message, UINT endedMessage = 0);
   // The callback of one request, with what its acceptance changes. Replies stop with the
   // owner's revocation; the relay must outlive the owner's callbacks (declare it before
   // the owner, or revoke first).
@@ -62,12 +66,10 @@ class CReplyRelay {
                    const accounts::ChangeEffect& effect = accounts::ChangeEffect());
   // The outcome a posted message carries; call once per message.
   static std::unique_ptr<PostedOutcome> Take(LPARAM lParam);
-  // Frees the outcomes still queued for the window (on its destruction).
+  // Frees the outcomes still queued for the window (on its destruction); nothing is
+  // posted to it afterwards.
   void Drain();
 
-  // The effects of the requests for `userId` still held (sent, or answered and not yet
-  // taken by the window), oldest first.
-  std::vector<accounts::ChangeEffect> Awaited(std::int64_t userId) const;
   // Requests whose state is still held.
   std::size_t Outstanding() const;
   // Replies whose callbacks ran into the relay so far (none may once the owner is revoked).
@@ -78,9 +80,6 @@ class CReplyRelay {
   bool Deliver(std::unique_ptr<HeldRequest> request, const std::string& payload, std::int64_t askType,
                std::int64_t result);
 
-  std::mutex m_mutex;
-  HWND m_hWnd = nullptr;
-  UINT m_message = 0;
   // Shared with the requests, which may go after the relay.
   const std::shared_ptr<HeldRequest::Book> m_book = std::make_shared<HeldRequest::Book>();
 };

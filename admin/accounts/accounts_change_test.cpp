@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "AccountRows.h"
 #include "ChangeDesk.h"
 #include "ChangeProtocol.h"
 #include "ClientAsk.h"
@@ -327,14 +328,14 @@ TEST_F(ChangeServerTest, SwitchingToAnotherUserSubmitsThatUsersValues) {
   ChangeDesk desk(store_.get());
   ASSERT_TRUE(desk.Select(30001));
   UserRecord page;  // what a page took while trader 1 was selected
-  ASSERT_TRUE(desk.Current({}, &page));
+  ASSERT_TRUE(desk.Current(&page));
   page.m_Fee = 0.005;
   page.m_FeeLimit = 1;
   ASSERT_TRUE(desk.Select(30002));
-  ChangePlan plan;
-  ASSERT_TRUE(desk.Plan(kChangeFee, &page, nullptr, {}, &plan));
+  OutgoingChange change;
+  ASSERT_EQ(desk.Submit(kChangeFee, &page, nullptr, &change), ChangeDesk::Submitted::kSend);
   Outcomes outcomes;
-  SendChange(ask_.get(), outcomes.Callback(), &plan);
+  SendChange(ask_.get(), outcomes.Callback(), &change.plan);
   ASSERT_TRUE(outcomes.WaitFor(1));
   const ChangeOutcome out = outcomes.All()[0];
   EXPECT_EQ(out.text, "修改成功");
@@ -348,64 +349,177 @@ TEST_F(ChangeServerTest, SwitchingToAnotherUserSubmitsThatUsersValues) {
   EXPECT_DOUBLE_EQ(sent[2].m_forceratio(), 0.4);
   EXPECT_DOUBLE_EQ(b.m_ForceRatio, 0.4);
   EXPECT_FALSE(desk.Select(99999)) << "an id the store does not list selects nothing";
-  EXPECT_FALSE(desk.Plan(kChangeFee, &page, nullptr, {}, &plan));
+  OutgoingChange none;
+  EXPECT_EQ(desk.Submit(kChangeFee, &page, nullptr, &none), ChangeDesk::Submitted::kNoSelection);
   Reload();
   EXPECT_DOUBLE_EQ(Find(30002).m_Fee, 0.005);
   EXPECT_DOUBLE_EQ(Find(30001).m_Fee, 0.0003) << "the first user is untouched";
 }
 
-// Two submits for one user before the first reply, as two quick clicks make them: each
-// request starts from what the earlier one will leave, and the store takes each accepted
-// change in turn; afterwards it holds what the server holds.
+// Two submits for one user before the first reply, as two quick clicks make them: the
+// second waits for the first to end and is then planned from the store as the first's
+// reply left it. Whatever became of the first, the store ends as the server holds the
+// user, and a refused or unanswered first change never reaches the server through the
+// second.
 TEST_F(ChangeServerTest, OverlappingChangesLeaveTheStoreAsTheServerHoldsIt) {
   auto disable = [](UserRecord* r) { r->m_UserPurView = r->m_UserPurView.bits & ~0x13LL; };
   auto toGroup3 = [](UserRecord* r) { r->m_CtrlID = 20003; };
   auto fee = [](UserRecord* r) { r->m_Fee = 0.002; };
+  enum First { kAccepted, kRefused, kUnanswered };
   const struct {
     const char* name;
     std::int64_t user;
     int firstCode;
     std::function<void(UserRecord*)> first;
+    First firstEnds;
     int secondCode;
     std::function<void(UserRecord*)> second;
+    std::int64_t mask;  // what the server and the store end with
+    int group;
+    double fee;
   } cases[] = {
-      {"status, then group", 30001, kChangePermission, disable, kChangeGroup, toGroup3},
-      {"group, then status", 30002, kChangeGroup, toGroup3, kChangePermission, disable},
-      {"status, then fee", 30005, kChangePermission, disable, kChangeFee, fee},
+      {"status, then group", 30001, kChangePermission, disable, kAccepted, kChangeGroup, toGroup3, 0x68, 20003, 0.0003},
+      {"group, then status", 30002, kChangeGroup, toGroup3, kAccepted, kChangePermission, disable, 0x68, 20003, 0.0003},
+      {"status, then fee", 30005, kChangePermission, disable, kAccepted, kChangeFee, fee, 0x68, 20002, 0.002},
+      {"status refused, then fee", 30007, kChangePermission, disable, kRefused, kChangeFee, fee, 0x7B, 20001, 0.002},
+      {"group refused, then status", 30009, kChangeGroup, toGroup3, kRefused, kChangePermission, disable, 0x68, 20003,
+       0.0003},
+      {"status unanswered, then fee", 30010, kChangePermission, disable, kUnanswered, kChangeFee, fee, 0x7B, 20001,
+       0.002},
   };
-  Reaction slow;
-  slow.kind = Reaction::Delay;
-  slow.delayMs = 200;
-  server_->SetReaction(Ask::kUpdateUserInf, slow);
-  server_->SetReaction(Ask::kModifyUserGroup, slow);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ChangeDesk desk(store_.get());
     ASSERT_TRUE(desk.Select(c.user));
     UserRecord firstPage, secondPage;
-    ASSERT_TRUE(desk.Current({}, &firstPage));
+    ASSERT_TRUE(desk.Current(&firstPage));
     secondPage = firstPage;
     c.first(&firstPage);
     c.second(&secondPage);
-    ChangePlan first, second;
-    ASSERT_TRUE(desk.Plan(c.firstCode, &firstPage, nullptr, {}, &first));
-    ASSERT_TRUE(desk.Plan(c.secondCode, &secondPage, nullptr, {first.effect}, &second));
+    OutgoingChange first, second;
+    ASSERT_EQ(desk.Submit(c.firstCode, &firstPage, nullptr, &first), ChangeDesk::Submitted::kSend);
+    ASSERT_EQ(desk.Submit(c.secondCode, &secondPage, nullptr, &second), ChangeDesk::Submitted::kWaiting);
+    EXPECT_EQ(desk.Waiting(), 1u);
+
+    if (c.firstEnds == kRefused) {
+      Reaction refuse;
+      refuse.kind = Reaction::Error;
+      refuse.info = u8"拒绝";
+      server_->SetReaction(first.plan.askType, refuse);
+    }
+    if (c.firstEnds != kUnanswered) {
+      Outcomes outcomes;
+      SendChange(ask_.get(), outcomes.Callback(), &first.plan);
+      ASSERT_TRUE(outcomes.WaitFor(1));
+      const ChangeOutcome out = outcomes.All()[0];
+      EXPECT_EQ(out.errCode != 0, c.firstEnds == kRefused) << out.text;
+      if (out.errCode == 0) desk.Accepted(first.plan.effect);
+      server_->ClearReactions();
+    }
+    ASSERT_TRUE(desk.Ended(first.tag, &second));
+    EXPECT_EQ(desk.Waiting(), 0u);
     Outcomes outcomes;
-    SendChange(ask_.get(), outcomes.Callback(), &first);
-    SendChange(ask_.get(), outcomes.Callback(), &second);
-    ASSERT_TRUE(outcomes.WaitFor(2));
-    for (const ChangeOutcome& out : outcomes.All()) EXPECT_EQ(out.errCode, 0) << out.text;
-    desk.Accepted(first.effect);
-    desk.Accepted(second.effect);
+    SendChange(ask_.get(), outcomes.Callback(), &second.plan);
+    ASSERT_TRUE(outcomes.WaitFor(1));
+    EXPECT_EQ(outcomes.All()[0].errCode, 0) << outcomes.All()[0].text;
+    desk.Accepted(second.plan.effect);
+    OutgoingChange none;
+    EXPECT_FALSE(desk.Ended(second.tag, &none)) << "nothing more waits";
 
     UserRecord ours, theirs;
     ASSERT_TRUE(store_->FindUser(c.user, &ours));
     ASSERT_TRUE(ServerView()->FindUser(c.user, &theirs));
-    EXPECT_EQ(MaskOf(ours), MaskOf(theirs));
-    EXPECT_EQ(ours.m_UserPurView.bits & 0x13, 0) << "the account stays disabled";
-    EXPECT_EQ(ours.m_CtrlID, theirs.m_CtrlID);
-    EXPECT_DOUBLE_EQ(ours.m_Fee, theirs.m_Fee);
+    EXPECT_EQ(MaskOf(theirs), c.mask);
+    EXPECT_EQ(MaskOf(ours), c.mask);
+    EXPECT_EQ(theirs.m_CtrlID, c.group);
+    EXPECT_EQ(ours.m_CtrlID, c.group);
+    EXPECT_DOUBLE_EQ(theirs.m_Fee, c.fee);
+    EXPECT_DOUBLE_EQ(ours.m_Fee, c.fee);
   }
+}
+
+// One user's changes wait for each other; another user's go out at once. A waiting change
+// belongs to the user it was submitted for, keeps the password digest it was given, and
+// is dropped when its user has left the store or the pane goes.
+TEST_F(ChangeServerTest, ChangesWaitOnlyForTheSameUsersEarlierChange) {
+  ChangeDesk desk(store_.get());
+  UserRecord page;
+  ASSERT_TRUE(desk.Select(30003));
+  ASSERT_TRUE(desk.Current(&page));
+  OutgoingChange a, password, fee;
+  ASSERT_EQ(desk.Submit(kChangeFee, &page, nullptr, &a), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(desk.Submit(kChangePassword, nullptr, "900150983cd24fb0d6963f7d28e17f72", &password),
+            ChangeDesk::Submitted::kWaiting);
+  EXPECT_TRUE(password.plan.passwordDigest.empty()) << "no copy left in the plan that is not sent";
+  ASSERT_EQ(desk.Submit(0, &page, nullptr, &fee), ChangeDesk::Submitted::kNothing) << "an unknown code asks nothing";
+
+  // Another user, selected meanwhile: its change goes out at once.
+  ASSERT_TRUE(desk.Select(30006));
+  UserRecord other;
+  ASSERT_TRUE(desk.Current(&other));
+  OutgoingChange b;
+  ASSERT_EQ(desk.Submit(kChangeFee, &other, nullptr, &b), ChangeDesk::Submitted::kSend);
+  EXPECT_EQ(b.plan.userId, 30006);
+
+  // The first user's change ends: its waiting password change goes out for that user.
+  OutgoingChange next;
+  EXPECT_FALSE(desk.Ended(b.tag, &next));
+  ASSERT_TRUE(desk.Ended(a.tag, &next));
+  EXPECT_EQ(next.plan.askType, Ask::kUpdateUserAccountInf);
+  EXPECT_EQ(next.plan.userId, 30003);
+  EXPECT_EQ(next.plan.passwordDigest, "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_FALSE(desk.Ended(a.tag, &next)) << "an end is taken once";
+
+  // The pane goes: what waits is never sent.
+  ASSERT_TRUE(desk.Select(30003));
+  OutgoingChange dropped;
+  ASSERT_EQ(desk.Submit(kChangeFee, &page, nullptr, &dropped), ChangeDesk::Submitted::kWaiting)
+      << "the password change still awaits its reply";
+  desk.DropWaiting();
+  EXPECT_EQ(desk.Waiting(), 0u);
+  EXPECT_FALSE(desk.Ended(next.tag, &dropped));
+
+  // A waiting change whose user left the store goes nowhere.
+  ASSERT_TRUE(desk.Select(30006));
+  OutgoingChange again, orphan;
+  ASSERT_EQ(desk.Submit(kChangeFee, &other, nullptr, &again), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(desk.Submit(kChangeFee, &other, nullptr, &orphan), ChangeDesk::Submitted::kWaiting);
+  store_->LoadUserList(ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES());
+  EXPECT_FALSE(desk.Ended(again.tag, &orphan));
+  EXPECT_EQ(desk.Waiting(), 0u);
+}
+
+// The account list draws a group's own row from the group's record and its row among
+// the manager's members from the member copy: once the server has disabled the group,
+// both rows say so.
+TEST_F(ChangeServerTest, ADisabledGroupIsDisabledOnBothOfItsRows) {
+  auto statusOf = [](const std::vector<AccountGroupRows>& rows, int group, int key) {
+    for (const AccountGroupRows& g : rows) {
+      if (g.group.key != group) continue;
+      if (key == group) return g.group.cells[9];
+      for (const AccountRow& member : g.members)
+        if (member.key == key) return member.cells[9];
+    }
+    return std::string("missing");
+  };
+  ASSERT_EQ(statusOf(BuildAccountRows(store_->GetGroupMap()), 20001, 20001), "开启");
+  ChangeDesk desk(store_.get());
+  ASSERT_TRUE(desk.Select(20001));
+  UserRecord page;
+  ASSERT_TRUE(desk.Current(&page));
+  page.m_UserPurView = page.m_UserPurView.bits & ~0x13LL;
+  OutgoingChange change;
+  ASSERT_EQ(desk.Submit(kChangePermission, &page, nullptr, &change), ChangeDesk::Submitted::kSend);
+  Outcomes outcomes;
+  SendChange(ask_.get(), outcomes.Callback(), &change.plan);
+  ASSERT_TRUE(outcomes.WaitFor(1));
+  ASSERT_EQ(outcomes.All()[0].errCode, 0);
+  desk.Accepted(change.plan.effect);
+
+  EXPECT_EQ(MaskOf(Find(20001)), 0x68);
+  const std::vector<AccountGroupRows> rows = BuildAccountRows(store_->GetGroupMap());
+  EXPECT_EQ(statusOf(rows, 20001, 20001), "禁用") << "the group's own row";
+  EXPECT_EQ(statusOf(rows, kManager, 20001), "禁用") << "the group among the manager's members";
 }
 
 TEST_F(ChangeServerTest, PermissionAndCreditChangesAreKeptByTheServer) {

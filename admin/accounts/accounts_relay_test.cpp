@@ -47,8 +47,6 @@ TEST_F(ReplyRelayTest, EachRequestsStateGoesWithItsCallbackAnsweredOrDropped) {
     effect.userId = 30001;
     const AskCallback callback = relay.Bind(owner, static_cast<std::uint64_t>(i), effect);
     ASSERT_EQ(relay.Outstanding(), 1u);
-    ASSERT_EQ(relay.Awaited(30001).size(), 1u);
-    EXPECT_TRUE(relay.Awaited(30002).empty());
     callback(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied);
     // The request layer lets go of a callback once it has run; the reply keeps the
     // change awaited until the window has taken it.
@@ -76,6 +74,46 @@ TEST_F(ReplyRelayTest, EachRequestsStateGoesWithItsCallbackAnsweredOrDropped) {
   ::DestroyWindow(m_window);
   late(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied);
   EXPECT_EQ(relay.Outstanding(), 0u);
+}
+
+// Each request's end reaches the window once: after its reply was taken and let go of, or
+// when the request layer let go of it unanswered; never after the window drained.
+TEST_F(ReplyRelayTest, EachRequestsEndIsPostedOnceAnsweredOrDropped) {
+  constexpr UINT kEnded = WM_APP + 8;
+  auto ended = [&] {
+    std::vector<std::uint64_t> tags;
+    MSG msg;
+    while (::PeekMessageA(&msg, m_window, kEnded, kEnded, PM_REMOVE)) tags.push_back(msg.wParam);
+    return tags;
+  };
+  CReplyRelay relay;
+  AskOwner owner;
+  relay.Attach(m_window, kReply, kEnded);
+  AskCallback answered = relay.Bind(owner, 1);
+  AskCallback dropped = relay.Bind(owner, 2);
+  answered(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied);
+  answered = AskCallback();
+  EXPECT_TRUE(ended().empty()) << "not before the window has taken the reply";
+  MSG msg;
+  ASSERT_TRUE(::PeekMessageA(&msg, m_window, kReply, kReply, PM_REMOVE));
+  CReplyRelay::Take(msg.lParam).reset();
+  EXPECT_EQ(ended(), std::vector<std::uint64_t>{1});
+  dropped = AskCallback();
+  EXPECT_EQ(ended(), std::vector<std::uint64_t>{2}) << "a request dropped unanswered ends too";
+
+  AskCallback unknown = relay.Bind(owner, 3);
+  unknown(MsgBody(), std::string(), Ask::kUpdateUserInf, kAskOutcomeUnknown);
+  unknown = AskCallback();
+  ASSERT_TRUE(::PeekMessageA(&msg, m_window, kReply, kReply, PM_REMOVE));
+  std::unique_ptr<PostedOutcome> outcome = CReplyRelay::Take(msg.lParam);
+  EXPECT_FALSE(outcome->outcome.read);
+  outcome.reset();
+  EXPECT_EQ(ended(), std::vector<std::uint64_t>{3});
+
+  AskCallback late = relay.Bind(owner, 4);
+  late(MsgBody(), m_accepted, Ask::kUpdateUserInf, kAskReplied);
+  relay.Drain();
+  EXPECT_TRUE(ended().empty()) << "nothing reaches a window that drained";
 }
 
 TEST_F(ReplyRelayTest, AReplyAfterTheOwnerWentPostsNothingAndMayComeAfterTheRelay) {

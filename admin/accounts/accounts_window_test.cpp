@@ -557,7 +557,7 @@ TEST_F(AccountPagesTest, TwoQuickSubmitsLeaveTheStoreAsTheServerHoldsTheUser) {
       moveToGroupC();
       disable();
     }
-    EXPECT_EQ(closer_->Count(), boxes) << "both were sent before the first reply was shown";
+    EXPECT_EQ(closer_->Count(), boxes) << "both were submitted before the first reply was shown";
     boxes += 2;
     EXPECT_EQ(BoxText(boxes), "修改成功");
     EXPECT_EQ(closer_->Texts()[boxes - 2], "修改成功");
@@ -582,7 +582,74 @@ TEST_F(AccountPagesTest, TwoQuickSubmitsLeaveTheStoreAsTheServerHoldsTheUser) {
   g_server->ClearReactions();
 }
 
+// 禁用 + 提交, then a fee submitted before the first reply: the fee waits for that reply.
+// Accepted, the fee goes out on the disabled record; refused, on the record as it was,
+// so the refused 禁用 never reaches the server through it. Either way the server and the
+// store end with the same record.
+TEST_F(AccountPagesTest, AFeeSubmittedWhileADisableAwaitsItsReplyGoesOutOnThatReplysRecord) {
+  StartCloser();
+  const struct {
+    const char* name;
+    int group, user;
+    bool refused;
+    std::int64_t mask;  // what the server and the store end with
+    const wchar_t* shot;
+  } cases[] = {
+      {"disable accepted", 20002, 30005, false, 0x68, nullptr},
+      {"disable refused", 20003, 30009, true, 0x7B, L"accounts_refused_then_fee.png"},
+  };
+  CPurviewSetDlg& purview = Pane().m_purviewPage;
+  CAccFeeSetDlg& fee = Pane().m_feePage;
+  std::size_t boxes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reaction slow;
+    slow.kind = c.refused ? Reaction::Error : Reaction::Delay;
+    slow.info = u8"状态不可修改";
+    slow.delayMs = 3000;
+    g_server->SetReaction(Ask::kUpdateUserInf, slow);
+    SelectRow(c.group, c.user);
+    ShowTab(2);
+    Type(fee.m_feeRateEdit.m_hWnd, "0.002");  // kept while the other tab is shown
+    ShowTab(0);
+    const std::size_t before = CountOf(Ask::kUpdateUserInf);
+    Click(purview.m_btnDisable.m_hWnd);
+    Click(purview.m_btnStatusSubmit.m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 1; }));
+    const DWORD firstSent = ::GetTickCount();
+    g_server->ClearReactions();  // what comes next is answered at once
+    ShowTab(2);
+    Click(fee.m_buttons[0].m_hWnd);
+    ASSERT_LT(::GetTickCount() - firstSent, 2500u) << "the fee was submitted well before the first reply";
+    PumpMessages(200);
+    EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "the fee waits for the first reply";
+    EXPECT_EQ(Pane().WaitingChanges(), 1u);
+    if (c.shot) Shot(c.shot);
+
+    boxes += 2;
+    EXPECT_EQ(BoxText(boxes), "修改成功");
+    EXPECT_EQ(closer_->Texts()[boxes - 2], c.refused ? "状态不可修改" : "修改成功");
+    ASSERT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; }));
+    const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+    ASSERT_EQ(sent.size(), before + 2);
+    EXPECT_EQ(sent.back().m_userid(), c.user);
+    EXPECT_EQ(sent.back().m_userperview(), c.mask) << "the fee carries the record the first reply left";
+    EXPECT_DOUBLE_EQ(sent.back().m_feeratio(), 0.002);
+
+    UserRecord ours, theirs;
+    ASSERT_TRUE(g_UserStore.FindUser(c.user, &ours));
+    CUserStore server;
+    FetchInto(&server);
+    ASSERT_TRUE(server.FindUser(c.user, &theirs));
+    EXPECT_EQ(static_cast<std::int64_t>(theirs.m_UserPurView.bits), c.mask);
+    EXPECT_EQ(static_cast<std::int64_t>(ours.m_UserPurView.bits), c.mask);
+    EXPECT_DOUBLE_EQ(theirs.m_Fee, 0.002);
+    EXPECT_DOUBLE_EQ(ours.m_Fee, 0.002);
+  }
+}
+
 TEST_F(AccountPagesTest, RequestsDroppedAtAServerKillLeaveNothingInThePane) {
+  StartCloser();
   Reaction never;
   never.kind = Reaction::Never;
   g_server->SetReaction(Ask::kUpdateUserInf, never);
@@ -590,13 +657,21 @@ TEST_F(AccountPagesTest, RequestsDroppedAtAServerKillLeaveNothingInThePane) {
   ShowTab(2);
   const std::size_t before = CountOf(Ask::kUpdateUserInf);
   for (int i = 0; i < 3; ++i) Click(Pane().m_feePage.m_buttons[0].m_hWnd);
-  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 3; }));
-  EXPECT_EQ(Pane().PendingRequests(), 3u);
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) > before; }));
+  PumpMessages(200);
+  EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "one change to a user at a time";
+  EXPECT_EQ(Pane().PendingRequests(), 1u);
+  EXPECT_EQ(Pane().WaitingChanges(), 2u);
   // The link drops unanswered discardable requests when it reconnects: their callbacks
-  // never run, and what the pane kept for them must go with them.
-  g_server->KillConnections();
-  EXPECT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; })) << Pane().PendingRequests() << " left";
+  // never run, and what the pane kept for them must go with them. The changes that
+  // waited for the dropped one go out then, and are answered.
   g_server->ClearReactions();
+  g_server->KillConnections();
+  EXPECT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0 && Pane().WaitingChanges() == 0; }))
+      << Pane().PendingRequests() << " left, " << Pane().WaitingChanges() << " waiting";
+  EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 3);
+  EXPECT_EQ(BoxText(2), "修改成功");
+  EXPECT_EQ(closer_->Count(), 2u) << "no box for the dropped request";
   EXPECT_TRUE(PumpUntil([] { return g_ClientAsk.IsLinkUp(); }));
 }
 

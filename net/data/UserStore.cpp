@@ -64,24 +64,23 @@ void CUserStore::LoadUserList(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES&
 void CUserStore::UpdateUserAssets(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES& reply) {
   std::unique_lock<std::shared_mutex> guard(mutex_);
   for (const auto& item : reply.m_pack()) {
-    auto found = users_.find(Low32(item.m_userid()));
-    if (found == users_.end()) continue;
-    UserRecord& r = found->second.record;
-    r.m_Fee = item.m_fee();
-    r.m_Borrow = item.m_borrow();
-    r.m_ForceRatio = item.m_forceratio();
-    r.m_IntrRate = item.m_intrrate();
-    r.m_AlertRatio = item.m_alertratio();
-    r.m_LeveRage = item.m_leverage();
-    r.m_MustRepay = item.m_mustrepay();
-    r.m_LimitSingle = item.m_limitsingle();
-    r.m_managFeeRate = item.m_managfeerate();
-    r.m_CutRate = item.m_cutrate();
-    r.m_FeeLimit = item.m_feelimit();
-    r.m_LastDateIntr = item.m_lastdateintr();
-    r.m_CutCycleMonth = item.m_cutcyclemonth();
-    r.m_CutDate = item.m_cutdate();
-    r.m_CutLastDate = item.m_cutlastdate();
+    for (UserRecord* r : CopiesOf(Low32(item.m_userid()))) {
+      r->m_Fee = item.m_fee();
+      r->m_Borrow = item.m_borrow();
+      r->m_ForceRatio = item.m_forceratio();
+      r->m_IntrRate = item.m_intrrate();
+      r->m_AlertRatio = item.m_alertratio();
+      r->m_LeveRage = item.m_leverage();
+      r->m_MustRepay = item.m_mustrepay();
+      r->m_LimitSingle = item.m_limitsingle();
+      r->m_managFeeRate = item.m_managfeerate();
+      r->m_CutRate = item.m_cutrate();
+      r->m_FeeLimit = item.m_feelimit();
+      r->m_LastDateIntr = item.m_lastdateintr();
+      r->m_CutCycleMonth = item.m_cutcyclemonth();
+      r->m_CutDate = item.m_cutdate();
+      r->m_CutLastDate = item.m_cutlastdate();
+    }
   }
 }
 
@@ -145,6 +144,8 @@ void CUserStore::MoveUserToGroup(const UserRecord& before, const UserRecord& aft
         auto known = users_.find(before.m_UserID);
         if (known != users_.end()) {
           known->second.record.m_CtrlID = after.m_CtrlID;
+          auto self = groups_.find(before.m_UserID);
+          if (self != groups_.end()) self->second.self.m_CtrlID = after.m_CtrlID;
           members.push_back(Member{known->second.id, known->second.record});
         } else {
           members.push_back(Member{after.m_UserID, after});
@@ -159,19 +160,29 @@ void CUserStore::MoveUserToGroup(const UserRecord& before, const UserRecord& aft
 
 bool CUserStore::UpdateUser(std::int64_t id, const std::function<void(UserRecord*)>& change) {
   std::unique_lock<std::shared_mutex> guard(mutex_);
-  auto found = users_.find(Low32(id));
-  if (found == users_.end()) return false;
-  UserRecord& record = found->second.record;
-  const std::int32_t userId = record.m_UserID, groupId = record.m_CtrlID;
-  change(&record);
-  record.m_UserID = userId;
-  record.m_CtrlID = groupId;
-  auto group = groups_.find(groupId);
-  if (group != groups_.end()) {
-    for (Member& member : group->second.members)
-      if (member.record.m_UserID == userId) member.record = record;
+  const std::vector<UserRecord*> copies = CopiesOf(Low32(id));
+  for (UserRecord* copy : copies) {
+    const std::int32_t userId = copy->m_UserID, groupId = copy->m_CtrlID;
+    change(copy);
+    copy->m_UserID = userId;
+    copy->m_CtrlID = groupId;
   }
-  return true;
+  return !copies.empty();
+}
+
+std::vector<UserRecord*> CUserStore::CopiesOf(std::int32_t id) {
+  std::vector<UserRecord*> copies;
+  auto user = users_.find(id);
+  if (user == users_.end()) return copies;
+  copies.push_back(&user->second.record);
+  auto parent = groups_.find(user->second.record.m_CtrlID);
+  if (parent != groups_.end()) {
+    for (Member& member : parent->second.members)
+      if (member.record.m_UserID == id) copies.push_back(&member.record);
+  }
+  auto group = groups_.find(id);
+  if (group != groups_.end()) copies.push_back(&group->second.self);
+  return copies;
 }
 
 void CUserStore::RegisterKeyed(const void* key, WindowNoticePtr notice) {

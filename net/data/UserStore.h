@@ -39,7 +39,8 @@ class CUserStore {
 
   // Replaces every user and group with the reply's.
   void LoadUserList(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES& reply);
-  // Copies the fee, credit and risk figures into the known users; unknown ids are skipped.
+  // Copies the fee, credit and risk figures into every copy of the known users' records;
+  // unknown ids are skipped.
   void UpdateUserAssets(const ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES& reply);
 
   // Users are looked up by the low 32 bits of an id, so the 32-bit ids of records
@@ -56,11 +57,13 @@ class CUserStore {
   // group's (when not there yet), and tells the visible registered windows. Only the ids
   // and the groups are read: the listed record moves with its new group and keeps every
   // other field as the store holds it, so a record copied earlier cannot undo a later
-  // change. A user the store does not list joins as `after`.
+  // change; a group's own record takes its new parent too. A user the store does not list
+  // joins as `after`.
   void MoveUserToGroup(const UserRecord& before, const UserRecord& after);
-  // Applies `change` to the listed user and to its copy in its group's member list, under
-  // the store's lock (`change` must not call the store); its id and group stay. False,
-  // changing nothing, for an unknown id.
+  // Applies `change` to every copy of the user's record the store holds (the listed one,
+  // its copy in its group's member list and, for a group, the group's own record), under
+  // the store's lock (`change` must not call the store); each copy keeps its id and group.
+  // False, changing nothing, for an unknown id.
   bool UpdateUser(std::int64_t id, const std::function<void(UserRecord*)>& change);
 
   // Windows told of group moves, until they unregister (before they go).
@@ -97,6 +100,9 @@ class CUserStore {
     WindowNoticePtr notice;
   };
 
+  // Every copy of the listed record `id`, the listed one first; none for an unknown id.
+  // Under the lock.
+  std::vector<UserRecord*> CopiesOf(std::int32_t id);
   void RegisterKeyed(const void* key, WindowNoticePtr notice);
   void UnregisterKeyed(const void* key);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -295,6 +296,79 @@ TEST(UserStoreTest, AnUpdateReachesTheUserAndItsMemberCopyButNotItsIdOrGroup) {
   bool called = false;
   EXPECT_FALSE(store.UpdateUser(12, [&](UserRecord*) { called = true; }));
   EXPECT_FALSE(called);
+}
+
+// A group's own record: the key of its member list, which its row in the account list is
+// drawn from.
+UserRecord KeyOf(const GroupMemberMap& groups, std::int32_t groupId) {
+  for (const auto& group : groups)
+    if (group.first.m_UserID == groupId) return group.first;
+  return UserRecord();
+}
+
+// The account list draws a group's own row from its key and the same group's row among
+// its parent's members from the member copy; the pages read the listed record. Whatever
+// changes a record, all three show it.
+TEST(UserStoreTest, EveryCopyOfARecordChangesTogether) {
+  ListReply reply;
+  Add(&reply, 1, 0, kGroup, "boss", 0x7F);
+  Add(&reply, 10, 1, kGroup, "g10", 0x7B);
+  Add(&reply, 20, 1, kGroup, "g20", 0x7B);
+  Add(&reply, 11, 10, kUser, "u11", 0x7B);
+  auto disable = [](std::int32_t id) {
+    return [id](CUserStore* store) {
+      EXPECT_TRUE(store->UpdateUser(id, [](UserRecord* r) {
+        r->m_UserPurView = 0x68;
+        r->m_Fee = 0.005;
+      }));
+    };
+  };
+  auto totals = [](CUserStore* store) {
+    ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL_RES reply;
+    auto* item = reply.add_m_pack();
+    item->set_m_userid(10);
+    item->set_m_fee(0.005);
+    store->UpdateUserAssets(reply);
+  };
+  auto moveTo20 = [](CUserStore* store) {
+    UserRecord before, after;
+    before.m_UserID = after.m_UserID = 10;
+    before.m_CtrlID = 1;
+    after.m_CtrlID = 20;
+    store->MoveUserToGroup(before, after);
+  };
+  const struct {
+    const char* name;
+    std::function<void(CUserStore*)> change;
+    std::int32_t id;
+    std::int64_t mask;
+    double fee;
+    std::int32_t parent;
+  } cases[] = {
+      {"a group disabled", disable(10), 10, 0x68, 0.005, 1},
+      {"a user disabled", disable(11), 11, 0x68, 0.005, 10},
+      {"a group's totals", totals, 10, 0x7B, 0.005, 1},
+      {"a group moved", moveTo20, 10, 0x7B, 0, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CUserStore store;
+    store.LoadUserList(reply);
+    c.change(&store);
+    const GroupMemberMap groups = store.GetGroupMap();
+    UserRecord listed;
+    ASSERT_TRUE(store.FindUser(c.id, &listed));
+    const UserRecord member = MemberOf(groups, c.parent, c.id);
+    ASSERT_EQ(member.m_UserID, c.id) << "listed under its group";
+    std::vector<UserRecord> copies = {listed, member};
+    if (c.id != 11) copies.push_back(KeyOf(groups, c.id));
+    for (const UserRecord& copy : copies) {
+      EXPECT_EQ(copy.m_UserID, c.id);
+      EXPECT_EQ(MaskOf(copy), c.mask);
+      EXPECT_DOUBLE_EQ(copy.m_Fee, c.fee);
+      EXPECT_EQ(copy.m_CtrlID, c.parent);
+    }
+  }
 }
 
 TEST(UserStoreTest, AnUnregisteredWindowIsToldNothingMore) {
