@@ -309,13 +309,13 @@ TEST_F(DetailView, AReplyThatLandsWhileTheWindowIsMinimisedLeavesTheNewestBarsIn
   for (const auto& e : events) {
     SCOPED_TRACE(e.what);
     ::ShowWindow(g_harness->host.m_hWnd, SW_MINIMIZE);
-    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() == 0; }, 3000)) << "the chart keeps its width";
+    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() == 0; }, 3000)) << "not laid out at no width";
     e.act();
     ASSERT_TRUE(WaitForBars(250));
     ::ShowWindow(g_harness->host.m_hWnd, SW_RESTORE);
     ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() > 0; }, 3000));
     ::SetWindowPos(g_harness->host.m_hWnd, HWND_TOPMOST, 0, 0, kWidth, kHeight, SWP_SHOWWINDOW);
-    Pump(300);
+    ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(chart->m_hWnd, nullptr, FALSE); }, 3000)) << "not painted";
     const ChartModel m = Chart();
     EXPECT_EQ(m.m_nVisibleBars, visible);
     EXPECT_EQ(m.EndIndex(), 250) << "the newest bar is in view";
