@@ -28,11 +28,17 @@ std::vector<demo::Bar> Page(const std::vector<demo::Bar>& all, int page, int siz
                                 all.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-// The demo walk scaled so that its newest close is the stock's previous close, and the
+// The demo walk of `count` bars up to the demo moment, then the newer bars added since,
+// scaled so that the bar at the demo moment closes at the stock's previous close and the
 // chart meets the quotes.
-std::vector<demo::Bar> EndingAt(std::vector<demo::Bar> bars, double close) {
-  if (bars.empty() || bars.back().close <= 0) return bars;
-  const double k = close / bars.back().close;
+std::vector<demo::Bar> History(const DemoData& d, const std::string& code, bool days, int count, double close) {
+  const int newer = d.newerBars;
+  std::vector<demo::Bar> bars = days ? d.DayBars(code, count + newer) : d.MinuteBars(code, count + newer);
+  // The walk is laid from its oldest bar: the newer bars extend it past the moment.
+  const std::int64_t shift = static_cast<std::int64_t>(newer) * (days ? 86400 : 60);
+  for (demo::Bar& b : bars) b.time += shift;
+  if (count < 1 || bars[static_cast<std::size_t>(count) - 1].close <= 0) return bars;
+  const double k = close / bars[static_cast<std::size_t>(count) - 1].close;
   for (demo::Bar& b : bars) {
     b.open = std::round(b.open * k * 100) / 100;
     b.high = std::round(b.high * k * 100) / 100;
@@ -66,8 +72,7 @@ void RegisterKLine(AnswerTable* t, DemoData* d, int askType, bool days) {
       r.set_m_info(u8"证券代码不存在");
       return r.SerializeAsString();
     }
-    const std::vector<demo::Bar> all =
-        EndingAt(days ? d->DayBars(code, kDayBars) : d->MinuteBars(code, kMinuteBars), s->lastClose);
+    const std::vector<demo::Bar> all = History(*d, code, days, days ? kDayBars : kMinuteBars, s->lastClose);
     for (const demo::Bar& b : Page(all, q.m_page(), q.m_singlesize())) Fill(r.add_m_klineay(), b);
     return r.SerializeAsString();
   });

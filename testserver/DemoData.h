@@ -82,6 +82,9 @@ class DemoData {
   const User* FindUserByName(const std::string& name) const;
   // MD5 (hex) of the manager's password; set from the command line.
   std::string passwordDigest;
+  // K-line bars of every stock and period added after the demo moment, one step apart:
+  // the server's history grows past what a chart loaded.
+  int newerBars = 0;
 
   // Each trading user's starting book (the trading answers trade on from it).
   std::vector<Order> OrdersOf(std::int64_t userId) const;

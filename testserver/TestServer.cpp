@@ -450,6 +450,10 @@ bool TestServer::WaitFor(const std::function<bool(const std::vector<ReceivedFram
                                     [&] { return ready(impl_->frames); });
 }
 
+void TestServer::SetNewerBars(int count) {
+  impl_->Run([&] { impl_->data.newerBars = std::max(0, count); });
+}
+
 void TestServer::SetPassword(const std::string& password) {
   impl_->Run([&] {
     Md5 md5;

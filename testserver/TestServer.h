@@ -83,6 +83,9 @@ class TestServer {
   // Waits until `ready` holds for the frames received so far; false on time-out.
   bool WaitFor(const std::function<bool(const std::vector<ReceivedFrame>&)>& ready, int timeoutMs) const;
   void SetPassword(const std::string& password);  // the demo manager's
+  // Every K-line history holds `count` bars newer than the demo moment (0 at the start):
+  // the pages, counted back from the newest bar, move by as many.
+  void SetNewerBars(int count);
 
  private:
   struct Impl;

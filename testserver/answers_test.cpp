@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DemoAnswers.h"
+#include "NQR_ASK_KLINE_DAYLINE.pb.h"
 #include "NQR_ASK_STOCK_DETAIL.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
@@ -57,6 +58,32 @@ TEST_F(DemoAnswersTest, QuotesCarryTheDemoStocksAndTheIndexFunds) {
   std::set<std::string> codes;
   for (const auto& record : reply.m_stockdetailay()) codes.insert(record.m_stockid());
   EXPECT_EQ(codes, (std::set<std::string>{data_.stocks()[0].code, "USSPY"}));
+}
+
+// Pages count back from the newest bar: bars added after the demo moment move every page
+// by as many, and the bars held before keep their times and prices.
+TEST_F(DemoAnswersTest, NewerBarsMoveTheKLinePagesAndLeaveTheEarlierBarsAsTheyWere) {
+  const auto page = [&](int number) {
+    ZQ_NQR_ASK_KLINE_DAYLINE_REQ request;
+    request.set_m_stockid(data_.stocks()[0].code);
+    request.set_m_klinetype(1);
+    request.set_m_singlesize(250);
+    request.set_m_page(number);
+    return Ask<ZQ_NQR_ASK_KLINE_DAYLINE_RES>(1010003, request);
+  };
+  const auto before = page(-1), oldest = page(-3), past = page(-4);
+  ASSERT_EQ(before.m_klineay_size(), 250);
+  EXPECT_EQ(oldest.m_klineay_size(), 100);
+  EXPECT_EQ(past.m_klineay_size(), 0);
+  data_.newerBars = 3;
+  const auto after = page(-1), second = page(-2);
+  ASSERT_EQ(after.m_klineay_size(), 250);
+  EXPECT_EQ(after.m_klineay(249).m_time(), before.m_klineay(249).m_time() + 3 * 86400);
+  EXPECT_EQ(after.m_klineay(0).m_time(), before.m_klineay(3).m_time());
+  EXPECT_EQ(after.m_klineay(0).m_close(), before.m_klineay(3).m_close());
+  // Page -2 now ends on three bars that page -1 brought before.
+  EXPECT_EQ(second.m_klineay(249).m_time(), before.m_klineay(2).m_time());
+  EXPECT_EQ(page(-3).m_klineay_size(), 103);
 }
 
 // The client opens its trading panel on USBABA: the demo lists and quotes it, and

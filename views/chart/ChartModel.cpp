@@ -67,6 +67,7 @@ void ChartModel::StartStock(const StockCode& code, int clientWidth) {
   m_tmAnchor = 0;
   m_bAllLoaded = false;
   m_vecBars.clear();
+  ForgetPages();
   ResetZoom(clientWidth);
 }
 
@@ -76,13 +77,21 @@ void ChartModel::StartPeriod(KLinePeriod period, int clientWidth) {
   m_nFirstVisible = 0;
   m_tmAnchor = 0;
   m_bAllLoaded = false;
+  ForgetPages();
   ResetZoom(clientWidth);
+}
+
+void ChartModel::ForgetPages() {
+  m_nOldestPageAnswered = 0;
+  m_bNoOlderBars = false;
 }
 
 ChartRequest ChartModel::NextRequest() const {
   ChartRequest request;
   request.pageSize = kPageSize;
-  request.page = -(static_cast<int>(m_vecBars.size()) / kPageSize + 1);
+  // Past the pages the bars held fill, and past the oldest page answered: when the server
+  // holds newer bars than the chart, that page lay on bars already held.
+  request.page = std::min(-(static_cast<int>(m_vecBars.size()) / kPageSize + 1), m_nOldestPageAnswered - 1);
   switch (m_nPeriod) {
     case kPeriodMin1: request.kind = ChartRequest::kKLineMin; request.klineType = 1; break;
     case kPeriodMin5: request.kind = ChartRequest::kKLineMin; request.klineType = 2; break;
@@ -96,7 +105,7 @@ ChartRequest ChartModel::NextRequest() const {
   return request;
 }
 
-void ChartModel::ApplyBars(const std::vector<KLineBar>& bars) {
+void ChartModel::ApplyBars(const std::vector<KLineBar>& bars, int page) {
   const std::int64_t limit = m_vecBars.empty() ? NoLimit() : m_vecBars.front().time;
   std::vector<KLineBar> older;
   for (const KLineBar& bar : bars) {
@@ -105,6 +114,10 @@ void ChartModel::ApplyBars(const std::vector<KLineBar>& bars) {
   m_vecBars.insert(m_vecBars.begin(), older.begin(), older.end());
   MergeBars(!older.empty());
   m_bAllLoaded = older.size() != static_cast<std::size_t>(kPageSize);
+  m_nOldestPageAnswered = std::min(m_nOldestPageAnswered, page);
+  // A short page is the end of the server's history. A full one of bars already held
+  // says the server's pages lay newer than the chart counted: the next page is older.
+  m_bNoOlderBars = older.empty() && bars.size() < static_cast<std::size_t>(kPageSize);
 }
 
 void ChartModel::ApplyTicks(const std::vector<TickPoint>& points, double refPrice) {
@@ -198,6 +211,7 @@ void ChartModel::RecalcMovingAverages() {
 
 void ChartModel::AppendBar(const KLineBar& bar) {
   m_vecBars.push_back(bar);
+  m_bNoOlderBars = false;  // the server's pages moved with it: the end is judged afresh
   RecalcMovingAverages();
 }
 

@@ -40,10 +40,16 @@ class ChartModel {
   void StartStock(const StockCode& code, int clientWidth);
   // A new period: the bars go, the crosshair time and the volume memory stay.
   void StartPeriod(KLinePeriod period, int clientWidth);
+  // A K-line page is always older than every page answered and than the bars held: the
+  // server counts its pages back from its newest bar, which may be one the chart never saw.
   ChartRequest NextRequest() const;
+  // False once a page brought nothing older and was short of a full page (the server's
+  // history ends there), until the stock, the period or the bars held change.
+  bool OlderBarsCanCome() const { return !m_bNoOlderBars; }
 
-  // A K-line reply's bars, any order: only those older than the oldest held are taken.
-  void ApplyBars(const std::vector<KLineBar>& bars);
+  // The reply to K-line page `page`, its bars in any order: only those older than the
+  // oldest held are taken.
+  void ApplyBars(const std::vector<KLineBar>& bars, int page);
   // An intraday reply: points with cumulative volumes, and its reference price.
   void ApplyTicks(const std::vector<TickPoint>& points, double refPrice);
   void MergeBars(bool added);
@@ -53,9 +59,12 @@ class ChartModel {
   // A live quote; true when the chart changed and needs a repaint.
   bool ApplyQuote(const QuoteSnapshot& quote);
 
-  // Zoom and the visible window of bars, for a client `clientWidth` pixels wide.
+  // Zoom and the visible window of bars, for a client `clientWidth` pixels wide; a client
+  // without room for bars (a minimised window) keeps the layout of the last one that had.
   void ResetZoom(int clientWidth);
   void RecalcVisibleBars(int clientWidth);
+  // A new client width: a view that showed the newest bar still ends on it.
+  void Resize(int clientWidth);
   void ClampFirstVisible();
   int EndIndex() const;  // one past the last bar drawn
 
@@ -80,7 +89,10 @@ class ChartModel {
   std::int64_t m_tmAnchor = 0;
   std::int64_t m_tmCross = 0;
   bool m_bAllLoaded = false;
+  int m_nOldestPageAnswered = 0;  // the oldest K-line page applied (-1, -2, ...; 0: none)
+  bool m_bNoOlderBars = false;
   int m_nVisibleBars = 0;
+  int m_nLayoutWidth = 0;  // the last client width with room for bars
   double m_dBarWidth = 6.0;
   double m_dBarGap = 1.0;
   double m_dRefPrice = 0;
@@ -90,6 +102,7 @@ class ChartModel {
 
  private:
   void AppendBar(const KLineBar& bar);
+  void ForgetPages();
   void ApplyDayQuote(const QuoteSnapshot& q, const std::tm& qt, bool* stop);
   void ApplyMinuteQuote(const QuoteSnapshot& q, const std::tm& qt, std::int64_t increment);
   void ApplyFiveMinuteQuote(const QuoteSnapshot& q, const std::tm& qt, std::int64_t increment);

@@ -24,9 +24,20 @@ void ChartModel::RecalcVisibleBars(int clientWidth) {
   m_dBarWidth = std::min(m_dBarWidth, kMaxZoom);
   m_dBarGap = std::min(m_dBarGap, kMaxZoom);
   const double step = m_dBarWidth + m_dBarGap;
-  const int span = clientWidth - kLeftMargin - kRightMargin;
+  // A minimised window lays its children out at no width: a reply merged or a bar added
+  // meanwhile would otherwise leave one bar in view when it comes back.
+  if (clientWidth - kLeftMargin - kRightMargin > 0) m_nLayoutWidth = clientWidth;
+  const int span = m_nLayoutWidth - kLeftMargin - kRightMargin;
   // Never more bars than pixels across, whatever width and gap were set to.
   m_nVisibleBars = (span > 0 && step > 0) ? static_cast<int>(std::min(span / step, static_cast<double>(span))) : 0;
+  ClampFirstVisible();
+}
+
+void ChartModel::Resize(int clientWidth) {
+  const int bars = static_cast<int>(m_vecBars.size());
+  const bool newestShown = EndIndex() == bars;
+  RecalcVisibleBars(clientWidth);
+  if (newestShown) m_nFirstVisible = bars - m_nVisibleBars;
   ClampFirstVisible();
 }
 
@@ -47,7 +58,8 @@ ChartAction ChartModel::ZoomOut(int clientWidth) {
   // A bar narrower than a pixel shows nothing more: the zoom stops there, and the key
   // only asks for older bars while the oldest is shown with room left of it.
   if (m_dBarWidth * 0.9 < kMinBarWidth)
-    return m_nFirstVisible == 0 && bars < m_nVisibleBars ? ChartAction::kRequestOlder : ChartAction::kConsumed;
+    return m_nFirstVisible == 0 && bars < m_nVisibleBars && OlderBarsCanCome() ? ChartAction::kRequestOlder
+                                                                               : ChartAction::kConsumed;
   const int old = m_nVisibleBars;
   m_dBarWidth *= 0.9;
   m_dBarGap *= 0.9;
@@ -58,9 +70,9 @@ ChartAction ChartModel::ZoomOut(int clientWidth) {
   m_nFirstVisible -= diff - half;
   if (m_nFirstVisible < 0) {
     m_nFirstVisible = 0;
-    // Asked whatever the last page brought: a page that overlapped the bars held (as
-    // after live bars were added) still leaves older ones on the server.
-    return ChartAction::kRequestOlder;
+    // Asked whatever m_bAllLoaded says: a page that overlapped the bars held (as after
+    // live bars were added) still leaves older ones on the server.
+    if (OlderBarsCanCome()) return ChartAction::kRequestOlder;
   }
   ClampFirstVisible();
   return ChartAction::kRepaint;
@@ -95,7 +107,7 @@ ChartAction ChartModel::KeyLeft() {
   if (m_ptCross.x < m_rcPrice.left + m_dBarWidth / 2) {
     m_ptCross.x = static_cast<int>(m_rcPrice.left + m_dBarWidth / 2);
     m_nFirstVisible -= 1;
-    if (m_nFirstVisible < 0) {
+    if (m_nFirstVisible < 0 && OlderBarsCanCome()) {
       // The crosshair stays; the merge of the older page puts it on the bar before this one.
       m_nFirstVisible = 0;
       m_tmAnchor = m_vecBars.front().time;

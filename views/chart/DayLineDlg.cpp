@@ -200,7 +200,7 @@ bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const
     if (askType == kAskTick && period == kPeriodIntraday) {
       m_model.ApplyTicks(points, hasRef ? ref : m_quote.prevClose);
     } else if (askType != kAskTick && period != kPeriodIntraday) {
-      m_model.ApplyBars(bars);
+      m_model.ApplyBars(bars, tag.page);
     }
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -232,7 +232,7 @@ void CDayLineDlg::OnSize(UINT type, int cx, int cy) {
   CSkinDialog::OnSize(type, cx, cy);
   {
     WriteGuard guard(&m_lock);
-    m_model.RecalcVisibleBars(cx);
+    m_model.Resize(cx);
   }
   Invalidate(FALSE);
 }

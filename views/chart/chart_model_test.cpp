@@ -2,7 +2,9 @@
 // Runs with TZ=EST5EDT so that local clock readings are the exchange's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 
 #include "ChartModel.h"
 
@@ -86,9 +88,9 @@ TEST(ChartModel, AFullOlderPageLeavesMoreToLoadAShortOneEndsIt) {
   const std::int64_t start = At(2020, 1, 1, 9, 30);
   for (int older : {250, 120}) {
     ChartModel m = Model(kPeriodDay);
-    m.ApplyBars(DayBars(600, start + 1000LL * 86400));
+    m.ApplyBars(DayBars(600, start + 1000LL * 86400), -1);
     ASSERT_EQ(m.m_vecBars.size(), 600u);
-    m.ApplyBars(DayBars(older, start + (1000LL - older) * 86400));
+    m.ApplyBars(DayBars(older, start + (1000LL - older) * 86400), -2);
     EXPECT_EQ(m.m_vecBars.size(), 600u + older);
     EXPECT_EQ(m.m_bAllLoaded, older != 250) << older;
     EXPECT_EQ(m.m_vecMA5.size(), m.m_vecBars.size());
@@ -98,9 +100,9 @@ TEST(ChartModel, AFullOlderPageLeavesMoreToLoadAShortOneEndsIt) {
 TEST(ChartModel, AReplyAllAtOrAfterTheOldestBarAddsNothing) {
   ChartModel m = Model(kPeriodDay);
   const std::int64_t start = At(2020, 1, 1, 9, 30);
-  m.ApplyBars(DayBars(300, start));
+  m.ApplyBars(DayBars(300, start), -1);
   m.m_nFirstVisible = 40;
-  m.ApplyBars(DayBars(250, start));  // the same bars again: none older
+  m.ApplyBars(DayBars(250, start), -2);  // the same bars again: none older
   EXPECT_EQ(m.m_vecBars.size(), 300u);
   EXPECT_EQ(m.m_nFirstVisible, 0);
   EXPECT_TRUE(m.m_bAllLoaded);
@@ -119,7 +121,7 @@ TEST(ChartModel, OfTwoBarsWithOneTimeTheLaterInTheVectorSurvives) {
 
 TEST(ChartModel, MovingAveragesStartOnceEnoughBarsEndAtTheIndex) {
   ChartModel m = Model(kPeriodDay);
-  m.ApplyBars(DayBars(70, At(2020, 1, 1, 9, 30)));  // closes 10, 11, 12, ...
+  m.ApplyBars(DayBars(70, At(2020, 1, 1, 9, 30)), -1);  // closes 10, 11, 12, ...
   EXPECT_EQ(m.MovingAverage(3, 5), 0);
   EXPECT_DOUBLE_EQ(m.MovingAverage(4, 5), 12.0);
   EXPECT_EQ(m.m_vecMA5[3], 0);
@@ -219,7 +221,7 @@ TEST(ChartModel, AQuoteOfAnotherCodeIsNotFoldedIntoTheChart) {
 TEST(ChartModel, LeftPastTheOldestBarAsksForOlderBarsAndLandsOnTheBarBeforeTheOldFirst) {
   ChartModel m = Model(kPeriodDay);
   const std::int64_t start = At(2020, 1, 1, 9, 30);
-  m.ApplyBars(DayBars(250, start + 250LL * 86400));
+  m.ApplyBars(DayBars(250, start + 250LL * 86400), -1);
   m.m_rcPrice = ChartRect{70, 25, 740, 300};
   m.m_nFirstVisible = 0;
   m.m_ptCross = ChartPoint{73, 100};
@@ -227,7 +229,7 @@ TEST(ChartModel, LeftPastTheOldestBarAsksForOlderBarsAndLandsOnTheBarBeforeTheOl
   EXPECT_EQ(m.KeyLeft(), ChartAction::kRequestOlder);
   EXPECT_EQ(m.m_tmAnchor, oldFirst);
   EXPECT_EQ(m.NextRequest().page, -2);
-  m.ApplyBars(DayBars(250, start));
+  m.ApplyBars(DayBars(250, start), -2);
   EXPECT_EQ(m.m_tmAnchor, 0);
   ASSERT_EQ(m.m_vecBars.size(), 500u);
   EXPECT_EQ(m.m_nFirstVisible, 249);
@@ -238,7 +240,7 @@ TEST(ChartModel, LeftPastTheOldestBarAsksForOlderBarsAndLandsOnTheBarBeforeTheOl
 TEST(ChartModel, ZoomAndResizeKeepTheVisibleWindowValid) {
   ChartModel m = Model(kPeriodDay);
   // A full page: older bars are still expected, so zooming out keeps asking for them.
-  m.ApplyBars(DayBars(250, At(2020, 1, 1, 9, 30)));
+  m.ApplyBars(DayBars(250, At(2020, 1, 1, 9, 30)), -1);
   ASSERT_FALSE(m.m_bAllLoaded);
   for (int i = 0; i < 80; ++i) m.ZoomIn(800);
   EXPECT_EQ(m.m_dBarWidth, 100.0);
@@ -270,7 +272,7 @@ TEST(ChartModel, ZoomAndResizeKeepTheVisibleWindowValid) {
   EXPECT_EQ(m.ZoomOut(800), ChartAction::kRequestOlder);
   EXPECT_EQ(m.m_dBarWidth, floor.m_dBarWidth);
   EXPECT_EQ(m.m_nVisibleBars, floor.m_nVisibleBars);
-  m.ApplyBars(DayBars(100, At(2019, 1, 1, 9, 30)));
+  m.ApplyBars(DayBars(100, At(2019, 1, 1, 9, 30)), -2);
   ASSERT_EQ(m.m_vecBars.size(), 350u);
   EXPECT_EQ(m.ZoomOut(800), ChartAction::kConsumed);
   // Scrolled into more bars than fit: nothing to ask for either.
@@ -300,8 +302,8 @@ TEST(ChartModel, APageThatOverlappedTheBarsHeldStillLetsLeftAndZoomOutAskForOlde
     for (int i = 0; i < count; ++i) bars.push_back(Bar(first + i * 60LL, 10 + i % 7));
     return bars;
   };
-  m.ApplyBars(minuteBars(250, t0 + 100 * 60));
-  m.ApplyBars(minuteBars(250, t0));
+  m.ApplyBars(minuteBars(250, t0 + 100 * 60), -1);
+  m.ApplyBars(minuteBars(250, t0), -2);
   ASSERT_EQ(m.m_vecBars.size(), 350u);
   ASSERT_TRUE(m.m_bAllLoaded);
 
@@ -313,7 +315,7 @@ TEST(ChartModel, APageThatOverlappedTheBarsHeldStillLetsLeftAndZoomOutAskForOlde
   EXPECT_EQ(left.KeyLeft(), ChartAction::kRequestOlder);
   EXPECT_EQ(left.m_tmAnchor, t0);
   EXPECT_EQ(left.m_tmCross, left.m_vecBars[5].time) << "the crosshair waits for the older page";
-  EXPECT_EQ(left.NextRequest().page, -2);
+  EXPECT_EQ(left.NextRequest().page, -3) << "page -2 is answered; the next one lies past it";
 
   ChartModel zoom = m;
   zoom.m_nFirstVisible = 0;
@@ -322,8 +324,165 @@ TEST(ChartModel, APageThatOverlappedTheBarsHeldStillLetsLeftAndZoomOutAskForOlde
 
   // Only when every bar held already fits is the zoom-out key swallowed.
   ChartModel fits = Model(kPeriodMin1);
-  fits.ApplyBars(minuteBars(40, t0));
+  fits.ApplyBars(minuteBars(40, t0), -1);
   ASSERT_TRUE(fits.m_bAllLoaded);
   EXPECT_EQ(fits.ZoomOut(800), ChartAction::kConsumed);
   EXPECT_EQ(fits.m_dBarWidth, 6.0);
+}
+
+namespace {
+
+// A server's day bars, answered by page as the server does: page -1 the newest `size`,
+// -2 the `size` before them, and so on.
+struct DayHistory {
+  std::vector<KLineBar> bars;
+
+  DayHistory(int count, std::int64_t first) : bars(DayBars(count, first)) {}
+  // `count` newer days, which a chart that loaded before never saw.
+  void Grow(int count) {
+    const std::int64_t next = bars.back().time + 86400;
+    for (const KLineBar& bar : DayBars(count, next)) bars.push_back(bar);
+  }
+  std::vector<KLineBar> Page(int page, int size) const {
+    const std::size_t back = static_cast<std::size_t>(-page - 1) * static_cast<std::size_t>(size);
+    if (page >= 0 || back >= bars.size()) return {};
+    const std::size_t end = bars.size() - back;
+    const std::size_t begin = end > static_cast<std::size_t>(size) ? end - static_cast<std::size_t>(size) : 0;
+    return std::vector<KLineBar>(bars.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 bars.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+};
+
+// Asks `server` for what the model asks, and hands the model the reply.
+void Answer(ChartModel* m, const DayHistory& server) {
+  const ChartRequest r = m->NextRequest();
+  m->ApplyBars(server.Page(r.page, r.pageSize), r.page);
+}
+
+// A day chart that loaded the newest page, its crosshair on the first visible bar.
+ChartModel LoadedNewestPage(const DayHistory& server) {
+  ChartModel m = Model(kPeriodDay);
+  Answer(&m, server);
+  m.m_rcPrice = ChartRect{70, 25, 740, 300};
+  m.m_ptCross = ChartPoint{73, 100};
+  return m;
+}
+
+// Left, each answered before the next; the pages asked for, in order.
+std::vector<int> HoldLeft(ChartModel* m, const DayHistory& server, int presses) {
+  std::vector<int> pages;
+  for (int i = 0; i < presses; ++i) {
+    if (m->KeyLeft() != ChartAction::kRequestOlder) continue;
+    pages.push_back(m->NextRequest().page);
+    Answer(m, server);
+  }
+  return pages;
+}
+
+}  // namespace
+
+TEST(ChartModel, LeftHeldAtTheOldestBarOfAWholeHistoryAsksAtMostOnceMore) {
+  const DayHistory server(600, At(2018, 1, 1, 9, 30));
+  ChartModel m = LoadedNewestPage(server);
+  HoldLeft(&m, server, 2000);
+  ASSERT_EQ(m.m_vecBars.size(), 600u);
+  ASSERT_EQ(m.m_nFirstVisible, 0);
+  ASSERT_TRUE(m.m_bAllLoaded);
+  const std::vector<int> pages = HoldLeft(&m, server, 100);
+  EXPECT_LE(pages.size(), 1u);
+  EXPECT_TRUE(std::all_of(pages.begin(), pages.end(), [](int page) { return page < -3; })) << "page -3 was answered";
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
+  // Zooming out asks no more either.
+  int zoomAsks = 0;
+  for (int i = 0; i < 100; ++i) zoomAsks += m.ZoomOut(800) == ChartAction::kRequestOlder;
+  EXPECT_EQ(zoomAsks, 0);
+
+  // A new bar held: the end is judged once more, and then asked no more again.
+  m.m_nLastCumVolume = 1;
+  ASSERT_TRUE(m.ApplyQuote(Quote(m.m_vecBars.back().time + 86400, 20, 10)));
+  ASSERT_EQ(m.m_vecBars.size(), 601u);
+  EXPECT_LE(HoldLeft(&m, server, 100).size(), 1u);
+  EXPECT_EQ(m.m_vecBars.size(), 601u);
+}
+
+TEST(ChartModel, LeftReachesTheOldestBarWhateverTheServerGainedSinceTheChartLoaded) {
+  const struct {
+    int history, newer;
+  } cases[] = {{600, 0}, {600, 3}, {600, 249}, {600, 250}, {600, 251}, {600, 400}, {390, 3}, {1000, 3}, {250, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.history << " bars, " << c.newer << " newer");
+    DayHistory server(c.history, At(2016, 1, 4, 9, 30));
+    ChartModel m = LoadedNewestPage(server);
+    server.Grow(c.newer);
+    const std::vector<int> pages = HoldLeft(&m, server, 3000);
+    EXPECT_EQ(m.m_vecBars.front().time, server.bars.front().time);
+    EXPECT_EQ(m.m_vecBars.size(), static_cast<std::size_t>(c.history));
+    EXPECT_TRUE(std::adjacent_find(pages.begin(), pages.end(), std::less_equal<int>()) == pages.end())
+        << "each page older than the one before";
+    // The pages the grown history spans, and at most one past its end.
+    const int spans = (c.history + c.newer + 249) / 250;
+    EXPECT_LE(pages.size(), static_cast<std::size_t>(spans));
+    EXPECT_TRUE(HoldLeft(&m, server, 100).empty()) << "once the oldest bar is held";
+  }
+}
+
+TEST(ChartModel, ANoWidthPaneMovesNoBarAndAResizeKeepsTheNewestBarsInView) {
+  constexpr int kWide = 800;  // 95 bars of 7 px
+  const std::int64_t t0 = At(2023, 11, 16, 9, 30);
+  const auto minuteBars = [&](int count) {
+    std::vector<KLineBar> bars;
+    for (int i = 0; i < count; ++i) bars.push_back(Bar(t0 + i * 60LL, 10));
+    return bars;
+  };
+  const struct {
+    const char* what;
+    KLinePeriod period;
+    int scrolledTo;       // the first visible bar before; -1 at the newest
+    int minimisedWidth;   // the width while the event comes; kWide: not minimised
+    std::function<void(ChartModel*)> event;
+    int restoredWidth;
+    int wantFirst;
+  } cases[] = {
+      {"minimised and restored", kPeriodDay, -1, 0, [](ChartModel*) {}, kWide, 155},
+      {"scrolled back, minimised and restored", kPeriodDay, 40, 0, [](ChartModel*) {}, kWide, 40},
+      {"a reload's reply while minimised", kPeriodDay, -1, 0,
+       [&](ChartModel* m) {
+         m->StartPeriod(kPeriodDay, 0);
+         m->ApplyBars(DayBars(250, t0), -1);
+       },
+       kWide, 155},
+      {"a stock switch's reply while minimised", kPeriodDay, 40, 0,
+       [&](ChartModel* m) {
+         m->StartStock(StockCode("USMSFT"), 0);
+         m->ApplyBars(DayBars(250, t0), -1);
+       },
+       kWide, 155},
+      {"a live bar while minimised", kPeriodMin1, -1, 0,
+       [&](ChartModel* m) {
+         m->m_nLastCumVolume = 100;
+         m->ApplyQuote(Quote(t0 + 250 * 60LL, 11, 200));
+       },
+       kWide, 156},
+      {"narrower at the newest", kPeriodDay, -1, kWide, [](ChartModel*) {}, 500, 250 - (500 - 130) / 7},
+      {"wider at the newest", kPeriodDay, -1, kWide, [](ChartModel*) {}, 1100, 250 - (1100 - 130) / 7},
+      {"narrower scrolled back", kPeriodDay, 40, kWide, [](ChartModel*) {}, 500, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChartModel m = Model(c.period);
+    m.ApplyBars(c.period == kPeriodDay ? DayBars(250, t0) : minuteBars(250), -1);
+    ASSERT_EQ(m.m_nVisibleBars, 95);
+    ASSERT_EQ(m.m_nFirstVisible, 155);
+    if (c.scrolledTo >= 0) m.m_nFirstVisible = c.scrolledTo;
+    m.Resize(c.minimisedWidth);
+    c.event(&m);
+    m.Resize(c.restoredWidth);
+    const int bars = static_cast<int>(m.m_vecBars.size());
+    EXPECT_EQ(m.m_nVisibleBars, (c.restoredWidth - 130) / 7);
+    EXPECT_EQ(m.m_nFirstVisible, c.wantFirst);
+    EXPECT_EQ(m.EndIndex() - m.m_nFirstVisible, std::min(m.m_nVisibleBars, bars - m.m_nFirstVisible))
+        << "a full pane of bars";
+    if (c.scrolledTo < 0) EXPECT_EQ(m.EndIndex(), bars) << "the newest bar in view";
+  }
 }

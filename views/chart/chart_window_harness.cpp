@@ -6,7 +6,13 @@
 namespace chart_test {
 
 BEGIN_MESSAGE_MAP(Host, CSkinDialog)
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+void Host::OnSize(UINT type, int cx, int cy) {
+  CSkinDialog::OnSize(type, cx, cy);
+  if (content && content->m_hWnd) ::MoveWindow(content->m_hWnd, 0, 0, cx, cy, TRUE);
+}
 
 Harness::Harness() {
   const std::uint16_t port = server.Listen();
@@ -24,6 +30,7 @@ bool Harness::Open(int cx, int cy) {
   ::SetWindowPos(host.m_hWnd, HWND_TOPMOST, 0, 0, cx, cy, SWP_SHOWWINDOW);
   view = std::make_unique<ProbeView>(&host);
   if (!view->Create(CKLineDlg::IDD, &host)) return false;
+  host.content = view.get();
   ::MoveWindow(view->m_hWnd, 0, 0, cx, cy, TRUE);
   view->ShowWindow(SW_SHOW);
   Pump(100);

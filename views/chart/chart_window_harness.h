@@ -31,9 +31,15 @@ class ProbeView : public CKLineDlg {
   SpinRwLock& Lock() { return m_lock; }
 };
 
+// Lays its content over its whole client at every size, as the main window lays out its
+// pages: minimised, at no size at all.
 class Host : public CSkinDialog {
  public:
   Host() : CSkinDialog(kHostTemplate) {}
+  CWnd* content = nullptr;
+
+ protected:
+  afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -93,7 +94,10 @@ class DetailView : public ::testing::Test {
     delete g_harness;
     g_harness = nullptr;
   }
-  void TearDown() override { g_harness->server.ClearReactions(); }
+  void TearDown() override {
+    g_harness->server.ClearReactions();
+    g_harness->server.SetNewerBars(0);
+  }
   ProbeView& view() { return *g_harness->view; }
 };
 
@@ -180,6 +184,145 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   EXPECT_LT(after.m_tmCross, oldFirst);
   EXPECT_EQ(after.m_vecBars[250].time, oldFirst);
   SaveShot(L"chart_day_crosshair.png");
+}
+
+namespace {
+
+// The page numbers of the day-bar requests the server received from `from` on.
+std::vector<int> DayPagesFrom(std::size_t from) {
+  std::vector<int> pages;
+  const std::vector<ReceivedFrame> frames = FramesOf(1010003);
+  for (std::size_t i = from; i < frames.size(); ++i) {
+    ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
+    if (q.ParseFromString(frames[i].payload)) pages.push_back(q.m_page());
+  }
+  return pages;
+}
+
+// Everything the chart sent before now has reached the server: a request sent after it on
+// the one link has.
+void SettleRequests() {
+  const std::size_t details = FramesOf(1010006).size();
+  const AskCallback ignore([](const MsgBody&, const std::string&, const std::int64_t&,
+                              const std::int64_t&) { return true; },
+                           nullptr, "settle");
+  ASSERT_TRUE(g_ClientAsk.ReqStockCjmx(ignore, StockCode(g_harness->Code(23))));
+  ASSERT_TRUE(WaitForFrame(1010006, details + 1));
+}
+
+// Left with the crosshair on the first visible bar, until `done` or `presses` keys.
+void HoldLeft(int presses, const std::function<bool()>& done) {
+  CDayLineDlg* chart = g_harness->view->GetDayLineView();
+  MoveMouse(chart->m_hWnd, Chart().m_rcPrice.left + 3, Chart().m_rcPrice.top + 60);
+  for (int i = 0; i < presses && !done(); ++i) PressKey(chart->m_hWnd, VK_LEFT);
+}
+
+}  // namespace
+
+TEST_F(DetailView, LeftHeldAtTheOldestBarOfAWholeHistoryAsksAtMostOnceMore) {
+  view().SetStock(StockCode(g_harness->Code(19)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  // The server holds 600 day bars: two full pages and a short one.
+  HoldLeft(1000, [] { return Chart().m_vecBars.size() == 600 && Chart().m_nFirstVisible == 0; });
+  ASSERT_EQ(Chart().m_vecBars.size(), 600u);
+  ASSERT_EQ(Chart().m_nFirstVisible, 0);
+  const std::size_t pages = FramesOf(1010003).size();
+  HoldLeft(100, [] { return false; });
+  const ChartModel m = Chart();
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  const std::vector<int> asked = DayPagesFrom(pages);
+  EXPECT_LE(asked.size(), 1u) << "held Left asked for " << asked.size() << " pages";
+  EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](int page) { return page < -3; })) << "page -3 was answered";
+  EXPECT_EQ(m.m_vecBars.size(), 600u);
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
+}
+
+TEST_F(DetailView, LeftReachesTheOldestBarAfterTheServerGainedBarsTheChartNeverSaw) {
+  const std::string code = g_harness->Code(20);
+  view().SetStock(StockCode(code));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  // Three newer days on the server, no live bars: every page lies three bars newer than
+  // the chart counts.
+  g_harness->server.SetNewerBars(3);
+  const std::size_t pages = FramesOf(1010003).size();
+  const std::int64_t oldest = g_harness->demo.DayBars(code, 600).front().time;
+  HoldLeft(1000, [&] { return !Chart().m_vecBars.empty() && Chart().m_vecBars.front().time == oldest; });
+  const ChartModel m = Chart();
+  ASSERT_FALSE(m.m_vecBars.empty());
+  EXPECT_EQ(m.m_vecBars.front().time, oldest) << m.m_vecBars.size() << " bars held";
+  EXPECT_EQ(m.m_vecBars.size(), 600u);
+  EXPECT_EQ(m.m_vecBars.back().time - m.m_vecBars.front().time, 599 * 86400) << "one bar a day, none missing";
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  const std::vector<int> asked = DayPagesFrom(pages);
+  EXPECT_LE(asked.size(), 3u) << "held Left asked for " << asked.size() << " pages";
+  EXPECT_TRUE(std::adjacent_find(asked.begin(), asked.end(), std::less_equal<int>()) == asked.end())
+      << "each page older than the one before";
+}
+
+namespace {
+
+// Bars drawn in the volume pane of the chart's picture: runs of the rise or fall colour
+// along the pane's bottom row.
+int VolumeBarsDrawn() {
+  const ChartModel m = Chart();
+  const Capture shot = CaptureWindow(g_harness->view->GetDayLineView()->m_hWnd);
+  const int y = m.m_rcVolume.bottom - 1;
+  if (shot.width <= 0 || y < 0 || y >= shot.height) return -1;
+  int runs = 0;
+  bool inBar = false;
+  for (int x = m.m_rcVolume.left; x < std::min(shot.width, m.m_rcVolume.right + 1); ++x) {
+    const std::uint32_t px = shot.at(x, y);
+    const COLORREF c = RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    const bool bar = c == g_theme.m_clrUp || c == g_theme.m_clrDown;
+    if (bar && !inBar) ++runs;
+    inBar = bar;
+  }
+  return runs;
+}
+
+int ChartClientWidth() {
+  CRect rc;
+  ::GetClientRect(g_harness->view->GetDayLineView()->m_hWnd, &rc);
+  return rc.Width();
+}
+
+}  // namespace
+
+TEST_F(DetailView, AReplyThatLandsWhileTheWindowIsMinimisedLeavesTheNewestBarsInViewAfterRestore) {
+  view().SetStock(StockCode(g_harness->Code(21)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  CDayLineDlg* chart = view().GetDayLineView();
+  const int visible = Chart().m_nVisibleBars;
+  ASSERT_GT(visible, 20);
+  ASSERT_LT(visible, 250);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } events[] = {
+      {"a reconnect reload", [&] { chart->Reload(); }},
+      {"a stock switch", [&] { view().SetStock(StockCode(g_harness->Code(22))); }},
+  };
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.what);
+    ::ShowWindow(g_harness->host.m_hWnd, SW_MINIMIZE);
+    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() == 0; }, 3000)) << "not laid out at no width";
+    e.act();
+    ASSERT_TRUE(WaitForBars(250));
+    ::ShowWindow(g_harness->host.m_hWnd, SW_RESTORE);
+    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() > 0; }, 3000));
+    ::SetWindowPos(g_harness->host.m_hWnd, HWND_TOPMOST, 0, 0, kWidth, kHeight, SWP_SHOWWINDOW);
+    ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(chart->m_hWnd, nullptr, FALSE); }, 3000)) << "not painted";
+    const ChartModel m = Chart();
+    EXPECT_EQ(m.m_nVisibleBars, visible);
+    EXPECT_EQ(m.EndIndex(), 250) << "the newest bar is in view";
+    EXPECT_EQ(m.EndIndex() - m.m_nFirstVisible, visible);
+    EXPECT_EQ(VolumeBarsDrawn(), visible);
+  }
+  SaveShot(L"chart_restored_after_minimised_reply.png");
 }
 
 TEST_F(DetailView, AReplyDelayedPastATabOrStockSwitchChangesNothing) {
