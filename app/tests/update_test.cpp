@@ -75,8 +75,9 @@ long long PrivateBytes() {
   ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
   return static_cast<long long>(counters.PagefileUsage);
 }
-// What a bounded reply may cost: the bound itself is far below it.
-constexpr long long kFewMegabytes = 4ll << 20;
+// What a request with a bounded head may cost: a plain check peaks 2 to 3 MB above where
+// it started (under Wine), a head read without bound costs tens of MB within seconds.
+constexpr long long kFewMegabytes = 8ll << 20;
 
 // Makes one plain check, so that what the first secure request of a process loads is not
 // counted as the cost of a later one.
