@@ -14,17 +14,32 @@ namespace {
 constexpr std::size_t kMaxBlob = 4096;
 constexpr char kEntropy[] = "Tavrin remembered password";
 
+// The whole file, at most `limit` bytes, read by the system straight into `out`: no file
+// buffer of the runtime keeps a copy of what may be a password. False (and `out` wiped)
+// when the file is missing, unreadable or longer.
 bool ReadWhole(const char* path, std::size_t limit, std::string* out) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  out->assign(limit + 1, '\0');
-  const std::size_t n = std::fread(&(*out)[0], 1, limit + 1, f);
-  std::fclose(f);
-  if (n > limit) {
+  HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  SecureClear(out);
+  out->assign(limit + 1, '\0');  // one byte past the limit tells a longer file
+  std::size_t total = 0;
+  bool ok = true;
+  while (total < out->size()) {
+    DWORD got = 0;
+    if (!::ReadFile(file, &(*out)[total], static_cast<DWORD>(out->size() - total), &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    total += got;
+  }
+  ::CloseHandle(file);
+  if (!ok || total > limit) {
     SecureClear(out);
     return false;
   }
-  out->resize(n);
+  out->resize(total);
   return true;
 }
 
@@ -82,16 +97,17 @@ std::string OldRecordPassword(const std::string& record) {
   return std::string(field, static_cast<const char*>(end));
 }
 
-// The password of the key file when it was saved for `name`.
-std::string KeyPasswordFor(const std::string& name) {
-  std::string blob, plain, password;
+// Puts into `password` the password of the key file when it was saved for `name`. It is
+// written in place: a returned string would leave a short password's bytes behind in the
+// temporary it passed through.
+void ReadKeyPassword(const std::string& name, std::string* password) {
+  std::string blob, plain;
   if (ReadWhole(kUserKeyFile, kMaxBlob, &blob) && UnprotectPassword(blob, &plain)) {
     const std::size_t nul = plain.find('\0');
     if (nul != std::string::npos && plain.compare(0, nul, name) == 0)
-      password.assign(plain, nul + 1, kUserFieldSize - 1);
+      password->assign(plain, nul + 1, kUserFieldSize - 1);
     SecureClear(&plain);
   }
-  return password;
 }
 
 }  // namespace
@@ -105,7 +121,7 @@ RememberedUser LoadRememberedUser() {
     return user;
   }
   const bool olderRecord = record.find_first_not_of('\0', kUserFieldSize) != std::string::npos;
-  if (!user.name.empty()) user.password = KeyPasswordFor(user.name);
+  if (!user.name.empty()) ReadKeyPassword(user.name, &user.password);
   if (olderRecord) {
     // The password leaves "user.dat" now; kept protected when no key holds one already.
     std::string old = OldRecordPassword(record);

@@ -28,9 +28,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Set to stop a running download; the thread checks it between blocks.
-std::atomic<bool> g_cancelDownload{false};
-
 std::string Folder() {
   char dir[MAX_PATH + 1] = {};
   const DWORD n = ::GetCurrentDirectoryA(MAX_PATH, dir);
@@ -58,13 +55,20 @@ unsigned __stdcall RunCheck(void* param) {
   return 0;
 }
 
-// What the download thread works on, copied on the UI thread before it starts.
-struct DownloadJob {
-  std::string url, host, target;
-  HWND dlg;
-};
+// How long closing the dialog waits for a download thread told to stop. Its request is
+// cut within a fraction of a second; a thread still held (say, by a slow name lookup)
+// ends on its own.
+constexpr DWORD kStopWaitMs = 1000;
 
 }  // namespace
+
+// What the download thread works on, copied on the UI thread before it starts, and its
+// stop flag; shared with the thread, which may outlive a dialog that stopped waiting.
+struct CUpdateDlg::DownloadJob {
+  std::string url, host, target;
+  HWND dlg;
+  std::atomic<bool> stop{false};
+};
 
 CUpdateDlg::CUpdateDlg(CWnd* pParent)
     : CSkinDialog(IDD_UPDATE, pParent), m_nWidth(0), m_nHeight(0), m_pLeftImage(nullptr), m_pLogoImage(nullptr),
@@ -101,7 +105,8 @@ int CUpdateDlg::HttpGetText(const char* url, CString& out) {
   }
   ::CloseHandle(thread);
   if (::WaitForSingleObject(job->done, kUpdateCheckDeadlineMs) != WAIT_OBJECT_0) {
-    // Start-up goes on without it; the thread ends at its next read and nothing waits for it.
+    // Start-up goes on without it: the request is cut, the thread ends by itself and frees
+    // what it read.
     job->stop = true;
     return 0;
   }
@@ -204,29 +209,37 @@ LRESULT CUpdateDlg::OnNcHitTest(CPoint) { return HTCAPTION; }
 
 void CUpdateDlg::StartDownload() {
   if (m_hThread) return;
-  g_cancelDownload = false;
-  auto* job = new DownloadJob{g_UpdateInfo.m_strUrl.GetString(), m_strHost, g_UpdateInfo.m_strTarget.GetString(),
-                              m_hWnd};
-  m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CUpdateDlg::DownloadThread, job, 0, nullptr));
+  auto job = std::make_shared<DownloadJob>();
+  job->url = g_UpdateInfo.m_strUrl.GetString();
+  job->host = m_strHost;
+  job->target = g_UpdateInfo.m_strTarget.GetString();
+  job->dlg = m_hWnd;
+  auto* held = new std::shared_ptr<DownloadJob>(job);
+  m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CUpdateDlg::DownloadThread, held, 0, nullptr));
   if (!m_hThread) {
-    delete job;
+    delete held;
     PostMessage(kDownloadProgress, 2, 0);
+    return;
   }
+  m_download = job;
 }
 
-// The thread ends before the dialog goes: it is told to stop and waited for.
+// The download is told to stop, which cuts its request wherever it waits, and the thread
+// is given kStopWaitMs to end: closing never hangs on the server.
 void CUpdateDlg::StopDownload() {
   if (!m_hThread) return;
-  g_cancelDownload = true;
-  ::WaitForSingleObject(m_hThread, INFINITE);
+  m_download->stop = true;
+  ::WaitForSingleObject(m_hThread, kStopWaitMs);
   ::CloseHandle(m_hThread);
   m_hThread = nullptr;
+  m_download.reset();
 }
 
 unsigned __stdcall CUpdateDlg::DownloadThread(void* param) {
-  const std::unique_ptr<DownloadJob> job(static_cast<DownloadJob*>(param));
-  const HWND dlg = job->dlg;
-  const bool ok = DownloadInstaller(job->url, job->host, job->target, g_cancelDownload,
+  const std::unique_ptr<std::shared_ptr<DownloadJob>> held(static_cast<std::shared_ptr<DownloadJob>*>(param));
+  DownloadJob& job = **held;
+  const HWND dlg = job.dlg;
+  const bool ok = DownloadInstaller(job.url, job.host, job.target, job.stop,
                                     [dlg](int percent) { ::PostMessageA(dlg, kDownloadProgress, 1, percent); });
   ::PostMessageA(dlg, kDownloadProgress, 2, ok ? 1 : 0);
   return 0;

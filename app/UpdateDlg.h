@@ -5,6 +5,7 @@
 // stop the request, and nothing is started from a download that did not arrive whole.
 // The check holds start-up for kUpdateCheckDeadlineMs at most.
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "app/UpdateInfo.h"
@@ -34,7 +35,7 @@ class CUpdateDlg : public CSkinDialog {
   // Gives up, returning 0, when the body is longer than kMaxUpdateReply or has not come
   // whole within kUpdateCheckDeadlineMs.
   int HttpGetText(const char* url, CString& out);
-  // Runs a download; `job` is the DownloadJob it owns.
+  // Runs a download; `job` is its share of the DownloadJob.
   static unsigned __stdcall DownloadThread(void* job);
 
   BOOL OnInitDialog() override;
@@ -66,4 +67,6 @@ class CUpdateDlg : public CSkinDialog {
 
   std::string m_strHost;
   HANDLE m_hThread = nullptr;
+  struct DownloadJob;
+  std::shared_ptr<DownloadJob> m_download;  // while m_hThread runs
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/UpdateLogic.h"
+#include "app/UpdateTunnel.h"
 #include "mfc/inet.h"
 
 namespace {
@@ -14,18 +15,24 @@ constexpr DWORD kConnectTimeout = 5000;
 // the socket open after the body.
 constexpr DWORD kReceiveTimeout = 10000;
 
-// One GET: the session, the connection and the request, closed in reverse order.
+// One GET through its own tunnel: the tunnel, the session, the connection and the
+// request, closed in reverse order.
 class UpdateRequest {
  public:
+  explicit UpdateRequest(const std::atomic<bool>& stop) : m_stop(stop) {}
+
   // Sends the request; false when the URL is refused, the service cannot be reached, its
-  // certificate does not verify for the host, or the reply is not 200.
+  // certificate does not verify for the host, the reply is not 200 or `stop` was seen.
   bool Send(const std::string& url, const std::string& host, const char* agent, const char* headers) {
     UpdateEndpoint endpoint;
     if (!ResolveUpdateUrl(url.c_str(), host, &endpoint)) return false;
-    m_session = std::make_unique<CInternetSession>(agent, 1, INTERNET_OPEN_TYPE_PRECONFIG);
+    m_tunnel = std::make_unique<UpdateTunnel>(endpoint.server, endpoint.port, m_stop);
+    if (m_tunnel->ProxyName().empty()) return false;
+    // Loopback must not bypass the tunnel.
+    m_session = std::make_unique<CInternetSession>(agent, 1, INTERNET_OPEN_TYPE_PROXY,
+                                                   m_tunnel->ProxyName().c_str(), "<-loopback>");
     if (!*m_session) return false;
     m_session->SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, kConnectTimeout);
-    m_session->SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, kReceiveTimeout);
     m_connection.reset(m_session->GetHttpConnection(endpoint.server.c_str(), endpoint.port));
     if (!m_connection) return false;
     // No security flag is lowered: an untrusted or misnamed certificate fails the send.
@@ -33,7 +40,11 @@ class UpdateRequest {
     m_request.reset(m_connection->OpenRequest(
         "GET", endpoint.object.c_str(), nullptr, 1, nullptr, nullptr,
         INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT));
-    if (!m_request || !m_request->SendRequest(headers)) return false;
+    if (!m_request) return false;
+    // On the request itself: Wine ignores a receive time-out set on the session.
+    m_request->SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, kReceiveTimeout);
+    if (!m_request->SendRequest(headers) || m_stop || m_tunnel->Refused()) return false;
+    m_tunnel->OpenUp();
     DWORD status = 0;
     return m_request->QueryInfoStatusCode(status) && status == 200;
   }
@@ -53,7 +64,9 @@ class UpdateRequest {
   BOOL Read(char* buffer, UINT size, UINT& got) { return m_request->ReadAvailable(buffer, size, got); }
 
  private:
-  // Destroyed request first, session last.
+  const std::atomic<bool>& m_stop;
+  // Destroyed request first, tunnel last.
+  std::unique_ptr<UpdateTunnel> m_tunnel;
   std::unique_ptr<CInternetSession> m_session;
   std::unique_ptr<CHttpConnection> m_connection;
   std::unique_ptr<CHttpFile> m_request;
@@ -63,7 +76,7 @@ class UpdateRequest {
 
 bool FetchUpdateReply(const std::string& url, const std::string& host, const std::atomic<bool>& stop,
                       std::string* body) {
-  UpdateRequest request;
+  UpdateRequest request(stop);
   if (!request.Send(url, host, nullptr, "Content-Type: application/x-www-form-urlencoded\r\n")) return false;
   // One byte past the cap tells a reply that is too long.
   std::string text(kMaxUpdateReply + 1, '\0');
@@ -84,7 +97,7 @@ bool FetchUpdateReply(const std::string& url, const std::string& host, const std
 
 bool DownloadInstaller(const std::string& url, const std::string& host, const std::string& target,
                        const std::atomic<bool>& stop, const std::function<void(int percent)>& progress) {
-  UpdateRequest request;
+  UpdateRequest request(stop);
   std::uint64_t length = 0;
   if (!request.Send(url, host, "MyDownload", nullptr) || !request.ContentLength(&length) || length == 0 ||
       length > kMaxDownload)

@@ -2,7 +2,9 @@
 // The update's two HTTPS GETs, the version check's reply and the installer. Both are made
 // of the parts that ResolveUpdateUrl approved (the host, port and object it checked are
 // the ones connected to), keep the certificate checks, follow no redirect and take only a
-// 200 reply. Reads take what has arrived, so a sender dripping bytes is seen between them.
+// 200 reply. Each goes through an UpdateTunnel of its own, so that `stop` cuts it within
+// a fraction of a second wherever it waits, headers included, and a reply's headers are
+// bounded. Reads take what has arrived, so a sender dripping bytes is seen between them.
 #include <atomic>
 #include <cstdint>
 #include <functional>

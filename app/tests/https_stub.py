@@ -8,11 +8,16 @@ Serves, under the certificate it is given:
                                     the number of bytes it got out before the client left to
                                     <dir>/huge_sent.txt (a small send buffer keeps that near what
                                     the client read)
+                            "headflood": header lines without end for up to 60 s, writing the
+                                    bytes it got out to <dir>/headflood_sent.txt once the client
+                                    has left
   /download/whole           <dir>/payload.bin with its Content-Length
   /download/slow            the same, in slices with pauses between them
   /download/short           announces the whole length, sends half, closes
   /download/nolength        the whole file without a Content-Length
   /download/redirect        302 to /download/redirected on the same host, which serves the file
+  /download/headdrip        a status line, then one byte of a header every 2 s for up to 40 s
+  /download/headflood       as "headflood" above
 Every request is logged to <dir>/requests.log as "<Host header> <path and query> <Content-Type>".
 Writes the port it listens on to --port-file once it is ready."""
 import argparse
@@ -70,6 +75,35 @@ def make_handler(root):
             except OSError:
                 pass
 
+        def head_drip(self):
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Slow: ")
+            deadline = time.monotonic() + 40
+            try:
+                while time.monotonic() < deadline:
+                    self.wfile.write(b"a")
+                    self.wfile.flush()
+                    time.sleep(2)
+            except OSError:
+                pass
+
+        def head_flood(self):
+            self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+            sent, n = 0, 0
+            deadline = time.monotonic() + 60
+            try:
+                while time.monotonic() < deadline:
+                    block = b"".join(b"X-Flood-%d: %s\r\n" % (n + i, b"v" * 40) for i in range(1000))
+                    n += 1000
+                    self.wfile.write(block)
+                    self.wfile.flush()
+                    sent += len(block)
+            except OSError:
+                pass
+            path = os.path.join(root, "headflood_sent.txt")
+            with open(path + ".tmp", "w") as f:
+                f.write(str(sent))
+            os.replace(path + ".tmp", path)
+
         def huge(self):
             self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 65536)
             self.start_body("application/json; charset=utf-8")
@@ -97,6 +131,8 @@ def make_handler(root):
                     self.drip()
                 elif mode == "huge":
                     self.huge()
+                elif mode == "headflood":
+                    self.head_flood()
                 else:
                     body = read("reply.json")
                     self.start_body("application/json; charset=utf-8", len(body))
@@ -111,6 +147,10 @@ def make_handler(root):
                 self.send_body(payload, len(payload), cut=len(payload) // 2)
             elif path == "/download/nolength":
                 self.send_body(payload)
+            elif path == "/download/headdrip":
+                self.head_drip()
+            elif path == "/download/headflood":
+                self.head_flood()
             elif path == "/download/redirect":
                 self.send_response(302)
                 self.send_header("Location", "https://%s/download/redirected" % self.headers.get("Host", ""))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <atomic>
@@ -33,6 +34,7 @@ std::string ReadFile(const char* path) {
 }
 void WriteFile(const char* path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 bool Exists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool LogHolds(const char* path) { return ReadFile("requests.log").find(path) != std::string::npos; }
 
 // Installers ("zqsetup.exe") this process started that still run; -1 when processes
 // cannot be listed. A started one is listed from the moment CreateProcess returns.
@@ -66,6 +68,50 @@ std::string Offer(const std::string& url, const char* notes = "修复登录问�
          "\",\"updateUrl\":\"" + url + "\",\"v\":\"1.2.0\",\"isUpdate\":\"1\",\"createDate\":1481000000000}}";
 }
 
+// The memory this process holds for itself (its private bytes), in bytes.
+long long PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long long>(counters.PagefileUsage);
+}
+// What a request with a bounded head may cost: a plain check peaks 2 to 3 MB above where
+// it started (under Wine), a head read without bound costs tens of MB within seconds.
+constexpr long long kFewMegabytes = 8ll << 20;
+
+// Makes one plain check, so that what the first secure request of a process loads is not
+// counted as the cost of a later one.
+void WarmUpHttps() {
+  Configure(TrustedHost());
+  WriteFile("reply.json", "{\"state\":0}");
+  CUpdateDlg().CheckVersion();
+}
+
+// The most the process's private bytes grew above where they stood at construction, sampled
+// every 20 ms until Stop.
+class PrivateBytesPeak {
+ public:
+  PrivateBytesPeak() : m_start(PrivateBytes()), m_peak(m_start), m_sampler([this] {
+      while (!m_stop) {
+        const long long now = PrivateBytes();
+        if (now > m_peak) m_peak = now;
+        ::Sleep(20);
+      }
+    }) {}
+  ~PrivateBytesPeak() { Stop(); }
+  long long Stop() {
+    m_stop = true;
+    if (m_sampler.joinable()) m_sampler.join();
+    return m_peak - m_start;
+  }
+
+ private:
+  const long long m_start;
+  std::atomic<long long> m_peak;
+  std::atomic<bool> m_stop{false};
+  std::thread m_sampler;
+};
+
 // Removes what an earlier test left. The installer an earlier test started may still be
 // ending, and its file cannot be removed while it runs, so this waits for it.
 bool StartClean() {
@@ -73,7 +119,7 @@ bool StartClean() {
   return WaitUntil([] {
     bool clean = InstallersRunning() == 0;
     for (const char* f : {"zqsetup.exe", "zqsetup.exe.part", "installer_ran.txt", "requests.log", "check.mode",
-                          "huge_sent.txt"}) {
+                          "huge_sent.txt", "headflood_sent.txt"}) {
       ::DeleteFileA(f);
       clean = clean && !Exists(f);
     }
@@ -326,25 +372,93 @@ TEST_F(Update, AServiceThatDripsItsReplyHoldsTheCheckNoLongerThanTheDeadline) {
   EXPECT_NE(ReadFile("requests.log").find("/nqrVersion/checkVersion"), std::string::npos);
 }
 
+// Starts the client with no server to sign in to.
+bool StartClientWithoutServers(PROCESS_INFORMATION* process) {
+  { std::ofstream("Tavrin.XML") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><tradeip></tradeip></config>\n"; }
+  return StartClient(process);
+}
+
+// Leaves through the login's 退出 when it is there; ends the client otherwise.
+void EndClient(PROCESS_INFORMATION* process, HWND login) {
+  if (login) PostClick(::GetDlgItem(login, IDC_LOGIN_EXIT));
+  if (::WaitForSingleObject(process->hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process->hProcess, 99);
+  ::CloseHandle(process->hThread);
+  ::CloseHandle(process->hProcess);
+}
+
 // The client itself, with a dripping service configured: its login comes up once the
 // check's deadline has passed.
 TEST_F(Update, WithADrippingServiceTheClientsLoginComesUpWithinTheDeadline) {
-  { std::ofstream("Tavrin.XML") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><tradeip></tradeip></config>\n"; }
   Configure(TrustedHost());
   WriteFile("check.mode", "drip");
   PROCESS_INFORMATION process;
   const DWORD start = ::GetTickCount();
-  ASSERT_TRUE(StartClient(&process));
+  ASSERT_TRUE(StartClientWithoutServers(&process));
   // The deadline, and a few seconds for the process to start and draw its first window.
   HWND login = WaitForProcessWindow(process.dwProcessId, IDC_LOGIN_LOGIN, kUpdateCheckDeadlineMs + 7000);
   const DWORD took = ::GetTickCount() - start;
   EXPECT_NE(login, nullptr) << "no login after " << took << " ms";
   // It was the dripping service that the client met.
   EXPECT_NE(ReadFile("requests.log").find("/nqrVersion/checkVersion"), std::string::npos);
-  if (login) PostClick(::GetDlgItem(login, IDC_LOGIN_EXIT));
-  if (::WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  EndClient(&process, login);
+}
+
+// The client itself: 稍后更新 while the installer's server sends the headers of its reply
+// a byte at a time closes the dialog and brings the login up at once.
+TEST_F(Update, LaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce) {
+  Configure(TrustedHost());
+  WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/headdrip"));
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(StartClientWithoutServers(&process));
+  HWND dlg = WaitForProcessWindow(process.dwProcessId, IDC_UPDATE_UPDATE, kUpdateCheckDeadlineMs + 7000);
+  HWND login = nullptr;
+  if (dlg) {
+    PostClick(::GetDlgItem(dlg, IDC_UPDATE_UPDATE));
+    // The download's request is out: the client now waits for the rest of the headers.
+    EXPECT_TRUE(WaitUntil([] { return LogHolds("/download/headdrip"); }));
+    const DWORD start = ::GetTickCount();
+    PostClick(::GetDlgItem(dlg, IDC_UPDATE_LATER));
+    // Found by its user edit: the update dialog's buttons have the ids of the login's.
+    login = WaitForProcessWindow(process.dwProcessId, IDC_LOGIN_USER, 10000);
+    const DWORD took = ::GetTickCount() - start;
+    EXPECT_NE(login, nullptr) << "no login 10 s after 稍后更新";
+    EXPECT_LT(took, 2000u);
+    EXPECT_FALSE(::IsWindow(dlg));
+  }
+  EXPECT_NE(dlg, nullptr) << "no update dialog";
+  EndClient(&process, login);
+}
+
+// A service that sends header lines without end: the check offers nothing within its
+// deadline, its request is cut (the service sees the client go), and what the headers cost
+// in memory stays small.
+TEST_F(Update, AServiceFloodingHeadersIsCutAndFillsNoMemory) {
+  WarmUpHttps();
+  WriteFile("check.mode", "headflood");
+  PrivateBytesPeak peak;
+  CUpdateDlg dlg;
+  const DWORD start = ::GetTickCount();
+  EXPECT_EQ(dlg.CheckVersion(), 0);
+  EXPECT_LT(::GetTickCount() - start, kUpdateCheckDeadlineMs + 2000);
+  EXPECT_TRUE(WaitUntil([] { return Exists("headflood_sent.txt"); }, 3000)) << "the request was not cut";
+  EXPECT_LT(peak.Stop(), kFewMegabytes);
+}
+
+// The installer's request, its stop never set: a server flooding headers fails the download
+// within a receive time-out, with the headers' cost in memory kept small all along.
+TEST_F(Update, AnInstallerServerFloodingHeadersFailsTheDownloadAndFillsNoMemory) {
+  WarmUpHttps();
+  ::DeleteFileA("requests.log");
+  const std::atomic<bool> stop{false};
+  PrivateBytesPeak peak;
+  const DWORD start = ::GetTickCount();
+  EXPECT_FALSE(DownloadInstaller("https://" + TrustedHost() + "/download/headflood", TrustedHost(), "zqsetup.exe",
+                                 stop, [](int) {}));
+  EXPECT_LT(::GetTickCount() - start, 15000u);
+  EXPECT_LT(peak.Stop(), kFewMegabytes);
+  EXPECT_TRUE(LogHolds("/download/headflood"));
+  EXPECT_FALSE(Exists("zqsetup.exe"));
+  EXPECT_FALSE(Exists("zqsetup.exe.part"));
 }
 
 // "錦" ends in the byte of "\": a folder whose name ends in it still gets its installer.
