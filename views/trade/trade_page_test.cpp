@@ -276,6 +276,7 @@ TEST_F(TradePageTest, WatchListChangesAreRefusedWhileTheLinkIsDownAndNoneIsHeld)
   CTradeManageDlg& page = host.m_page;
   ReconnectNotices notices(page.m_hWnd);
   host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
     const HWND watch = Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST);
     const HWND button = Item(page.m_detailView.m_hWnd, IDC_KLINE_WATCH);
     const std::size_t asked = CountFrames(Ask::kSelfStockId, kTrader1);
@@ -326,6 +327,7 @@ TEST_F(TradePageTest, AChangeLostWithTheLinkIsReportedAndTheListAskedForAgain) {
   CTradeManageDlg& page = host.m_page;
   ReconnectNotices notices(page.m_hWnd);
   host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
     ASSERT_TRUE(WaitUntil([&] { return ListRows(Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST)) == 5; }));
     // The outcomes the channel reports at a drop, handed to the reply callbacks as it would.
     const MsgBody header;

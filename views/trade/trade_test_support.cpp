@@ -177,6 +177,27 @@ bool ChooseFromRowMenu(HWND host, HWND list, int index) {
   return true;
 }
 
+ResultBoxesClosedAtEnd::~ResultBoxesClosedAtEnd() {
+  // Boxes opened inside another's modal loop: each gets its OK at once, so that the inner
+  // one can end and let the outer one end too.
+  for (int round = 0; round < 20; ++round) {
+    std::vector<HWND> boxes;
+    ::EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(w, &pid);
+          if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
+              dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)))
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&boxes));
+    if (boxes.empty()) return;
+    for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
+    ::Sleep(100);
+  }
+}
+
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
 void ClickTab(HWND tabs, int index) {

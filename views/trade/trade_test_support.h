@@ -45,6 +45,11 @@ std::string ResultBoxText(HWND box);
 // Closes with OK every result box that shows within `timeoutMs` of the last one (boxes
 // that open while another is up included); their texts, in the order they were closed.
 std::vector<std::string> CloseResultBoxes(DWORD timeoutMs = 1500);
+// Closes the result boxes left open when it goes (a failed check included), so that no
+// modal loop outlives the test.
+struct ResultBoxesClosedAtEnd {
+  ~ResultBoxesClosedAtEnd();
+};
 
 // Drops the link and keeps it down (the server refuses connects) until Restore or the end
 // of the scope.
