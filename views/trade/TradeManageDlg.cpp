@@ -245,7 +245,8 @@ void CTradeManageDlg::ShowWatchList() {
   if (m_detailView.m_hWnd) m_detailView.SetWatchList(watch);
 }
 
-// A watch-list change's outcome (from this page or the detail view) comes with its effect.
+// The outcome of a watch-list change, from this page or the detail view, carries its
+// WatchChangeEffect in lParam.
 LRESULT CTradeManageDlg::OnDataArrived(WPARAM wParam, LPARAM lParam) {
   if (wParam == static_cast<WPARAM>(Ask::kSelfStockId)) {
     ShowWatchList();
