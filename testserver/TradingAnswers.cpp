@@ -1,5 +1,6 @@
 #include "TradingAnswers.h"
 
+#include <climits>
 #include <memory>
 
 #include "DemoAnswers.h"
@@ -81,8 +82,11 @@ void AccountAnswers(AnswerTable* t, const std::shared_ptr<TradingBook>& book) {
           r.set_m_errcode(1);
           return r.SerializeAsString();
         }
-        const double price = q.m_price() > 0 ? q.m_price() : book->PriceOf(code);
-        r.set_m_buynum(price > 0 ? static_cast<int>(book->Cash(q.m_userid()) / price) : 0);
+        // Reckoned at the price the request carries, as a trading server does: a request
+        // without a price can buy nothing.
+        const double price = q.m_price();
+        const double buyable = price > 0 ? book->Cash(q.m_userid()) / price : 0;
+        r.set_m_buynum(buyable < INT_MAX ? static_cast<int>(buyable) : INT_MAX);
         const auto positions = book->Positions(q.m_userid());
         auto it = positions.find(code);
         r.set_m_sellnum(it == positions.end() ? 0 : static_cast<int>(it->second.qty));

@@ -3,6 +3,7 @@
 // turns into the whole tree of groups and traders under the signed-in manager.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "NQR_ASK_STOCK_DETAIL.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
+#include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
 #include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
@@ -224,6 +226,31 @@ TEST_F(DemoAnswersTest, WatchListChangesApplyToTheirAccount) {
   EXPECT_NE(change(30001, 1, "USNOSUCH"), 0);
   EXPECT_NE(change(30001, 3, added), 0);
   EXPECT_EQ(listOf(30001), expected) << "a refused change changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The buyable quantity is the account's cash at the price the request carries; a request
+// without a price (or a nonsense one) can buy nothing.
+TEST_F(DemoAnswersTest, TheBuyableQuantityIsReckonedAtThePriceAsked) {
+  auto buyable = [&](double price) {
+    ZQ_NQR_ASK_USATRA_GET_CANSELLBUY_NUM_REQ q;
+    q.set_m_userid(30001);
+    q.set_m_stockid(data_.stocks()[0].code);
+    q.set_m_ordertype(1);
+    q.set_m_price(price);
+    const auto reply = Ask<ZQ_NQR_ASK_USATRA_GET_CANSELLBUY_NUM_RES>(1050013, q);
+    EXPECT_EQ(reply.m_errcode(), 0);
+    return reply.m_buynum();
+  };
+  EXPECT_EQ(buyable(0), 0) << "not the stock's own price put in for a missing one";
+  EXPECT_EQ(buyable(-5), 0);
+  EXPECT_EQ(buyable(1e-12), INT_MAX) << "more than an int holds is capped, not wrapped";
+  const int at10 = buyable(10), at20 = buyable(20);
+  EXPECT_GT(at20, 0);
+  EXPECT_NEAR(at10, 2 * at20, 1) << "half the price, twice the quantity";
 }
 
 }  // namespace

@@ -21,9 +21,11 @@ XML
 # The client reads chart hours in the computer's local time, which Wine runs at UTC+8
 # here: the demo's trading moment is put at 15:30 in that zone, so that the intraday
 # chart has its day.
+source "$root/tools/owned-process.sh"
 "$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" >/dev/null 2>&1 &
-server_pid=$!
-trap 'kill $server_pid 2>/dev/null || true' EXIT
+# Ended when the client exits, unless it is gone by then (stopped or restarted by hand).
+server_process=$(process_identity $!) || server_process=
+trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"' EXIT
 
 echo "zq: test server on 127.0.0.1:$port (frames logged to $run/testserver.log)"
 echo "zq: sign in as the demo manager: name demo, password demo; type the four characters shown"

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "NQR_ASK_STOCK_CJMX.pb.h"
-#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "JpjlDlg.h"
 #include "PriceColor.h"
+#include "WatchChange.h"
+#include "app/NetworkFailureBox.h"
 #include "skin/SkinRender.h"
 #include "skin/UiTheme.h"
 #include "views/chart/ChartScale.h"
@@ -199,12 +200,16 @@ bool CKLineDlg::OnTickDetailResponse(const ReplyTag& tag, const MsgBody&, const 
     std::snprintf(line, sizeof line, "现有股票%s  返回成交明细****************\n", tag.code.Ticker().c_str());
     ::OutputDebugStringA(line);
     PostMessage(um::UM_DATA_ARRIVED, kAskStockCjmx);
-  } else if (askType == kAskUpdateSelfStock) {
-    ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_RES reply;
-    if (ReadReply(payload, result, &reply) && reply.m_errcode() == 0) {
-      if (HWND parent = ::GetParent(m_hWnd)) ::PostMessageA(parent, um::UM_DATA_ARRIVED, kAskUpdateSelfStock, 0);
-    }
   }
+  return true;
+}
+
+bool CKLineDlg::OnWatchChangeResponse(const int& account, const MsgBody&, const std::string& payload,
+                                      const std::int64_t& askType, const std::int64_t& result) {
+  if (askType != kAskUpdateSelfStock || account != m_nUserId.load()) return true;
+  const WatchChangeEffect effect = WatchChangeEffectOf(payload, result);
+  if (effect == kWatchChangeNone) return true;
+  if (HWND parent = ::GetParent(m_hWnd)) ::PostMessageA(parent, um::UM_DATA_ARRIVED, kAskUpdateSelfStock, effect);
   return true;
 }
 
@@ -298,13 +303,19 @@ LRESULT CKLineDlg::OnBtnClick(WPARAM wParam, LPARAM) {
     char text[32] = {};
     m_btnWatch.GetWindowText(text, sizeof text);
     const int operation = std::string(text) == "加自选" ? 1 : 2;
+    // Never held for a reconnect: by then the user may be on another account.
+    if (!g_ClientAsk.IsLinkUp()) {
+      ShowNetworkFailureBox(this);
+      return 0;
+    }
     StockCode code;
     {
       ReadGuard guard(&m_lock);
       code = m_stockCode;
     }
-    g_ClientAsk.ReqUpdateSelfStockId(BindTagged(m_askOwner, this, &CKLineDlg::OnTickDetailResponse, ReplyTag{code}),
-                                     m_nUserId, operation, std::vector<StockCode>{code});
+    const int account = m_nUserId.load();
+    g_ClientAsk.ReqUpdateSelfStockId(BindTagged(m_askOwner, this, &CKLineDlg::OnWatchChangeResponse, account),
+                                     account, operation, std::vector<StockCode>{code});
   } else if (wParam == IDC_KLINE_TRADE) {
     if (HWND parent = ::GetParent(m_hWnd)) ::PostMessageA(parent, um::UM_TOGGLE_PANEL, 1, 0);
   }

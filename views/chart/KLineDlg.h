@@ -4,6 +4,7 @@
 // ClientAsk.h first: it brings Winsock in before windows.h.
 #include "ClientAsk.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <string>
@@ -37,13 +38,18 @@ class CKLineDlg : public CSkinDialog {
   ~CKLineDlg() override;
 
   void SetStock(StockCode code);
-  void SetUserId(int userId) { m_nUserId = userId; }
+  // The account the watch-list button changes: the one selected on the page.
+  void SetUserId(int userId) { m_nUserId.store(userId); }
   void SetWatchList(StockQuoteMap watchList);
   void UpdateWatchButton();
   void ShowTradeButton(int hide);
   CDayLineDlg* GetDayLineView() { return &m_chart; }
   bool OnTickDetailResponse(const ReplyTag& tag, const MsgBody& header, const std::string& payload,
                             const std::int64_t& askType, const std::int64_t& result);
+  // The outcome of a watch-list change made for `account`, passed on to the page while
+  // that account is still the selected one.
+  bool OnWatchChangeResponse(const int& account, const MsgBody& header, const std::string& payload,
+                             const std::int64_t& askType, const std::int64_t& result);
 
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnInitDialog() override;
@@ -83,7 +89,7 @@ class CKLineDlg : public CSkinDialog {
   std::map<StockCode, std::uint64_t> m_unanswered;  // under m_lock: load of the request in flight per code
   QuoteSnapshot m_quote;   // UI thread only
   std::vector<QuoteSnapshot> m_takenQuotes;  // UI thread: kept to reuse its storage
-  int m_nUserId = 0;
+  std::atomic<int> m_nUserId{0};  // set on the UI thread, read by the watch-change replies
   StockQuoteMap m_watchList;
   AskOwner m_askOwner;
 };

@@ -1,5 +1,5 @@
 // The matcher's table and walk, the match order, the wizard's keys, the watch list's
-// row rules and the date presets, without windows.
+// row rules, what becomes of its changes and the date presets, without windows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "AskCallback.h"
 #include "DateRange.h"
+#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "LocalTime.h"
 #include "RomSpell.h"
 #include "StockMatch.h"
 #include "TextCodec.h"
+#include "WatchChange.h"
 #include "WatchRows.h"
 #include "WizardKeys.h"
 
@@ -261,6 +264,29 @@ TEST(WatchRows, Cells) {
 }
 
 // Runs with TZ=CST-8: local dates are those of UTC+8.
+// A change made is followed by the server's list; one lost with the link says so and
+// waits for the reconnect; one the server refused leaves the list as it is.
+TEST(WatchChange, EffectOfEachOutcome) {
+  ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_RES done, refused;
+  refused.set_m_errcode(7);
+  const std::string doneBytes = done.SerializeAsString(), refusedBytes = refused.SerializeAsString();
+  const struct {
+    const char* what;
+    std::string payload;
+    std::int64_t result;
+    WatchChangeEffect effect;
+  } cases[] = {
+      {"done", doneBytes, kAskReplied, kWatchChangeRefetch},
+      {"refused", refusedBytes, kAskReplied, kWatchChangeNone},
+      {"unreadable", std::string("\xff\xff\xff", 3), kAskReplied, kWatchChangeRefetch},
+      {"malformed", refusedBytes, kAskMalformedReply, kWatchChangeRefetch},
+      {"written, then the link dropped", "", kAskOutcomeUnknown, kWatchChangeLost},
+      {"queued, then the link dropped", "", kAskNotSent, kWatchChangeLost},
+      {"a refused reply's bytes with a lost outcome", refusedBytes, kAskOutcomeUnknown, kWatchChangeLost},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WatchChangeEffectOf(c.payload, c.result), c.effect) << c.what;
+}
+
 TEST(DatePresets, FixedDate) {
   std::tm noon = {};
   noon.tm_year = 2026 - 1900;

@@ -61,7 +61,9 @@ PriceEditUpdate OrderEntryState::OnPriceTypeChange(PriceMode mode, double lastPr
 MaxQuantityQuery OrderEntryState::OnPriceChange(const std::string& priceText, double lastPrice) {
   MaxQuantityQuery query;
   if (mode_ == PriceMode::Market) {
-    if (SameCode(maxCode_, code_) && !requeryMax_) return query;
+    // The stock's first price is what the maximum is reckoned at: until a push brings
+    // one, nothing is asked and the stock does not count as asked.
+    if (lastPrice <= 0 || (SameCode(maxCode_, code_) && !requeryMax_)) return query;
     requeryMax_ = false;
     maxCode_ = code_;
     query.send = true;

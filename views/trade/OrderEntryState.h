@@ -41,9 +41,10 @@ class OrderEntryState {
   // Switching market/limit: market shows the last price greyed; limit gives back the
   // text typed for this same stock.
   PriceEditUpdate OnPriceTypeChange(PriceMode mode, double lastPrice);
-  // After an account change the market-mode maximum is asked for again.
+  // After an account change (or a reconnect) the market-mode maximum is asked for again.
   void RequeryMax() { requeryMax_ = true; }
-  // What a change of the price (or of the account's assets) asks of the server.
+  // What a change of the price (or of the account's assets) asks of the server. Market
+  // mode asks once per stock, at its live price, and only once that price is known.
   MaxQuantityQuery OnPriceChange(const std::string& priceText, double lastPrice);
 
  private:

@@ -206,31 +206,48 @@ void CTradeInfoDlg::ClearAccountViews() {
   InvalidateRect(&m_rcMaxQty, TRUE);
 }
 
-// A list query is wanted before it goes out: when the channel refuses it as a repeat of
-// one still waiting, that one's reply answers the same query and fills the list.
 void CTradeInfoDlg::QueryCurrent() {
   for (int ask : CurrentQueries(CurrentTab())) {
-    switch (ask) {
-      case Ask::kQueryAssets: g_ClientAsk.ReqQueryAssets(Tagged(m_data.CurrentTag()), m_nAccountId); break;
-      case Ask::kQryEntrust: g_ClientAsk.ReqQryEntrust(Tagged(m_data.WantList(ask)), m_nAccountId); break;
-      case Ask::kQryDeal: g_ClientAsk.ReqQryDeal(Tagged(m_data.WantList(ask)), m_nAccountId); break;
-      case Ask::kFundBill: {
-        const int today = TodayYmd();
-        g_ClientAsk.ReqFundBill(Tagged(m_data.WantList(ask, today, today)), m_nAccountId, today, today);
-        break;
-      }
-      default: break;
+    if (ask == Ask::kQueryAssets) {
+      g_ClientAsk.ReqQueryAssets(Tagged(m_data.CurrentTag()), m_nAccountId);
+    } else if (ask == Ask::kFundBill) {
+      const int today = TodayYmd();
+      QueryList(ask, today, today);
+    } else {
+      QueryList(ask, 0, 0);
     }
   }
 }
 
 void CTradeInfoDlg::QueryHistory(int fromYmd, int toYmd) {
   const int ask = HistoryQuery(CurrentTab());
-  if (ask == 0) return;
+  if (ask != 0) QueryList(ask, fromYmd, toYmd);
+}
+
+// A list query is wanted before it goes out: when the channel refuses it as a repeat of
+// one still waiting, that one's reply answers the same query and fills the list.
+void CTradeInfoDlg::QueryList(int ask, int fromYmd, int toYmd) {
   const AskCallback callback = Tagged(m_data.WantList(ask, fromYmd, toYmd));
-  if (ask == Ask::kHisEntrust) g_ClientAsk.ReqHisEntrust(callback, m_nAccountId, fromYmd, toYmd);
-  if (ask == Ask::kHisTurnover) g_ClientAsk.ReqHisTurnover(callback, m_nAccountId, fromYmd, toYmd);
-  if (ask == Ask::kFundBill) g_ClientAsk.ReqFundBill(callback, m_nAccountId, fromYmd, toYmd);
+  switch (ask) {
+    case Ask::kQryEntrust: g_ClientAsk.ReqQryEntrust(callback, m_nAccountId); break;
+    case Ask::kQryDeal: g_ClientAsk.ReqQryDeal(callback, m_nAccountId); break;
+    case Ask::kHisEntrust: g_ClientAsk.ReqHisEntrust(callback, m_nAccountId, fromYmd, toYmd); break;
+    case Ask::kHisTurnover: g_ClientAsk.ReqHisTurnover(callback, m_nAccountId, fromYmd, toYmd); break;
+    case Ask::kFundBill: g_ClientAsk.ReqFundBill(callback, m_nAccountId, fromYmd, toYmd); break;
+    default: break;
+  }
+}
+
+// The queries in flight when the link dropped went with it, and so did the answer to any
+// repeat the channel refused meanwhile: the account's figures, the list the selected tab
+// wants and the maximum quantities are asked for again.
+void CTradeInfoDlg::AskAgainAfterReconnect() {
+  m_entry.RequeryMax();  // the assets reply asks for the maxima
+  g_ClientAsk.ReqQueryAssets(Tagged(m_data.CurrentTag()), m_nAccountId);
+  const ListQuery wanted = m_data.WantedList();
+  // The trade tab shows no such list: the one wanted is that of the tab left.
+  if (CurrentTab() == kTabTrade || wanted.ask == 0 || wanted.account != m_nAccountId) return;
+  QueryList(wanted.ask, wanted.from, wanted.to);
 }
 
 bool CTradeInfoDlg::OnTradeResponse(const RequestTag& tag, const MsgBody&, const std::string& payload,
@@ -620,10 +637,10 @@ void CTradeInfoDlg::ChooseStock(const StockCode& code) {
   const int length = ::GetWindowTextLengthA(m_editCode.m_hWnd);
   m_editCode.SetSel(length, length);
   if (!changed) return;
-  // Nothing of the previous stock's price stays: the edit waits for this stock's first push.
+  // Nothing of the previous stock's price stays: the edit waits for this stock's first
+  // push, which also asks for the maximum quantities at that price.
   InvalidateRect(&m_rcMaxQty, TRUE);
   if (!m_editPrice.IsCueShown()) m_editPrice.ShowCueText(TRUE);
-  RequestMaxQuantities();
 }
 
 LRESULT CTradeInfoDlg::OnPickStock(WPARAM wParam, LPARAM) {

@@ -35,6 +35,8 @@ class CTradeInfoDlg : public CSkinDialog {
   void SelectAccount(int userId);
   void QueryCurrent();
   void QueryHistory(int fromYmd, int toYmd);
+  // The link is back: asks again for what the panel shows (nothing of it survived the drop).
+  void AskAgainAfterReconnect();
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
@@ -116,6 +118,8 @@ class CTradeInfoDlg : public CSkinDialog {
   bool OnPanKouPush(const MsgBody& header, const std::string& payload, const std::int64_t& askType,
                     const std::int64_t& result);
   AskCallback Tagged(const RequestTag& tag);
+  // Sends the list query `ask` (the dates for the history and fund-bill queries) as the one wanted.
+  void QueryList(int ask, int fromYmd, int toYmd);
   void SendOrder(int side);
   // Orders and cancels go out only over a connected link, never queued for a reconnect
   // the user would not see coming: false (with the network-failure box) when it is down.

@@ -8,10 +8,11 @@
 #include "LookupIds.h"
 #include "LookupMessages.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
-#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "RequestBuilders.h"
 #include "TradeLayout.h"
 #include "TradeRows.h"
+#include "WatchChange.h"
+#include "app/NetworkFailureBox.h"
 #include "skin/SkinMessages.h"
 #include "skin/SkinTreeUserSink.h"
 #include "skin/UiTheme.h"
@@ -228,9 +229,8 @@ bool CTradeManageDlg::OnSelfStockResponse(const int& account, const MsgBody&, co
     PostMessage(um::UM_DATA_ARRIVED, Ask::kSelfStockId, 0);
   } else if (askType == Ask::kUpdateSelfStockId) {
     if (account != static_cast<int>(m_nWatchUser.load())) return true;
-    ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_RES reply;
-    if (ReadReply(payload, result, &reply) && reply.m_errcode() == 0)
-      PostMessage(um::UM_DATA_ARRIVED, Ask::kUpdateSelfStockId, 0);
+    const WatchChangeEffect effect = WatchChangeEffectOf(payload, result);
+    if (effect != kWatchChangeNone) PostMessage(um::UM_DATA_ARRIVED, Ask::kUpdateSelfStockId, effect);
   }
   return true;
 }
@@ -245,17 +245,29 @@ void CTradeManageDlg::ShowWatchList() {
   if (m_detailView.m_hWnd) m_detailView.SetWatchList(watch);
 }
 
-LRESULT CTradeManageDlg::OnDataArrived(WPARAM wParam, LPARAM) {
+// The outcome of a watch-list change, from this page or the detail view, carries its
+// WatchChangeEffect in lParam.
+LRESULT CTradeManageDlg::OnDataArrived(WPARAM wParam, LPARAM lParam) {
   if (wParam == static_cast<WPARAM>(Ask::kSelfStockId)) {
     ShowWatchList();
   } else if (wParam == static_cast<WPARAM>(Ask::kUpdateSelfStockId)) {
-    RequestWatchList();
+    // A lost change may or may not have been made: the list is asked for again at the
+    // reconnect (OnReconnected), and until then the user knows it did not go through.
+    if (lParam == kWatchChangeLost)
+      ShowNetworkFailureBox(this);
+    else
+      RequestWatchList();
   }
   return 0;
 }
 
 LRESULT CTradeManageDlg::OnRemoveWatch(WPARAM wParam, LPARAM) {
   if (!wParam) return 0;
+  // Never held for a reconnect: by then the user may be on another account.
+  if (!g_ClientAsk.IsLinkUp()) {
+    ShowNetworkFailureBox(this);
+    return 0;
+  }
   const std::vector<StockCode> codes = {*reinterpret_cast<const StockCode*>(wParam)};
   const int account = static_cast<int>(m_nWatchUser.load());
   g_ClientAsk.ReqUpdateSelfStockId(BindTagged(m_askOwner, this, &CTradeManageDlg::OnSelfStockResponse, account),
@@ -263,8 +275,12 @@ LRESULT CTradeManageDlg::OnRemoveWatch(WPARAM wParam, LPARAM) {
   return 0;
 }
 
+// Nothing asked before the drop is answered after it: the chart, the watch list (which a
+// change lost with the link may have altered) and the trading panel ask again.
 LRESULT CTradeManageDlg::OnReconnected(WPARAM, LPARAM) {
   if (m_detailView.m_hWnd) m_detailView.GetDayLineView()->Reload();
+  RequestWatchList();
+  if (m_tradePanel.m_hWnd) m_tradePanel.AskAgainAfterReconnect();
   return 0;
 }
 

@@ -32,6 +32,10 @@ class CTradeManageDlg : public CDlgControlItem {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The reply to a watch-list request or change made for `account` (pool thread): one for
+  // an account no longer selected changes nothing.
+  bool OnSelfStockResponse(const int& account, const MsgBody& header, const std::string& payload,
+                           const std::int64_t& askType, const std::int64_t& result);
 
   CSkinTreeCtrl m_tree;
   CSkinEdit m_editSearch;
@@ -65,8 +69,6 @@ class CTradeManageDlg : public CDlgControlItem {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool OnSelfStockResponse(const int& account, const MsgBody& header, const std::string& payload,
-                           const std::int64_t& askType, const std::int64_t& result);
   void RequestWatchList();
   // Hands a copy of the account's watch list to the watch list and the detail view.
   void ShowWatchList();

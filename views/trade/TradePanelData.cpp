@@ -101,6 +101,11 @@ RequestTag TradePanelData::WantList(int ask, int from, int to) {
   return tag;
 }
 
+ListQuery TradePanelData::WantedList() const {
+  ReadGuard guard(&lock_);
+  return wanted_;
+}
+
 RequestTag TradePanelData::CurrentTag() const {
   RequestTag tag;
   tag.account = account_.load();

@@ -65,6 +65,8 @@ class TradePanelData {
   // the tag to send it with. Set before the query goes out, whether the channel takes it
   // or refuses it as a repeat of one still waiting.
   RequestTag WantList(int ask, int from = 0, int to = 0);
+  // The list query last wanted for the selected account (ask 0: none since the selection).
+  ListQuery WantedList() const;
   // For requests that do not fill a list.
   RequestTag CurrentTag() const;
 

@@ -42,22 +42,7 @@ class PanelHost : public WindowHost {
 // A click and a right click on a row, then the one entry of its menu ("平仓" or "撤单"); the
 // confirmation box that follows.
 HWND ConfirmFromMenu(HWND host, HWND list, int index) {
-  RECT row = {LVIR_BOUNDS};
-  ::SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
-  const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-  ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);  // the row is selected first
-  ::PostMessageA(list, WM_LBUTTONUP, 0, at);
-  ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
-  ::PostMessageA(list, WM_RBUTTONUP, 0, at);
-  HWND menu = WaitForWindow(::GetWindowThreadProcessId(host, nullptr), [](HWND w) {
-    char cls[16] = {};
-    ::GetClassNameA(w, cls, sizeof cls);
-    return std::string(cls) == "#32768";
-  }, 5000);
-  if (!menu) return nullptr;
-  PostKey(menu, VK_DOWN);
-  PostKey(menu, VK_RETURN);
-  return WaitForResultBox();
+  return ChooseFromRowMenu(host, list, index) ? WaitForResultBox() : nullptr;
 }
 
 std::string SomeTicker() {
@@ -459,18 +444,7 @@ TEST_F(TradeInfoTest, NoOrderOrCancelIsHeldForTheReconnect) {
     ClickTab(tabs, kTabCancel);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }));
     const std::size_t orders = CountFrames(Ask::kEntrust), cancels = CountFrames(Ask::kCancellation);
-    struct LinkCut {
-      LinkCut() {
-        Server().SetPortMode(ServerPort(), PortMode::Refuse);
-        Server().KillConnections();
-      }
-      ~LinkCut() { Restore(); }
-      void Restore() {
-        if (cut) Server().SetPortMode(ServerPort(), PortMode::Normal);
-        cut = false;
-      }
-      bool cut = true;
-    } link;
+    LinkCut link;
     ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
 
     PostKey(list, VK_ESCAPE);  // cancels the first row at once, when it can

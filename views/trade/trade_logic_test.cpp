@@ -387,15 +387,23 @@ TEST(OrderEntryState, PushesAndThePriceEdit) {
 
 TEST(OrderEntryState, MaximumQuantityQueries) {
   OrderEntryState s(StockCode("USBABA"));
+  EXPECT_FALSE(s.OnPriceChange("", 0).send) << "market mode: no price yet, nothing to reckon with";
   MaxQuantityQuery q = s.OnPriceChange("", 80);
-  EXPECT_TRUE(q.send);
+  EXPECT_TRUE(q.send) << "the stock's first price asks";
   EXPECT_EQ(q.priceType, 1);
   EXPECT_EQ(q.code.Text(), "USBABA");
+  EXPECT_DOUBLE_EQ(q.price, 80);
   EXPECT_FALSE(s.OnPriceChange("", 81).send) << "market mode asks once per stock";
   s.RequeryMax();
   EXPECT_TRUE(s.OnPriceChange("", 81).send) << "and again after an account change";
   s.SetCode(StockCode("USAAPL"));
-  EXPECT_TRUE(s.OnPriceChange("", 81).send);
+  s.RequeryMax();
+  EXPECT_FALSE(s.OnPriceChange("", 0).send) << "another stock waits for its own price";
+  q = s.OnPriceChange("", 190);
+  EXPECT_TRUE(q.send);
+  EXPECT_EQ(q.code.Text(), "USAAPL");
+  EXPECT_DOUBLE_EQ(q.price, 190);
+  EXPECT_FALSE(s.OnPriceChange("", 191).send) << "the account change was answered by that ask";
 
   s.OnPriceTypeChange(PriceMode::Limit, 0);
   q = s.OnPriceChange("12.5", 0);

@@ -1,15 +1,17 @@
 // The trade page in a host window against the in-process test server: what it asks for
-// at start, the watch list's refresh, choosing an account by search and stocks one after
-// the other, and a picture of the whole page.
+// at start, the watch list's refresh and changes, choosing an account by search and stocks
+// one after the other, what it asks for again when the link is back, and pictures.
 #include <gtest/gtest.h>
 
 #include "TradeManageDlg.h"
 
+#include <functional>
 #include <string>
 
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
+#include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "LookupIds.h"
 #include "LookupMessages.h"
@@ -263,6 +265,178 @@ TEST_F(TradePageTest, AFailedWatchListLeavesThePreviousAccountsListOffScreen) {
     Server().ClearReactions();
     SelectBySearch(host.m_page, "trader2");
     EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 5; })) << "a working reply fills it";
+  });
+}
+
+// With the link down 加自选 / 删自选 (the detail view's button and the watch list's menu)
+// are refused on the spot with the network-failure box, and nothing is held back: a change
+// made for trader1 never goes out once the user has moved on to trader2 and the link is back.
+TEST_F(TradePageTest, WatchListChangesAreRefusedWhileTheLinkIsDownAndNoneIsHeld) {
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  ReconnectNotices notices(page.m_hWnd);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    const HWND watch = Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST);
+    const HWND button = Item(page.m_detailView.m_hWnd, IDC_KLINE_WATCH);
+    const std::size_t asked = CountFrames(Ask::kSelfStockId, kTrader1);
+    SelectBySearch(page, "trader1");
+    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, 10000, kTrader1));
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) == 5; })) << "trader1's watch list";
+    const std::size_t changes = CountFrames(Ask::kUpdateSelfStockId);
+    LinkCut link;
+    ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
+
+    PostClick(button);  // 加自选 or 删自选, as the shown stock is or is not watched
+    HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr) << "the button tells at once";
+    EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
+    SaveScreenshot(box, L"watch_change_link_down.png");
+    PostClick(::GetDlgItem(box, IDOK));
+    ASSERT_TRUE(WaitForGone(box));
+
+    ASSERT_TRUE(ChooseFromRowMenu(host.m_host.m_hWnd, watch, 1)) << "删除自选 on a row";
+    box = WaitForResultBox();
+    ASSERT_NE(box, nullptr) << "the menu tells at once";
+    EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
+    PostClick(::GetDlgItem(box, IDOK));
+    ASSERT_TRUE(WaitForGone(box));
+    EXPECT_EQ(ListRows(watch), 5) << "the list on screen is the server's";
+
+    SelectBySearch(page, "trader2");
+    ASSERT_TRUE(WaitUntil([&] { return page.m_nWatchUser.load() == kTrader1 + 1; }));
+    link.Restore();
+    ASSERT_TRUE(WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 5; })) << "trader2's list once the link is back";
+    // A query asked now reaches the server after anything held from before.
+    const std::size_t deals = CountFrames(Ask::kQryDeal, kTrader1 + 1);
+    ClickTab(Item(page.m_tradePanel.m_hWnd, IDC_TRADE_FUNCTION_TABS), kTabDeals);
+    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, 10000, kTrader1 + 1));
+    EXPECT_EQ(CountFrames(Ask::kUpdateSelfStockId), changes) << "no change went out, for any account";
+    EXPECT_TRUE(CloseResultBoxes(500).empty());
+  });
+}
+
+// A change whose outcome the link took with it (written and unanswered, or never written)
+// is reported with the network-failure box, from the page's menu as from the detail view's
+// button, and the list is asked for again once the link is back, so the screen never keeps
+// claiming what the server may not hold. An outcome for an account no longer selected
+// changes nothing.
+TEST_F(TradePageTest, AChangeLostWithTheLinkIsReportedAndTheListAskedForAgain) {
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  ReconnectNotices notices(page.m_hWnd);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST)) == 5; }));
+    // The outcomes the channel reports at a drop, handed to the reply callbacks as it would.
+    const MsgBody header;
+    const std::string none;
+    const std::int64_t change = Ask::kUpdateSelfStockId;
+    const struct {
+      const char* who;
+      std::function<void(int account, std::int64_t result)> feed;
+    } callbacks[] = {
+        {"the detail view's button",
+         [&](int account, std::int64_t result) {
+           page.m_detailView.OnWatchChangeResponse(account, header, none, change, result);
+         }},
+        {"the watch list's menu",
+         [&](int account, std::int64_t result) { page.OnSelfStockResponse(account, header, none, change, result); }},
+    };
+    for (const auto& c : callbacks) {
+      for (std::int64_t result : {std::int64_t{kAskOutcomeUnknown}, std::int64_t{kAskNotSent}}) {
+        SCOPED_TRACE(std::string(c.who) + ", result " + std::to_string(result));
+        c.feed(kTrader1, result);
+        EXPECT_EQ(WaitForResultBox(1000), nullptr) << "a change for an account no longer shown";
+        c.feed(kManager, result);
+        HWND box = WaitForResultBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
+        PostClick(::GetDlgItem(box, IDOK));
+        ASSERT_TRUE(WaitForGone(box));
+      }
+    }
+    const std::size_t asked = CountFrames(Ask::kSelfStockId, kManager);
+    {
+      LinkCut link;
+      ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
+    }
+    ASSERT_TRUE(WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 15000));
+    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, 10000, kManager)) << "the list, asked for again";
+  });
+}
+
+// A list query refused as a repeat of one in flight, and that one lost with the link: once
+// the link is back the panel asks again for the list it still wants, so the 撤单 list fills
+// without a click.
+TEST_F(TradePageTest, AListWhoseQueryWasLostWithTheLinkIsAskedForAgain) {
+  const int account = kTrader1 + 6;  // an account of its own: no other test changes its book
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  ReconnectNotices notices(page.m_hWnd);
+  CTradeInfoDlg& panel = page.m_tradePanel;
+  panel.SelectAccount(account);
+  host.Run([&] {
+    const HWND tabs = Item(panel.m_hWnd, IDC_TRADE_FUNCTION_TABS), list = Item(panel.m_hWnd, IDC_TRADE_ORDERS);
+    ClickTab(tabs, kTabCancel);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 0; })) << "the account's open orders";
+    Reaction never;
+    never.kind = Reaction::Never;
+    Server().SetReaction(Ask::kQryEntrust, never);
+    const std::size_t asked = CountFrames(Ask::kQryEntrust, account);
+    ClickTab(tabs, kTabOrders);
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, asked + 1, 10000, account)) << "the orders query, unanswered";
+    ClickTab(tabs, kTabCancel);  // the same query: refused as its repeat
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 0; }));
+    Server().ClearReactions();
+    Server().KillConnections();
+    EXPECT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }, 15000)) << "the cancel list fills after the reconnect";
+    EXPECT_GE(CountFrames(Ask::kQryEntrust, account), asked + 2);
+  });
+}
+
+// In 市价 mode another stock's maximum quantities are asked at its first pushed price (the
+// server reckons at the price asked), and asked again after a reconnect.
+TEST_F(TradePageTest, InMarketModeTheMaximumIsAskedAtTheFirstPushedPrice) {
+  const std::vector<std::string> tickers = Tickers(3);
+  ASSERT_EQ(tickers.size(), 3u);
+  const std::string code = "US" + tickers[2];
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  ReconnectNotices notices(page.m_hWnd);
+  CTradeInfoDlg& panel = page.m_tradePanel;
+  auto maxima = [&] {
+    std::vector<double> prices;
+    for (const ReceivedFrame& f : Server().Frames()) {
+      ZQ::ZQ_NQR_ASK_USATRA_GET_CANSELLBUY_NUM_REQ q;
+      if (f.askType == static_cast<std::uint64_t>(Ask::kCanSellBuyNum) && q.ParseFromString(f.payload) &&
+          std::string(q.m_stockid().c_str()) == code && q.m_userid() == kTrader1)  // sent NUL-padded
+        prices.push_back(q.m_price());
+    }
+    return prices;
+  };
+  host.Run([&] {
+    SelectBySearch(page, "trader1");
+    ASSERT_TRUE(WaitUntil([&] { return panel.m_data.Account() == kTrader1; }));
+    Server().StartPushes(5);
+    TypeText(Item(panel.m_hWnd, IDC_TRADE_CODE), tickers[2]);
+    PostKey(Item(panel.m_hWnd, IDC_TRADE_CODE), VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !maxima().empty(); })) << "asked once the stock has a price";
+    const std::vector<double> first = maxima();
+    EXPECT_GT(first.front(), 0) << "at the pushed price, not at none";
+    int buy = 0, sell = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      panel.m_data.MaxQuantities(&buy, &sell);
+      return buy > 0;
+    })) << "what trader1's cash buys at that price";
+    SaveScreenshot(host.m_host.m_hWnd, L"trade_page_market_maximum.png");
+
+    Server().KillConnections();
+    EXPECT_TRUE(WaitUntil([&] { return maxima().size() > first.size(); }, 15000)) << "asked again after the reconnect";
+    const std::vector<double> all = maxima();
+    for (double price : all) EXPECT_GT(price, 0);
+    Server().StopPushes();
   });
 }
 

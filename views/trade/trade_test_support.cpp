@@ -6,6 +6,7 @@
 
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
+#include "LookupMessages.h"
 #include "app/LoginResultDlg.h"
 #include "app_test_support.h"
 #include "UserStore.h"
@@ -137,6 +138,64 @@ std::vector<std::string> CloseResultBoxes(DWORD timeoutMs) {
     if (!WaitForGone(box)) break;
   }
   return texts;
+}
+
+LinkCut::LinkCut() {
+  Server().SetPortMode(ServerPort(), PortMode::Refuse);
+  Server().KillConnections();
+}
+
+void LinkCut::Restore() {
+  if (cut_) Server().SetPortMode(ServerPort(), PortMode::Normal);
+  cut_ = false;
+}
+
+ReconnectNotices::ReconnectNotices(HWND window) {
+  g_ClientAsk.SetConnectStateCallback([window](int state) {
+    if (state == 1) ::PostMessageA(window, um::UM_RECONNECTED, 0, 0);
+  });
+}
+
+ReconnectNotices::~ReconnectNotices() { g_ClientAsk.SetConnectStateCallback(ConnectStateCallback()); }
+
+bool ChooseFromRowMenu(HWND host, HWND list, int index) {
+  RECT row = {LVIR_BOUNDS};
+  ::SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+  const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);  // the row is selected first
+  ::PostMessageA(list, WM_LBUTTONUP, 0, at);
+  ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  ::PostMessageA(list, WM_RBUTTONUP, 0, at);
+  HWND menu = WaitForWindow(::GetWindowThreadProcessId(host, nullptr), [](HWND w) {
+    char cls[16] = {};
+    ::GetClassNameA(w, cls, sizeof cls);
+    return std::string(cls) == "#32768";
+  }, 5000);
+  if (!menu) return false;
+  PostKey(menu, VK_DOWN);
+  PostKey(menu, VK_RETURN);
+  return true;
+}
+
+ResultBoxesClosedAtEnd::~ResultBoxesClosedAtEnd() {
+  // Boxes opened inside another's modal loop: each gets its OK at once, so that the inner
+  // one can end and let the outer one end too.
+  for (int round = 0; round < 20; ++round) {
+    std::vector<HWND> boxes;
+    ::EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(w, &pid);
+          if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
+              dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)))
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&boxes));
+    if (boxes.empty()) return;
+    for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
+    ::Sleep(100);
+  }
 }
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }

@@ -45,6 +45,35 @@ std::string ResultBoxText(HWND box);
 // Closes with OK every result box that shows within `timeoutMs` of the last one (boxes
 // that open while another is up included); their texts, in the order they were closed.
 std::vector<std::string> CloseResultBoxes(DWORD timeoutMs = 1500);
+// Closes the result boxes left open when it goes (a failed check included), so that no
+// modal loop outlives the test.
+struct ResultBoxesClosedAtEnd {
+  ~ResultBoxesClosedAtEnd();
+};
+
+// Drops the link and keeps it down (the server refuses connects) until Restore or the end
+// of the scope.
+class LinkCut {
+ public:
+  LinkCut();
+  ~LinkCut() { Restore(); }
+  void Restore();
+
+ private:
+  bool cut_ = true;
+};
+
+// For as long as it lives, `window` is told when the link is up again (UM_RECONNECTED),
+// as the main window tells the trade page.
+class ReconnectNotices {
+ public:
+  explicit ReconnectNotices(HWND window);
+  ~ReconnectNotices();
+};
+
+// Selects row `index` of `list` with a click, right-clicks it and takes the one entry of
+// the menu that opens; false when no menu opened.
+bool ChooseFromRowMenu(HWND host, HWND list, int index);
 
 HWND Item(HWND dialog, int id);
 void ClickTab(HWND tabs, int index);
