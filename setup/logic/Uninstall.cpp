@@ -1,8 +1,23 @@
 #include "setup/logic/Uninstall.h"
 
+#include <algorithm>
+#include <set>
+
 #include "setup/logic/InstallPaths.h"
+#include "setup/logic/InstallRecord.h"
 
 namespace zqsetup {
+namespace {
+
+// Separators of a path ("\" characters of their own).
+std::size_t Depth(const std::string& path) {
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < path.size(); i += IsGbkLeadByte(path[i]) && i + 1 < path.size() ? 2 : 1)
+    if (path[i] == '\\') ++depth;
+  return depth;
+}
+
+}  // namespace
 
 std::string TargetFolderOf(const std::string& target) {
   const std::size_t slash = LastSeparator(target, '\\');
@@ -28,10 +43,12 @@ std::string DeleteBatchText(const std::string& folder) {
   }
   const std::string uninstaller = "\"" + JoinInstallPath(quoted, kUninstallerExe) + "\"";
   // Delayed expansion, when cmd's settings turn it on, would read "!x!" in
-  // the folder as a variable: the batch turns it off for itself. "rd" stops
-  // at a file in use, so it waits (up to ten rounds) until the uninstaller's
-  // file can go, and one round more for the rest of its ending (under Wine
-  // the file goes before the images it held are let go).
+  // the folder as a variable: the batch turns it off for itself. It waits
+  // (up to ten rounds) until the uninstaller's file can go, and one round
+  // more for the rest of its ending (under Wine the file goes before the
+  // images it held are let go). The batch file deletes itself on the line of
+  // the "rd" (cmd has read that line whole), so that the folder is empty then
+  // unless the user keeps files of their own in it.
   return "setlocal DisableDelayedExpansion\r\n"
          "set n=0\r\n"
          ":wait\r\n"
@@ -40,7 +57,41 @@ std::string DeleteBatchText(const std::string& folder) {
          "del /f /q " + uninstaller + "\r\n"
          "if exist " + uninstaller + " if %n% lss 10 goto wait\r\n"
          "ping 127.0.0.1 -n 3\r\n"
-         " rd /s /q \"" + quoted + "\"";
+         "del /f /q \"" + JoinInstallPath(quoted, kBatchFile) + "\" & rd \"" + quoted + "\"";
+}
+
+RemovalPlan PlanRemoval(const std::vector<std::string>& names) {
+  RemovalPlan plan;
+  std::set<std::string> files, folders;  // their keys
+  const auto addFolder = [&](const std::string& folder) {
+    if (!folder.empty() && folders.insert(NameKey(folder)).second) plan.folders.push_back(folder);
+  };
+  const auto addFile = [&](const std::string& file) {
+    const std::string key = NameKey(file);
+    if (key == NameKey(kUninstallerExe) || key == NameKey(kRecordFile) || !files.insert(key).second) return;
+    plan.files.push_back(file);
+  };
+  for (const std::string& name : names) {
+    const std::string path = WithBackslashes(name);
+    const bool folder = !path.empty() && path.back() == '\\';
+    if (!folder) addFile(path);
+    // The folder itself and each one above it.
+    for (std::string up = TrimTrailingBackslashes(folder ? path : TargetFolderOf(path)); !up.empty();
+         up = TargetFolderOf(up))
+      addFolder(up);
+  }
+  for (const std::string& file : ClientWrittenFiles()) addFile(file);
+  std::stable_sort(plan.folders.begin(), plan.folders.end(), [](const std::string& a, const std::string& b) {
+    return Depth(a) > Depth(b);
+  });
+  return plan;
+}
+
+std::string LeftoverText(const std::vector<std::string>& left) {
+  if (left.empty()) return std::string();
+  std::string text = "无法删除 " + left.front();
+  if (left.size() > 1) text += " 等" + std::to_string(left.size()) + "个文件";
+  return text;
 }
 
 }  // namespace zqsetup
