@@ -34,6 +34,21 @@ std::string UninstallerWorkingFolder(const std::string& exePath) {
   return at == std::string::npos ? std::string() : exePath.substr(0, at);
 }
 
+const std::vector<std::string>& UninstallerImages() {
+  static const std::vector<std::string> images = {kUninstallButtonImage, kUninstallCloseImage, kProgressBackImage,
+                                                  kProgressFillImage, kProgressShimmerImage};
+  return images;
+}
+
+bool GoesLast(const std::string& relative) {
+  const std::string key = NameKey(relative);
+  for (const char* name : {kUninstallerExe, kRecordFile, kBatchFile})
+    if (key == NameKey(name)) return true;
+  for (const std::string& image : UninstallerImages())
+    if (key == NameKey(image)) return true;
+  return false;
+}
+
 std::string DeleteBatchText(const std::string& folder) {
   if (folder.empty() || folder.find_first_of("\"\r\n") != std::string::npos) return std::string();
   std::string quoted;
@@ -42,6 +57,12 @@ std::string DeleteBatchText(const std::string& folder) {
     if (c == '%') quoted += '%';
   }
   const std::string uninstaller = "\"" + JoinInstallPath(quoted, kUninstallerExe) + "\"";
+  // The uninstaller's images and the folders holding them, once it has let them go.
+  std::string images;
+  for (const std::string& image : UninstallerImages())
+    images += "del /f /q \"" + JoinInstallPath(quoted, image.c_str()) + "\"\r\n";
+  for (const std::string& sub : PlanRemoval(UninstallerImages()).folders)
+    images += "rd \"" + JoinInstallPath(quoted, sub.c_str()) + "\"\r\n";
   // Delayed expansion, when cmd's settings turn it on, would read "!x!" in
   // the folder as a variable: the batch turns it off for itself. It waits
   // (up to ten rounds) until the uninstaller's file can go, and one round
@@ -56,7 +77,8 @@ std::string DeleteBatchText(const std::string& folder) {
          "set /a n+=1\r\n"
          "del /f /q " + uninstaller + "\r\n"
          "if exist " + uninstaller + " if %n% lss 10 goto wait\r\n"
-         "ping 127.0.0.1 -n 3\r\n"
+         "ping 127.0.0.1 -n 3\r\n" +
+         images +
          "del /f /q \"" + JoinInstallPath(quoted, kBatchFile) + "\" & rd \"" + quoted + "\"";
 }
 
@@ -67,9 +89,7 @@ RemovalPlan PlanRemoval(const std::vector<std::string>& names) {
     if (!folder.empty() && folders.insert(NameKey(folder)).second) plan.folders.push_back(folder);
   };
   const auto addFile = [&](const std::string& file) {
-    const std::string key = NameKey(file);
-    if (key == NameKey(kUninstallerExe) || key == NameKey(kRecordFile) || !files.insert(key).second) return;
-    plan.files.push_back(file);
+    if (!GoesLast(file) && files.insert(NameKey(file)).second) plan.files.push_back(file);
   };
   for (const std::string& name : names) {
     const std::string path = WithBackslashes(name);

@@ -311,6 +311,15 @@ TEST(SetupUninstall, BatchText) {
            "del /f /q \"" + quoted + "\\zqunsetup.exe\"\r\n"
            "if exist \"" + quoted + "\\zqunsetup.exe\" if %n% lss 10 goto wait\r\n"
            "ping 127.0.0.1 -n 3\r\n"
+           // The uninstaller's images, which it held until it ended, and their folders when empty.
+           "del /f /q \"" + quoted + "\\Res\\button\\done.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\button\\uninstall_close.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\progress\\progress_bg.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\progress\\Contrast.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\progress\\Sip.png\"\r\n"
+           "rd \"" + quoted + "\\Res\\button\"\r\n"
+           "rd \"" + quoted + "\\Res\\progress\"\r\n"
+           "rd \"" + quoted + "\\Res\"\r\n"
            "del /f /q \"" + quoted + "\\del.bat\" & rd \"" + quoted + "\"";
   };
   EXPECT_EQ(DeleteBatchText("C:\\vivevir"), batch("C:\\vivevir"));

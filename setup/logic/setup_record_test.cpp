@@ -106,19 +106,28 @@ TEST(SetupRecord, LongestFolderCoversEveryPathTheProgramsBuild) {
   EXPECT_EQ(MaxInstallFolderBytes({std::string(240, 'n')}), 259u - 1 - 240 - 5);
 }
 
+// The uninstaller, its record and the images it shows go after it, by the batch file.
 TEST(SetupUninstall, RemovesTheRecordsFilesTheClientsAndEmptyFolders) {
   const RemovalPlan plan = PlanRemoval(
-      {"Tavrin.exe", "Res/", "Res/button/", "Res/button/done.png", "res/\xDF\x5C/x.png", "zqunsetup.exe",
-       "zqsetup.lst", "config.ini", "Res/login/bg.png"});
+      {"Tavrin.exe", "Res/", "Res/button/", "Res/button/done.png", "Res/Button/x.png", "res/\xDF\x5C/x.png",
+       "zqunsetup.exe", "zqsetup.lst", "config.ini", "Res/login/bg.png", "Res/progress/Sip.png"});
   EXPECT_EQ(plan.files,
-            (Names{"Tavrin.exe", "Res\\button\\done.png", "res\\\xDF\x5C\\x.png", "config.ini", "Res\\login\\bg.png",
+            (Names{"Tavrin.exe", "Res\\Button\\x.png", "res\\\xDF\x5C\\x.png", "config.ini", "Res\\login\\bg.png",
                    "user.dat", "user.key", "stockname.data", "zqsetup.exe", "stockname.data.tmp",
                    "zqsetup.exe.part"}));
   // Deepest first; the folders holding files count too.
   // "res" and "Res" are one folder.
-  EXPECT_EQ(plan.folders, (Names{"Res\\button", "res\\\xDF\x5C", "Res\\login", "Res"}));
+  EXPECT_EQ(plan.folders, (Names{"Res\\button", "res\\\xDF\x5C", "Res\\login", "Res\\progress", "Res"}));
   EXPECT_TRUE(PlanRemoval({}).folders.empty());
   EXPECT_EQ(PlanRemoval({}).files.size(), ClientWrittenFiles().size());
+}
+
+TEST(SetupUninstall, WhatGoesAfterTheUninstaller) {
+  for (const char* last : {"zqunsetup.exe", "ZQUNSETUP.EXE", "zqsetup.lst", "del.bat", "Res\\button\\done.png",
+                           "res/BUTTON/uninstall_close.png", "Res\\progress\\Sip.png"})
+    EXPECT_TRUE(GoesLast(last)) << last;
+  for (const char* other : {"Tavrin.exe", "Res\\button\\other.png", "notes.txt", "Res", "Res\\progress"})
+    EXPECT_FALSE(GoesLast(other)) << other;
 }
 
 TEST(SetupUninstall, WhatStayedIsNamed) {

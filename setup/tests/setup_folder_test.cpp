@@ -99,7 +99,7 @@ TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
     zqsetup::FolderCheck check;
   } holding[] = {
       {"C:\\photos", {{"a.jpg", "x"}}, zqsetup::FolderCheck::kNotEmpty},
-      {"C:\\data", {{"Tavrin.exe", "x"}, {"notes.txt", "x"}}, zqsetup::FolderCheck::kNotEmpty},
+      {"C:\\copied", {{"Tavrin.exe", "x"}, {"notes.txt", "x"}}, zqsetup::FolderCheck::kNotEmpty},
       {"C:\\nested", {{"Tavrin.exe", "x"}, {"Res\\mine.png", "x"}}, zqsetup::FolderCheck::kNotEmpty},
       {"C:\\empty", {}, zqsetup::FolderCheck::kOk},
       {"C:\\norecord", {{"Tavrin.exe", "x"}, {"Res\\button\\done.png", "x"}, {"user.dat", "x"}, {"Tavrin.exe~0000", "x"}},
@@ -203,7 +203,7 @@ TEST(SetupFolder, TheBatchFileRemovesABangFolderWithDelayedExpansionOn) {
   ::CreateDirectoryA(parent.c_str(), nullptr);
   ::CreateDirectoryA(folder.c_str(), nullptr);
   ASSERT_TRUE(WriteWholeFile(parent + "\\keep.txt", "the user's"));
-  ASSERT_TRUE(WriteWholeFile(folder + "\\Tavrin.exe", "ours"));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\zqunsetup.exe", "ours"));  // what the batch file removes itself
   // Kept outside the folder here: Wine's cmd does not run a batch file whose own path holds a '!'
   // under /V:ON.
   const std::string batch = "C:\\bang-del.bat";
@@ -254,7 +254,8 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
     ::Sleep(300);
     EXPECT_TRUE(Screenshot(wnd, L"uninstall_failed.png"));
     EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
-    EXPECT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+    EXPECT_TRUE(FileExists(folder + "\\zqunsetup.exe"));
+    EXPECT_TRUE(FileExists(folder + "\\zqsetup.lst"));
     ASSERT_TRUE(::RemoveDirectoryA((folder + "\\del.bat").c_str()));
     ClickControl(button);  // 重试
     ASSERT_TRUE(uninstall.WaitExit(10000));
@@ -300,6 +301,10 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
     ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
     ASSERT_TRUE(setup.WaitExit(10000));
   }
+  // The prefix as it was for the tests after this one: a lasting key, room for the link.
+  zqsetup::DeleteUninstallEntry();
+  EXPECT_EQ(::RegDeleteKeyA(HKEY_CURRENT_USER, uninstallKey.c_str()), ERROR_SUCCESS);
+  EXPECT_TRUE(::RemoveDirectoryA(desktopLink.c_str()));
 }
 
 // Distinct colours of a window as the screen shows it: a skinned window draws

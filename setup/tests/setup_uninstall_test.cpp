@@ -187,11 +187,11 @@ TEST(SetupUninstall, TheUsersFilesInTheFolderSurvive) {
   const std::string notes = "\xCE\xD2\xB5\xC4\xB1\xCA\xBC\xC7.txt";  // 我的笔记.txt
   const std::vector<std::pair<std::string, std::string>> mine = {
       {notes, "mine"},         {"backup\\trades.csv", "1,2"}, {"my notes.txt", "mine too"},
-      {"readonly.txt", "ro"},  {"Res\\mine.png", "png"},      {"Res\\button\\ro.png", "ro png"},
+      {"readonly.txt", "ro"},  {"Res\\mine.png", "png"},      {"Res\\Button\\ro.png", "ro png"},
   };
   ::CreateDirectoryA((folder + "\\backup").c_str(), nullptr);
   for (const auto& [name, data] : mine) ASSERT_TRUE(WriteWholeFile(folder + "\\" + name, data)) << name;
-  for (const char* ro : {"readonly.txt", "Res\\button\\ro.png"})
+  for (const char* ro : {"readonly.txt", "Res\\Button\\ro.png"})
     ASSERT_TRUE(::SetFileAttributesA((folder + "\\" + ro).c_str(), FILE_ATTRIBUTE_READONLY));
 
   Program uninstall;

@@ -64,6 +64,28 @@ bool RemoveSuiteFile(const std::string& path) {
   return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
+// Does `folder` (the install folder, or `relative` below it) hold anything
+// but what goes after the uninstaller? An empty folder left is the user's.
+bool HoldsOtherThanLast(const std::string& folder, const std::string& relative) {
+  WIN32_FIND_DATAA found;
+  const std::string base = relative.empty() ? folder : zqsetup::JoinInstallPath(folder, relative.c_str());
+  HANDLE find = ::FindFirstFileA((base + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool other = false, empty = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    empty = false;
+    const std::string path = relative.empty() ? name : relative + "\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      other = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || HoldsOtherThanLast(folder, path);
+    else
+      other = !zqsetup::GoesLast(path);
+  } while (!other && ::FindNextFileA(find, &found));
+  ::FindClose(find);
+  return other || (empty && !relative.empty());
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CzqunsetupDlg, CSkinDialog)
@@ -127,18 +149,17 @@ BOOL CzqunsetupDlg::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
 
-  m_btnUninstall.SetImages("Res\\button\\done.png", "Res\\button\\done.png", "Res\\button\\done.png",
-                           "Res\\button\\done.png");
+  using namespace zqsetup;
+  m_btnUninstall.SetImages(kUninstallButtonImage, kUninstallButtonImage, kUninstallButtonImage, kUninstallButtonImage);
   m_btnUninstall.SetParentDC(GetMemDC());
-  m_btnClose.SetImages("Res\\button\\uninstall_close.png", "Res\\button\\uninstall_close.png",
-                       "Res\\button\\uninstall_close.png", "Res\\button\\uninstall_close.png");
+  m_btnClose.SetImages(kUninstallCloseImage, kUninstallCloseImage, kUninstallCloseImage, kUninstallCloseImage);
   m_btnClose.SetDrawStyle(BTN_PUSH);
   m_btnClose.SetParentDC(GetMemDC());
   m_progress.SetRange(0, 100);
   m_progress.SetStep(25);
-  m_progress.SetBackImage("Res\\progress\\progress_bg.png");
-  m_progress.SetPosImage("Res\\progress\\Contrast.png");
-  m_progress.SetAnimImage("Res\\progress\\Sip.png", 30);
+  m_progress.SetBackImage(kProgressBackImage);
+  m_progress.SetPosImage(kProgressFillImage);
+  m_progress.SetAnimImage(kProgressShimmerImage, 30);
   m_note.Create("", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(0, 0, 0, 0), this, IDC_NOTE);
   m_note.SetFont(&g_theme.m_fontSmall);
 
@@ -323,19 +344,7 @@ void CzqunsetupDlg::RemoveSuiteFiles() {
   }
 }
 
-bool CzqunsetupDlg::HoldsOtherFiles() const {
-  WIN32_FIND_DATAA found;
-  HANDLE find = ::FindFirstFileA((std::string(m_szInstallDir) + "\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool other = false;
-  do {
-    const std::string key = zqsetup::NameKey(found.cFileName);
-    other = key != "." && key != ".." && key != zqsetup::NameKey(zqsetup::kUninstallerExe) &&
-            key != zqsetup::NameKey(zqsetup::kRecordFile) && key != zqsetup::NameKey(zqsetup::kBatchFile);
-  } while (!other && ::FindNextFileA(find, &found));
-  ::FindClose(find);
-  return other;
-}
+bool CzqunsetupDlg::HoldsOtherFiles() const { return HoldsOtherThanLast(m_szInstallDir, std::string()); }
 
 BOOL CzqunsetupDlg::DeleteShortcuts() {
   BOOL all = DeleteShortcutsInFolder(zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY).c_str(), FALSE);
