@@ -413,6 +413,7 @@ BOOL CzqunsetupDlg::HandOverFolder() {
     failure = "无法删除安装目录,请关闭使用它的程序后重试";
   }
   if (!failure) return TRUE;
+  m_note.SetWindowText("");  // the failure is what to read now
   m_strStatus1 = failure;
   m_strStatus2 = "卸载失败";
   m_btnUninstall.SetWindowText("重试");
