@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "setup/logic/InstallPaths.h"
+#include "setup/logic/InstallRecord.h"
+#include "setup/shared/RecordFile.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
@@ -62,7 +64,10 @@ BOOL InstallLinks::SaveShortcut(int csidl, int link, const std::string& fileName
   return saved;
 }
 
-void RunFinishingSteps(const std::string& installDir) {
+void RunFinishingSteps(const std::string& installDir, const std::vector<std::string>& payloadNames) {
+  std::vector<std::string> earlier;
+  ReadRecordFile(installDir, &earlier);
+  WriteRecordFile(installDir, MergeNames(payloadNames, earlier));
   InstallLinks links;
   links.CreateShortcuts(installDir);
   const std::string clientLink = std::string(kDisplayName) + ".lnk";
@@ -82,7 +87,8 @@ FinishedInstall CheckFinishedInstall(const std::string& installDir) {
     const DWORD attributes = ::GetFileAttributesA(link.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) finished.links = false;
   }
+  std::vector<std::string> recorded;
   finished.entry = ReadUninstallValue("UninstallString") == UninstallCommand(installDir) &&
-                   ReadUninstallValue("DisplayName") == kDisplayName;
+                   ReadUninstallValue("DisplayName") == kDisplayName && ReadRecordFile(installDir, &recorded);
   return finished;
 }

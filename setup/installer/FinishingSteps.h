@@ -1,10 +1,12 @@
-// After the files: shortcuts in Programs\vivevir and on the desktop, and the
-// current user's uninstall entry. COM is initialised on the calling thread.
+// After the files: the record of the suite's files in the install folder,
+// shortcuts in Programs\vivevir and on the desktop, and the current user's
+// uninstall entry. COM is initialised on the calling thread.
 #pragma once
 #include <windows.h>
 #include <shobjidl.h>
 
 #include <string>
+#include <vector>
 
 // The two link objects: 0 the client, 1 the uninstaller.
 class InstallLinks {
@@ -24,12 +26,14 @@ class InstallLinks {
   IShellLinkA* m_links[2] = {nullptr, nullptr};
 };
 
-// The whole finishing sequence: both links, the three link files and the
-// four values of the uninstall entry.
-void RunFinishingSteps(const std::string& installDir);
+// The whole finishing sequence: the record (the payload's names and those of
+// the folder's earlier record, so that an update's uninstall also removes what
+// an earlier version put there), both links, the three link files and the four
+// values of the uninstall entry.
+void RunFinishingSteps(const std::string& installDir, const std::vector<std::string>& payloadNames);
 
-// What the finishing steps left, read back: the three link files and the
-// uninstall entry that names this folder's uninstaller.
+// What the finishing steps left, read back: the three link files, and the
+// uninstall entry that names this folder's uninstaller with the record beside it.
 struct FinishedInstall {
   bool links = false;
   bool entry = false;

@@ -10,7 +10,6 @@
 #include "setup/installer/ParentDlg.h"
 #include "setup/installer/PayloadExtractor.h"
 #include "setup/logic/InstallPaths.h"
-#include "setup/shared/InstallFolder.h"
 
 namespace {
 
@@ -48,12 +47,20 @@ BOOL CzqsetupApp::InitInstance() {
 }
 
 BOOL CzqsetupApp::ChooseInstallDir(HWND owner, const char* typed) {
-  static const std::size_t maxFolderChars = OwnPayloadMaxFolderLength();
-  const zqsetup::FolderVerdict verdict = zqsetup::CheckFolderForInstall(typed, maxFolderChars);
+  const zqsetup::FolderVerdict verdict = zqsetup::CheckFolderForInstall(typed, OwnPayloadFacts());
   if (verdict.check != zqsetup::FolderCheck::kOk) {
     ::MessageBoxA(owner, zqsetup::FolderCheckText(verdict.check), "zqsetup", MB_OK | MB_ICONWARNING);
     return FALSE;
   }
   m_strInstallDir = verdict.folder.c_str();
   return TRUE;
+}
+
+void CzqsetupApp::ChooseUpdateDir() {
+  char folder[MAX_PATH * 2] = {};
+  const DWORD n = ::GetCurrentDirectoryA(sizeof folder, folder);
+  const zqsetup::FolderVerdict verdict =
+      zqsetup::CheckFolderForInstall(n > 0 && n < sizeof folder ? folder : "", OwnPayloadFacts());
+  m_updateRefusal = verdict.check;
+  m_strInstallDir = verdict.folder.c_str();
 }

@@ -1,6 +1,7 @@
 // The installer's application object.
 #pragma once
 #include "mfc/mfc.h"
+#include "setup/logic/InstallPaths.h"
 
 class CzqsetupApp : public CWinApp {
  public:
@@ -8,11 +9,16 @@ class CzqsetupApp : public CWinApp {
   // Takes `typed` as the install folder when this machine allows it (its long
   // form, ending in "\"); otherwise says why in a box owned by `owner`.
   BOOL ChooseInstallDir(HWND owner, const char* typed);
+  // Update mode: takes the current directory as the install folder when this
+  // machine allows it, as the custom page would; otherwise keeps the reason
+  // for the progress page, which then installs nothing.
+  void ChooseUpdateDir();
 
   ULONG_PTR m_gdiplusToken = 0;
-  // The install folder: from the pages (ending in "\") or, in update mode,
-  // the current directory (without one).
+  // The install folder, checked: its long form, ending in "\".
   CString m_strInstallDir;
+  // Why update mode's folder was refused; kOk when it was not.
+  zqsetup::FolderCheck m_updateRefusal = zqsetup::FolderCheck::kOk;
 };
 
 extern CzqsetupApp theApp;

@@ -3,7 +3,6 @@
 #include "setup/installer/InstallerApp.h"
 #include "setup/installer/InstallerIds.h"
 #include "setup/installer/InstallerMessages.h"
-#include "setup/shared/InstallFolder.h"
 
 BEGIN_MESSAGE_MAP(CParentDlg, CDialogEx)
   ON_MESSAGE(UM_SHOW_PAGE, &CParentDlg::OnShowPage)
@@ -26,9 +25,7 @@ BOOL CParentDlg::OnInitDialog() {
   m_pages[IDD_OWNER_SETUP] = &m_owner;
 
   if (m_bUpdate) {
-    char folder[260] = {};
-    ::GetCurrentDirectoryA(sizeof folder, folder);
-    theApp.m_strInstallDir = zqsetup::LongPathOf(folder).c_str();
+    theApp.ChooseUpdateDir();
     // Shown also when the client started us hidden, so the user sees the update and its end.
     ShowWindow(SW_SHOWNORMAL);
     OnShowPage(IDD_PROGRESSING, 0);

@@ -9,6 +9,7 @@
 #include "setup/installer/InstallerMessages.h"
 #include "setup/logic/EntryName.h"
 #include "setup/logic/InstallPaths.h"
+#include "setup/logic/InstallRecord.h"
 #include "setup/logic/ZipFields.h"
 #include "setup/shared/AnsiText.h"
 #include "setup/shared/ShellFolders.h"
@@ -90,13 +91,14 @@ struct StagedFile {
 // One run of the extraction: what it made, so that a failure can undo it.
 class PayloadInstall {
  public:
-  PayloadInstall(ZipReader* reader, std::wstring folder, const std::atomic<bool>* stop)
-      : m_reader(reader), m_folder(std::move(folder)), m_stop(stop) {}
+  PayloadInstall(ZipReader* reader, std::wstring folder, std::size_t folderBytes, const std::atomic<bool>* stop)
+      : m_reader(reader), m_folder(std::move(folder)), m_folderBytes(folderBytes), m_stop(stop) {}
 
   ExtractOutcome Check(int count);
   ExtractOutcome Stage(unsigned size, const std::function<void(int)>& progress);
   ExtractOutcome Place();
-  void Undo();
+  // TRUE when every file that was there is back.
+  bool Undo();
   void DropBackups();
   bool Stopped() const { return m_stop && m_stop->load(); }
 
@@ -106,6 +108,7 @@ class PayloadInstall {
 
   ZipReader* m_reader;
   const std::wstring m_folder;
+  const std::size_t m_folderBytes;  // of the folder as the programs' ANSI paths hold it
   const std::atomic<bool>* m_stop;
   std::vector<ZipEntry> m_entries;
   std::vector<std::wstring> m_madeFolders;  // in the order made
@@ -124,7 +127,6 @@ ExtractOutcome Failed(ZipResult r, int index) {
 // folder, and no two that the file system would take for one file.
 ExtractOutcome PayloadInstall::Check(int count) {
   std::map<std::wstring, bool> seen;  // case key -> is a folder
-  const std::size_t folderChars = m_folder.size();
   for (int i = 0; i < count; ++i) {
     ZipEntry e;
     if (ZipResult r = m_reader->GetEntry(&e, i)) return Failed(r, i);
@@ -132,7 +134,7 @@ ExtractOutcome PayloadInstall::Check(int count) {
     const bool folder = (e.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const char last = nameLength ? e.name[nameLength - 1] : '\0';
     if (!folder && (last == '/' || last == '\\')) return Failed(kZipUnsafeName, i);
-    if (zqsetup::MaxFolderLengthFor(e.name) < folderChars) return Failed(kZipPathTooLong, i);
+    if (zqsetup::MaxFolderBytesFor(e.name) < m_folderBytes) return Failed(kZipPathTooLong, i);
 
     const std::wstring key = CaseKey(RelativePath(e.name));
     for (std::size_t at = key.find(L'\\'); at != std::wstring::npos; at = key.find(L'\\', at + 1)) {
@@ -221,15 +223,20 @@ ExtractOutcome PayloadInstall::Place() {
 }
 
 // Back to what was there: placed files return to their copies, old files to
-// their names; then the copies and the folders this run made go.
-void PayloadInstall::Undo() {
+// their names; then the copies and the folders this run made go. A file that
+// cannot be moved (held open by another program) leaves the new file in its
+// place and the old one under its backup name.
+bool PayloadInstall::Undo() {
+  bool restored = true;
   for (auto f = m_files.rbegin(); f != m_files.rend(); ++f) {
     if (f->placed && ::MoveFileExW(f->target.c_str(), f->copy.c_str(), 0)) f->placed = false;
     if (!f->placed && !f->backup.empty() && ::MoveFileExW(f->backup.c_str(), f->target.c_str(), 0))
       f->backup.clear();
     if (!f->placed) RemoveFile(f->copy);
+    if (f->placed || !f->backup.empty()) restored = false;
   }
   for (auto d = m_madeFolders.rbegin(); d != m_madeFolders.rend(); ++d) ::RemoveDirectoryW(d->c_str());
+  return restored;
 }
 
 // After success. A backup of a program that still runs cannot go; it stays
@@ -257,14 +264,14 @@ ExtractOutcome ExtractPayload(const void* data, unsigned size, const std::string
   ZipEntry entry;
   reader->GetEntry(&entry, -1);
 
-  PayloadInstall install(reader, InstallFolderW(installDir), stop);
+  PayloadInstall install(reader, InstallFolderW(installDir), zqsetup::TrimTrailingBackslashes(installDir).size(), stop);
   ExtractOutcome outcome = install.Check(entry.index);
   if (outcome.result != kZipOk) return outcome;
   outcome = install.Stage(size, progress);
   if (outcome.result == kZipOk && install.Stopped()) outcome = Failed(kZipStopped, -1);
   if (outcome.result == kZipOk) outcome = install.Place();
   if (outcome.result != kZipOk) {
-    install.Undo();
+    outcome.restored = install.Undo();
     return outcome;
   }
   install.DropBackups();
@@ -277,7 +284,7 @@ void ExtractAndReport(HWND page, const void* data, unsigned size, const std::str
       data, size, installDir,
       [page](int percent) { ::PostMessageA(page, UM_EXTRACT_PROGRESS, static_cast<WPARAM>(percent), 0); }, stop);
   if (outcome.result == kZipOk) ::PostMessageA(page, UM_EXTRACT_PROGRESS, 100, 0);
-  else ::PostMessageA(page, UM_EXTRACT_FAILED, outcome.result, outcome.failedIndex);
+  else ::PostMessageA(page, UM_EXTRACT_FAILED, outcome.result, FailureParam(outcome.failedIndex, outcome.restored));
 }
 
 bool FindOwnPayload(const void** data, unsigned* size) {
@@ -289,21 +296,25 @@ bool FindOwnPayload(const void** data, unsigned* size) {
   return *data != nullptr && *size != 0;
 }
 
-std::size_t PayloadMaxFolderLength(const void* data, unsigned size) {
+zqsetup::PayloadFacts ReadPayloadFacts(const void* data, unsigned size) {
+  zqsetup::PayloadFacts facts;
   ZipPtr zip(OpenZipFromMemory(data, size));
-  if (!zip) return 0;
+  if (!zip) return facts;
   ZipEntry entry;
   zip->reader->GetEntry(&entry, -1);
-  std::size_t longest = zqsetup::kMaxFolderChars;
   for (int i = 0, count = entry.index; i < count; ++i) {
-    if (zip->reader->GetEntry(&entry, i) != kZipOk) return 0;
-    longest = std::min(longest, zqsetup::MaxFolderLengthFor(entry.name));
+    if (zip->reader->GetEntry(&entry, i) != kZipOk) return zqsetup::PayloadFacts();
+    facts.names.push_back(entry.name);
   }
-  return longest;
+  facts.maxFolderBytes = zqsetup::MaxInstallFolderBytes(facts.names);
+  return facts;
 }
 
-std::size_t OwnPayloadMaxFolderLength() {
-  const void* data = nullptr;
-  unsigned size = 0;
-  return FindOwnPayload(&data, &size) ? PayloadMaxFolderLength(data, size) : 0;
+const zqsetup::PayloadFacts& OwnPayloadFacts() {
+  static const zqsetup::PayloadFacts facts = [] {
+    const void* data = nullptr;
+    unsigned size = 0;
+    return FindOwnPayload(&data, &size) ? ReadPayloadFacts(data, size) : zqsetup::PayloadFacts();
+  }();
+  return facts;
 }

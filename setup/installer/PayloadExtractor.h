@@ -9,10 +9,12 @@
 #include <string>
 
 #include "setup/installer/ZipReader.h"
+#include "setup/shared/InstallFolder.h"
 
 struct ExtractOutcome {
   ZipResult result = kZipOk;  // kZipOk when every entry is in place
   int failedIndex = -1;       // the entry that failed or was refused
+  bool restored = true;       // after a failure: every file that was there is back as it was
 };
 
 // `progress` gets the percent after each entry written (at most 99); the
@@ -31,9 +33,9 @@ void ExtractAndReport(HWND page, const void* data, unsigned size, const std::str
 // The installer's own payload: resource "ZIP" 139 of this module, locked in place.
 bool FindOwnPayload(const void** data, unsigned* size);
 
-// The longest install folder (characters, trailing backslash not counted) that
-// the payload in the block fits under, staging copies included; 0 when the
-// block holds no readable archive or a name is refused.
-std::size_t PayloadMaxFolderLength(const void* data, unsigned size);
-// The same for the installer's own payload.
-std::size_t OwnPayloadMaxFolderLength();
+// The payload's entry names and the longest install folder (bytes, trailing
+// backslash not counted) that every path the programs build below it fits
+// under; no names and 0 when the block holds no readable archive or a name is refused.
+zqsetup::PayloadFacts ReadPayloadFacts(const void* data, unsigned size);
+// The same for the installer's own payload, read once.
+const zqsetup::PayloadFacts& OwnPayloadFacts();

@@ -3,7 +3,6 @@
 #include <process.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "setup/installer/InstallerIds.h"
 #include "setup/installer/InstallerMessages.h"
 #include "setup/installer/PayloadExtractor.h"
+#include "setup/logic/InstallPaths.h"
 
 namespace {
 
@@ -23,17 +23,20 @@ struct ExtractJob {
   const std::atomic<bool>* stop;
 };
 
-// What the user reads when nothing was installed; every failure past the
-// folder check has put back what it had written.
-std::string FailureText(ZipResult result, int index) {
+// What the user reads when the install failed. Every failure past the folder
+// check puts back what it had written; when that fails too, the user is told
+// which folder to look at.
+std::string FailureText(ZipResult result, int index, bool restored, const std::string& folder) {
+  const std::string untouched =
+      restored ? "原有文件未改动" : "部分原有文件未能恢复,请检查目录\r\n" + zqsetup::TrimTrailingBackslashes(folder);
   char text[160];
   switch (result) {
     case kZipBadFolder:
       return "安装失败:不能安装到此目录";
     case kZipPathTooLong:
-      return "安装失败:安装目录的路径太长,原有文件未改动";
+      return "安装失败:安装目录的路径太长," + untouched;
     case kZipInUse:
-      return "安装失败:有文件正在使用,原有文件未改动";
+      return "安装失败:有文件正在使用," + untouched;
     case kZipUnsafeName:
     case kZipBadLocalHeader:
     case kZipReadFailed:
@@ -43,13 +46,11 @@ std::string FailureText(ZipResult result, int index) {
     default:
       // 0x200 for an entry is a file that cannot be created; without one, no archive.
       if (result == kZipNoArchive && index < 0) break;
-      std::snprintf(text, sizeof text, "安装失败:无法写入文件(错误 0x%lX),原有文件未改动",
-                    static_cast<unsigned long>(result));
-      return text;
+      std::snprintf(text, sizeof text, "安装失败:无法写入文件(错误 0x%lX),", static_cast<unsigned long>(result));
+      return text + untouched;
   }
-  std::snprintf(text, sizeof text, "安装失败:安装包已损坏(错误 0x%lX),原有文件未改动",
-                static_cast<unsigned long>(result));
-  return text;
+  std::snprintf(text, sizeof text, "安装失败:安装包已损坏(错误 0x%lX),", static_cast<unsigned long>(result));
+  return text + untouched;
 }
 
 }  // namespace
@@ -74,6 +75,10 @@ BOOL CProgressingDlg::OnInitDialog() {
   m_progress.SetBackImage("147");
   m_progress.SetPosImage("146");
   m_progress.SetAnimImage("148", 30);
+  if (theApp.m_updateRefusal != zqsetup::FolderCheck::kOk) {  // nothing is written
+    ShowStatus((std::string("安装失败:") + zqsetup::FolderCheckText(theApp.m_updateRefusal)).c_str());
+    return TRUE;
+  }
   // The folder is read once: written before this page was first shown and never after.
   auto* job = new ExtractJob{m_hWnd, static_cast<const char*>(theApp.m_strInstallDir), &m_stop};
   const uintptr_t thread = _beginthreadex(nullptr, 0, &CProgressingDlg::ExtractThread, job, 0, nullptr);
@@ -82,7 +87,7 @@ BOOL CProgressingDlg::OnInitDialog() {
     m_running = true;
   } else {
     delete job;
-    PostMessage(UM_EXTRACT_FAILED, kZipNoArchive, -1);
+    PostMessage(UM_EXTRACT_FAILED, kZipNoArchive, FailureParam(-1, true));
   }
   return TRUE;
 }
@@ -92,7 +97,7 @@ unsigned __stdcall CProgressingDlg::ExtractThread(void* param) {
   const void* data = nullptr;
   unsigned size = 0;
   if (FindOwnPayload(&data, &size)) ExtractAndReport(job->page, data, size, job->folder, job->stop);
-  else ::PostMessageA(job->page, UM_EXTRACT_FAILED, kZipNoArchive, -1);
+  else ::PostMessageA(job->page, UM_EXTRACT_FAILED, kZipNoArchive, FailureParam(-1, true));
   return 0;
 }
 
@@ -115,7 +120,7 @@ LRESULT CProgressingDlg::OnExtractProgress(WPARAM percent, LPARAM) {
   if (percent == 100 && !m_finished) {
     m_finished = true;
     m_running = false;
-    RunFinishingSteps(static_cast<const char*>(theApp.m_strInstallDir));
+    RunFinishingSteps(static_cast<const char*>(theApp.m_strInstallDir), OwnPayloadFacts().names);
     // Files placed before the stop was seen: the install is made whole, then the installer ends.
     if (m_closing) ::PostQuitMessage(0);
     else GetParent()->PostMessage(UM_SHOW_PAGE, IDD_DONE, 0);
@@ -125,14 +130,16 @@ LRESULT CProgressingDlg::OnExtractProgress(WPARAM percent, LPARAM) {
 
 // Nothing more is made: no shortcut or uninstall entry for an install that
 // did not finish. The user reads why and closes the installer.
-LRESULT CProgressingDlg::OnExtractFailed(WPARAM result, LPARAM index) {
+LRESULT CProgressingDlg::OnExtractFailed(WPARAM result, LPARAM failure) {
   m_running = false;
   if (m_closing) {
     ::PostQuitMessage(0);
     return 0;
   }
-  m_progress.SetPos(0);  // what was written has been taken back
-  ShowStatus(FailureText(static_cast<ZipResult>(result), static_cast<int>(index)).c_str());
+  m_progress.SetPos(0);
+  ShowStatus(FailureText(static_cast<ZipResult>(result), FailureIndex(failure), FailureRestored(failure),
+                         static_cast<const char*>(theApp.m_strInstallDir))
+                 .c_str());
   return 0;
 }
 
@@ -172,15 +179,19 @@ void CProgressingDlg::OnSize(UINT type, int cx, int cy) {
     m_progress.MoveWindow((cx - w) / 2, cy - cy / 10 - 20, w, 20);
   }
   if (HWND status = ::GetDlgItem(m_hWnd, IDC_STATUS)) {
-    char text[160] = {};
+    char text[512] = {};
     ::GetWindowTextA(status, text, sizeof text);
     HDC dc = ::GetDC(m_hWnd);
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(status, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    SIZE line = {};
+    ::GetTextExtentPoint32A(dc, "x", 1, &line);
+    RECT size = {0, 0, 0, 0};  // a failure may take a second line, for the folder
+    ::DrawTextA(dc, text, -1, &size, DT_CALCRECT | DT_NOPREFIX);
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
-    ::MoveWindow(status, (cx - (size.cx + 20)) / 2, cy - cy / 10 - size.cy - 35, size.cx + 20, 20, TRUE);
+    const int extra = size.bottom > line.cy ? size.bottom - line.cy : 0;
+    ::MoveWindow(status, (cx - (size.right + 20)) / 2, cy - cy / 10 - line.cy - 35 - extra, size.right + 20, 20 + extra,
+                 TRUE);
   }
   Invalidate();
 }

@@ -12,19 +12,6 @@ bool IsSep(char c) { return c == '\\' || c == '/'; }
 bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// A device the system opens in place of a file of that name, with any
-// extension: "nul.txt" and "COM1" are the device, not a file in the folder.
-bool IsDeviceName(std::string_view c) {
-  std::string base(c.substr(0, c.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& ch : base) ch = Upper(ch);
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (const char* d : kDevices)
-    if (base == d) return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '0' && base[3] <= '9';
-}
-
 // One component that would climb out of, or be renamed by, the file system,
 // or that names another file than itself.
 bool IsBadComponent(std::string_view c) {
@@ -43,6 +30,18 @@ bool IsBadComponent(std::string_view c) {
 }
 
 }  // namespace
+
+// "nul.txt" and "COM1" are the device, not a file in the folder.
+bool IsDeviceName(std::string_view c) {
+  std::string base(c.substr(0, c.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& ch : base) ch = Upper(ch);
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* d : kDevices)
+    if (base == d) return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '0' && base[3] <= '9';
+}
 
 bool SanitizeEntryName(std::string_view raw, std::string* out) {
   out->clear();
@@ -96,25 +95,18 @@ bool SanitizeEntryName(std::string_view raw, std::string* out) {
   return true;
 }
 
-std::size_t GbkLength(std::string_view text) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i, ++chars)
-    if (IsGbkLeadByte(text[i]) && i + 1 < text.size()) ++i;
-  return chars;
-}
-
-std::size_t MaxFolderLengthFor(std::string_view name) {
+std::size_t MaxFolderBytesFor(std::string_view name, std::size_t suffix) {
   // Where the name's folder part ends: the last separator that is a character of its own.
   std::size_t folderEnd = std::string_view::npos;
   for (std::size_t i = 0; i < name.size(); i += IsGbkLeadByte(name[i]) ? 2 : 1)
     if (IsSep(name[i])) folderEnd = i;
   const bool isFolder = folderEnd != std::string_view::npos && folderEnd + 1 == name.size();
-  long limit = static_cast<long>(kMaxFolderChars);
+  long limit = static_cast<long>(kMaxFolderBytes);
   if (folderEnd != std::string_view::npos && folderEnd > 0)  // folder + "\\" + the name's folders
-    limit -= 1 + static_cast<long>(GbkLength(name.substr(0, folderEnd)));
+    limit -= 1 + static_cast<long>(folderEnd);
   if (!isFolder) {
-    // folder + "\\" + name + the staging suffix, within a whole path.
-    const long file = static_cast<long>(kMaxPathChars) - 1 - static_cast<long>(GbkLength(name) + kStagingSuffixLength);
+    // folder + "\\" + name + the suffix, within a whole path.
+    const long file = static_cast<long>(kMaxPathBytes) - 1 - static_cast<long>(name.size() + suffix);
     if (file < limit) limit = file;
   }
   return limit > 0 ? static_cast<std::size_t>(limit) : 0;

@@ -9,10 +9,11 @@ namespace zqsetup {
 // Longest name the zip wrapper takes, terminating NUL included.
 constexpr std::size_t kMaxEntryName = 260;
 
-// The system's path limits, in characters without the terminating NUL: a
-// whole path (MAX_PATH), and a folder that CreateDirectory makes (MAX_PATH - 12).
-constexpr std::size_t kMaxPathChars = 259;
-constexpr std::size_t kMaxFolderChars = 247;
+// The programs' path limits, in bytes of the ANSI code page without the
+// terminating NUL: a whole path in their MAX_PATH buffers, and a folder that
+// CreateDirectory makes (MAX_PATH - 12). A GBK character takes two.
+constexpr std::size_t kMaxPathBytes = 259;
+constexpr std::size_t kMaxFolderBytes = 247;
 // What a staging copy adds to its target's name: "~" and four digits.
 constexpr std::size_t kStagingSuffixLength = 5;
 
@@ -26,12 +27,15 @@ constexpr std::size_t kStagingSuffixLength = 5;
 // "~" before a digit (a short-name alias, and the form of staging copies).
 bool SanitizeEntryName(std::string_view raw, std::string* out);
 
-// Characters of a GBK text: a lead byte and its trail byte count as one.
-std::size_t GbkLength(std::string_view text);
+// Is this one component of a path a device (CON, NUL, COM1, LPT1, AUX, PRN,
+// CONIN$, CONOUT$ in any case, with any extension or trailing blanks)? The
+// system opens the device in place of a file or folder of that name.
+bool IsDeviceName(std::string_view component);
 
-// The longest install folder (characters, without its trailing backslash)
-// under which entry `name` (sanitised) and its staging copy keep within the
-// path limits; 0 when no folder is short enough.
-std::size_t MaxFolderLengthFor(std::string_view name);
+// The longest install folder (bytes, without its trailing backslash) under
+// which `name` (sanitised; a folder ends in a separator) keeps within the path
+// limits, with `suffix` more bytes on a file's name (a staging copy's "~0000");
+// 0 when no folder is short enough.
+std::size_t MaxFolderBytesFor(std::string_view name, std::size_t suffix = kStagingSuffixLength);
 
 }  // namespace zqsetup

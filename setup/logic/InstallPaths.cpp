@@ -123,7 +123,7 @@ FolderCheck CheckInstallFolder(const std::string& folder, const ProtectedFolderL
   if (folder.size() < 3 || !letter || folder[1] != ':' || !IsSep(folder[2])) return FolderCheck::kNotAbsolute;
   const std::string norm = Normalised(folder);
   if (norm.size() <= 2) return FolderCheck::kDriveRoot;
-  // Components after "X:\": no empty, dot-only or trailing-dot/blank ones.
+  // Components after "X:\": no empty, dot-only, trailing-dot/blank or device ones.
   std::size_t start = 3;
   for (std::size_t i = 3; i <= norm.size();) {
     if (i < norm.size() && IsGbkLeadByte(norm[i])) {
@@ -138,7 +138,7 @@ FolderCheck CheckInstallFolder(const std::string& folder, const ProtectedFolderL
       continue;
     }
     const std::string part = norm.substr(start, i - start);
-    if (part.empty() || part.back() == '.' || part.back() == ' ') return FolderCheck::kBadName;
+    if (part.empty() || part.back() == '.' || part.back() == ' ' || IsDeviceName(part)) return FolderCheck::kBadName;
     start = ++i;
   }
   for (const std::string& p : list.folders) {
@@ -152,8 +152,8 @@ FolderCheck CheckInstallFolder(const std::string& folder, const ProtectedFolderL
   return FolderCheck::kOk;
 }
 
-FolderCheck CheckFolderLength(const std::string& folder, std::size_t maxFolderChars) {
-  return GbkLength(TrimTrailingBackslashes(folder)) > maxFolderChars ? FolderCheck::kTooLong : FolderCheck::kOk;
+FolderCheck CheckFolderLength(const std::string& folder, std::size_t maxFolderBytes) {
+  return TrimTrailingBackslashes(folder).size() > maxFolderBytes ? FolderCheck::kTooLong : FolderCheck::kOk;
 }
 
 const char* FolderCheckText(FolderCheck check) {
@@ -171,9 +171,9 @@ const char* FolderCheckText(FolderCheck check) {
   return "";
 }
 
-bool MayRemoveInstallFolder(const std::string& folder, bool holdsClient, const std::string& registered,
+bool MayRemoveInstallFolder(const std::string& folder, bool holdsSuite, const std::string& registered,
                             const ProtectedFolderList& list) {
-  if (!holdsClient || CheckInstallFolder(folder, list) != FolderCheck::kOk) return false;
+  if (!holdsSuite || CheckInstallFolder(folder, list) != FolderCheck::kOk) return false;
   return Normalised(UnquotedCommand(registered)) == Normalised(JoinInstallPath(folder, kUninstallerExe));
 }
 

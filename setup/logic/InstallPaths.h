@@ -58,29 +58,29 @@ enum class FolderCheck {
   kEmpty,        // nothing typed
   kNotAbsolute,  // not of the form X:\...
   kDriveRoot,    // X:\ itself
-  kBadName,      // a character or component Windows does not keep as typed
+  kBadName,      // a character or component Windows does not keep as typed, or a device name
   kProtected,    // a shell or system folder, one that holds such a folder, or one below the system's
   kNoDrive,      // the drive does not exist
   kNotEmpty,     // an existing folder with files that are not this suite's
-  kTooLong,      // the payload's longest entry would not fit below it
+  kTooLong,      // a path the programs build below it would pass their limit
 };
 // The folder an install may write to and an uninstall may remove: a real
 // folder below a drive root that is none of the protected folders and holds
 // none of them, and lies below no protected tree (compared without regard
 // to ASCII case, "/" taken as "\").
 FolderCheck CheckInstallFolder(const std::string& folder, const ProtectedFolderList& list);
-// Do the payload's entries fit below `folder`: is it, in characters, no longer than
-// `maxFolderChars`, the longest folder every entry of the payload fits under
-// (PayloadMaxFolderLength)?
-FolderCheck CheckFolderLength(const std::string& folder, std::size_t maxFolderChars);
+// Does every path the programs build fit below `folder`: is it, in bytes of the
+// ANSI code page (the programs' paths), no longer than `maxFolderBytes`
+// (MaxInstallFolderBytes of the payload's names)?
+FolderCheck CheckFolderLength(const std::string& folder, std::size_t maxFolderBytes);
 // The user's message for a refused folder (GBK), empty for kOk.
 const char* FolderCheckText(FolderCheck check);
 
-// May the uninstaller remove `folder` (its own, without trailing backslash)?
-// Only a checked folder that holds the client and whose uninstall entry names
-// this folder's uninstaller (`registered`, the entry's UninstallString, with
-// or without quotes).
-bool MayRemoveInstallFolder(const std::string& folder, bool holdsClient, const std::string& registered,
+// May the uninstaller remove the suite from `folder` (its own, without
+// trailing backslash)? Only a checked folder that holds the suite (its client
+// or its record) and whose uninstall entry names this folder's uninstaller
+// (`registered`, the entry's UninstallString, with or without quotes).
+bool MayRemoveInstallFolder(const std::string& folder, bool holdsSuite, const std::string& registered,
                             const ProtectedFolderList& list);
 
 }  // namespace zqsetup

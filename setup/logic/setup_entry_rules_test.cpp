@@ -72,27 +72,25 @@ TEST(SetupEntryRules, NamesThatAreNotTheirOwnFile) {
 }
 
 TEST(SetupEntryRules, LongestFolderForAName) {
-  EXPECT_EQ(GbkLength(""), 0u);
-  EXPECT_EQ(GbkLength("abc"), 3u);
-  EXPECT_EQ(GbkLength("\xDF\x5C\xE5\x5C"), 2u);  // 運錦
-  EXPECT_EQ(GbkLength("a\xDF\x5C" "b"), 3u);
   const struct {
     std::string name;
     std::size_t longest;
   } cases[] = {
-      // folder + "\" + name + "~0000" within 259 characters.
+      // folder + "\" + name + "~0000" within 259 bytes.
       {"Tavrin.exe", 259 - 1 - 10 - 5},
       // folder + "\" + "res\Button" within the 247 CreateDirectory takes.
       {"res/Button/x.png", 247 - 1 - 10},
       {"res/Button/", 247 - 1 - 10},
-      // A trail byte 0x5C is no separator: 運a is one name of two characters.
+      // A trail byte 0x5C is no separator: 運a is one name, of three bytes.
       {"\xDF\x5C" "a", 247},
-      {"\xDF\x5C/a", 247 - 1 - 1},
+      {"\xDF\x5C/a", 247 - 1 - 2},
+      {"\xB8\xF6\xC8\xCB/" + std::string(120, 'n'), 259 - 1 - 125 - 5},  // 个人/...: bytes, not characters
       {"x", 247},
       {std::string(200, 'n'), 259 - 1 - 200 - 5},
       {std::string(255, 'n'), 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(MaxFolderLengthFor(c.name), c.longest) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(MaxFolderBytesFor(c.name), c.longest) << c.name;
+  EXPECT_EQ(MaxFolderBytesFor(std::string(200, 'n'), 0), 259u - 1 - 200);  // no staging copy
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "setup/logic/EntryName.h"
 #include "setup/logic/InstallPaths.h"
+#include "setup/logic/InstallRecord.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/logic/ZipFields.h"
 
@@ -148,6 +149,16 @@ TEST(SetupPaths, InstallFolderChecks) {
       {"C:\\a:b", FolderCheck::kBadName},
       {"C:\\a*", FolderCheck::kBadName},
       {"C:\\abc\xB1", FolderCheck::kBadName},          // a lead byte without its trail byte, last
+      // Devices in any part, any case, with or without extension: the system opens the device.
+      {"C:\\zq\\aux", FolderCheck::kBadName},
+      {"C:\\zq\\AUX\\", FolderCheck::kBadName},
+      {"C:\\Nul\\zq", FolderCheck::kBadName},
+      {"C:\\zq\\com1.log", FolderCheck::kBadName},
+      {"c:/zq/lpt9 .x/y", FolderCheck::kBadName},
+      {"C:\\zq\\conout$", FolderCheck::kBadName},
+      {"C:\\zq\\auxiliary", FolderCheck::kOk},
+      {"C:\\zq\\COM10", FolderCheck::kOk},
+      {"C:\\zq\\nulx.d", FolderCheck::kOk},
       {"C:\\WINDOWS\\", FolderCheck::kProtected},
       {"C:\\Windows\\zq", FolderCheck::kProtected},    // below the system's folder
       {"c:/windows/system32/zq", FolderCheck::kProtected},
@@ -165,26 +176,38 @@ TEST(SetupPaths, InstallFolderChecks) {
     EXPECT_NE(*FolderCheckText(c), '\0');
 }
 
-// The folder is measured in characters: a GBK character is one, whatever its bytes.
+// The folder is measured in bytes, as the programs' ANSI paths hold it: a GBK
+// character takes two. Counted in characters, 134 of them (264 bytes) passed,
+// and the client and the uninstaller then could not build their paths.
 TEST(SetupPaths, FolderLengthLeavesRoomForThePayload) {
   const std::string wide = "\xDF\x5C";  // one character whose trail byte is "\"
   std::string gbk = "C:\\";
   for (int i = 0; i < 100; ++i) gbk += wide;
+  std::string zheng, quan;  // 65 x 证 and 65 x 券
+  for (int i = 0; i < 65; ++i) zheng += "\xD6\xA4", quan += "\xC8\xAF";
+  const std::string reported = "C:\\" + zheng + "\\" + quan;
+  ASSERT_EQ(reported.size(), 264u);
+  const std::vector<std::string> payload = {"Tavrin.exe", "res/", "res/Button/", "res/Button/close_normal.png"};
+  const std::size_t longest = MaxInstallFolderBytes(payload);
   const struct {
     std::string folder;
-    std::size_t maxFolderChars;
+    std::size_t maxFolderBytes;
     FolderCheck check;
   } cases[] = {
       {"C:\\vivevir", 10, FolderCheck::kOk},
       {"C:\\vivevir\\", 10, FolderCheck::kOk},  // the trailing backslash is not part of it
       {"C:\\vivevir", 9, FolderCheck::kTooLong},
-      {gbk, 103, FolderCheck::kOk},  // 203 bytes, 103 characters
-      {gbk, 102, FolderCheck::kTooLong},
+      {gbk, 203, FolderCheck::kOk},  // 203 bytes, 103 characters
+      {gbk, 202, FolderCheck::kTooLong},
+      {gbk, 103, FolderCheck::kTooLong},
+      {reported, longest, FolderCheck::kTooLong},
+      {"C:\\" + std::string(longest - 3, 'a'), longest, FolderCheck::kOk},
+      {"C:\\" + std::string(longest - 2, 'a'), longest, FolderCheck::kTooLong},
       {"C:\\" + std::string(239, 'a'), 200, FolderCheck::kTooLong},
       {"C:\\vivevir", 0, FolderCheck::kTooLong},  // no payload: nothing fits
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CheckFolderLength(c.folder, c.maxFolderChars), c.check) << c.folder.size() << " bytes";
+    EXPECT_EQ(CheckFolderLength(c.folder, c.maxFolderBytes), c.check) << c.folder.size() << " bytes";
 }
 
 TEST(SetupPaths, UninstallerRemovesOnlyItsRegisteredFolder) {
@@ -281,13 +304,23 @@ TEST(SetupUninstall, WorkingFolderOfTheUninstaller) {
   EXPECT_EQ(UninstallerWorkingFolder("C:\\x\\copy.exe"), "");
 }
 
+// The folder goes only when it is empty: no "rd /s", which took the user's files with it.
 TEST(SetupUninstall, BatchText) {
   const auto batch = [](const std::string& quoted) {
     return "setlocal DisableDelayedExpansion\r\nset n=0\r\n:wait\r\nping 127.0.0.1 -n 3\r\nset /a n+=1\r\n"
            "del /f /q \"" + quoted + "\\zqunsetup.exe\"\r\n"
            "if exist \"" + quoted + "\\zqunsetup.exe\" if %n% lss 10 goto wait\r\n"
            "ping 127.0.0.1 -n 3\r\n"
-           " rd /s /q \"" + quoted + "\"";
+           // The uninstaller's images, which it held until it ended, and their folders when empty.
+           "del /f /q \"" + quoted + "\\Res\\button\\done.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\button\\uninstall_close.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\progress\\progress_bg.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\progress\\Contrast.png\"\r\n"
+           "del /f /q \"" + quoted + "\\Res\\progress\\Sip.png\"\r\n"
+           "rd \"" + quoted + "\\Res\\button\"\r\n"
+           "rd \"" + quoted + "\\Res\\progress\"\r\n"
+           "rd \"" + quoted + "\\Res\"\r\n"
+           "del /f /q \"" + quoted + "\\del.bat\" & rd \"" + quoted + "\"";
   };
   EXPECT_EQ(DeleteBatchText("C:\\vivevir"), batch("C:\\vivevir"));
   EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b"), batch("C:\\50%%off\\a & b"));

@@ -5,15 +5,19 @@ folder attribute only, no extra fields).
 
   make_payload.py --out payload.zip --manifest payload.manifest \
       NAME=FILE ... --tree PREFIX=DIR ... [--skip DIR ...]
+  make_payload.py --names payload_names.lst NAME=FILE ... --tree PREFIX=DIR ... [--skip DIR ...]
 
 Names are stored in GBK. A manifest line per file entry, "NAME<TAB>FILE", lets tests compare what an
-install wrote with what went in."""
+install wrote with what went in. With --names only the entry names are written, in
+the form of the install folder's record of the suite's files: the uninstaller
+carries them for an install folder that has no record."""
 import argparse
 import os
 import sys
 import zipfile
 
 FIXED_DATE = (2016, 12, 6, 0, 0, 0)
+RECORD_HEADER = b"ZQSETUP FILES 1\r\n"
 
 
 class GbkZipInfo(zipfile.ZipInfo):
@@ -35,8 +39,9 @@ def entry(name, is_dir):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--manifest", required=True)
+    parser.add_argument("--out")
+    parser.add_argument("--manifest")
+    parser.add_argument("--names", help="write the entry names only, as a record")
     parser.add_argument("--tree", action="append", default=[])
     parser.add_argument("--skip", action="append", default=[], help="a folder inside a tree to leave out")
     parser.add_argument("files", nargs="*")
@@ -61,6 +66,12 @@ def main():
         parts = name.split("/")[:-1]
         for i in range(1, len(parts) + 1):
             folders.add("/".join(parts[:i]) + "/")
+    if args.names:
+        with open(args.names, "wb") as n:
+            n.write(RECORD_HEADER + b"".join(e.encode("gbk") + b"\r\n" for e in sorted(folders | set(files))))
+        return
+    if not args.out or not args.manifest:
+        sys.exit("make_payload: --out and --manifest are needed")
     for name, path in files.items():
         if not os.path.isfile(path):
             sys.exit("make_payload: missing %s (%s)" % (path, name))

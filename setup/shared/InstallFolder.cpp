@@ -2,29 +2,47 @@
 
 #include <windows.h>
 
+#include "setup/logic/InstallRecord.h"
+#include "setup/shared/RecordFile.h"
 #include "setup/shared/ShellFolders.h"
 
 namespace zqsetup {
 namespace {
 
-enum class Contents { kNone, kClient, kOther, kNotAFolder };
+enum class Contents { kNone, kSuite, kOther, kNotAFolder };
 
-Contents ContentsOf(const std::string& folder) {
+// Does everything below `folder` belong to the suite? Stops at the first file
+// that does not, and past `budget` entries (no install holds that many).
+bool HoldsOnlySuiteFiles(const std::string& folder, const std::string& relative, const std::vector<std::string>& names,
+                         int* budget) {
+  WIN32_FIND_DATAA found;
+  HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return true;
+  bool only = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    const std::string path = relative.empty() ? name : relative + "\\" + name;
+    if (--*budget < 0) only = false;
+    else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      only = !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+             HoldsOnlySuiteFiles(folder + "\\" + name, path, names, budget);
+    else only = IsSuiteFile(path, names);
+  } while (only && ::FindNextFileA(find, &found));
+  ::FindClose(find);
+  return only;
+}
+
+Contents ContentsOf(const std::string& folder, const std::vector<std::string>& payloadNames) {
   const DWORD attributes = ::GetFileAttributesA(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Contents::kNone;
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Contents::kNotAFolder;
-  const DWORD client = ::GetFileAttributesA(JoinInstallPath(folder, kClientExe).c_str());
-  if (client != INVALID_FILE_ATTRIBUTES && !(client & FILE_ATTRIBUTE_DIRECTORY)) return Contents::kClient;
-  WIN32_FIND_DATAA found;
-  HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return Contents::kNone;
-  Contents contents = Contents::kNone;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") contents = Contents::kOther;
-  } while (contents == Contents::kNone && ::FindNextFileA(find, &found));
-  ::FindClose(find);
-  return contents;
+  // The suite's record, or nothing but the suite's files: empty, an install
+  // that kept no record, a folder holding just a downloaded installer.
+  std::vector<std::string> recorded;
+  if (ReadRecordFile(folder, &recorded)) return Contents::kSuite;
+  int budget = 20000;
+  return HoldsOnlySuiteFiles(folder, std::string(), payloadNames, &budget) ? Contents::kSuite : Contents::kOther;
 }
 
 }  // namespace
@@ -43,7 +61,7 @@ std::string LongPathOf(const std::string& path) {
   return TrimTrailingBackslashes(path);
 }
 
-FolderVerdict CheckFolderForInstall(const std::string& typed, std::size_t maxFolderChars) {
+FolderVerdict CheckFolderForInstall(const std::string& typed, const PayloadFacts& payload) {
   FolderVerdict verdict;
   const std::string folder = TrimTrailingBackslashes(WithBackslashes(typed));
   verdict.check = CheckInstallFolder(typed, ProtectedFolderList());
@@ -55,9 +73,9 @@ FolderVerdict CheckFolderForInstall(const std::string& typed, std::size_t maxFol
   }
   const std::string longForm = LongPathOf(folder);
   verdict.check = CheckInstallFolder(longForm, ProtectedFolders());
-  if (verdict.check == FolderCheck::kOk) verdict.check = CheckFolderLength(longForm, maxFolderChars);
+  if (verdict.check == FolderCheck::kOk) verdict.check = CheckFolderLength(longForm, payload.maxFolderBytes);
   if (verdict.check != FolderCheck::kOk) return verdict;
-  switch (ContentsOf(longForm)) {
+  switch (ContentsOf(longForm, payload.names)) {
     case Contents::kNotAFolder: verdict.check = FolderCheck::kBadName; break;
     case Contents::kOther: verdict.check = FolderCheck::kNotEmpty; break;
     default: verdict.folder = longForm + "\\"; break;

@@ -60,10 +60,12 @@ class ClientLock {
   std::thread m_timer;
 };
 
-// The update's folder as the previous version left it, with the installer
-// the client downloaded into it and a file of the user's.
+// The update's folder as the previous version left it (with its record of
+// its files), with the installer the client downloaded into it and a file of
+// the user's.
+const std::string kOldRecord = "ZQSETUP FILES 1\r\nTavrin.exe\r\nTavrin.XML\r\n";
 const std::vector<std::pair<std::string, std::string>> kOldFiles = {
-    {"Tavrin.exe", "old client"}, {"Tavrin.XML", "old server list"}, {"mine.txt", "mine"}};
+    {"Tavrin.exe", "old client"}, {"Tavrin.XML", "old server list"}, {"mine.txt", "mine"}, {"zqsetup.lst", kOldRecord}};
 
 void PrepareOldInstall() {
   RemoveTree(kFolder);
@@ -78,7 +80,7 @@ void PrepareOldInstall() {
 void ExpectOldInstallWhole() {
   std::vector<std::string> files = ListFiles(kFolder);
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"Tavrin.XML", "Tavrin.exe", "mine.txt", "zqsetup.exe"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"Tavrin.XML", "Tavrin.exe", "mine.txt", "zqsetup.exe", "zqsetup.lst"}));
   for (const auto& [name, data] : kOldFiles) {
     std::string got;
     EXPECT_TRUE(ReadWholeFile(kFolder + "\\" + name, &got)) << name;
@@ -124,6 +126,38 @@ TEST(SetupExtractClose, AClientInUseFailsTheUpdateAndKeepsTheOldFiles) {
   EXPECT_EQ(VisiblePageWith(setup.frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);  // no done page
   lock.Release();
   ExpectOldInstallWhole();
+  ClickControl(::GetDlgItem(setup.progress, IDC_CLOSE_BTN));
+  EXPECT_TRUE(setup.program.WaitExit(10000));
+}
+
+// The roll-back cannot put a file back: another program opened the new
+// Tavrin.XML while the update waited for the client. The page then does not
+// claim the old files are untouched: it says so and names the folder.
+TEST(SetupExtractClose, ARollBackThatCannotPutAFileBackSaysSo) {
+  PrepareOldInstall();
+  ClientLock lock;  // Tavrin.exe in use past 5 s: the update fails and rolls back
+  ASSERT_TRUE(lock.Held());
+  Installer setup;
+  ASSERT_TRUE(setup.StartUpdate());
+  // Tavrin.XML is put in place before Tavrin.exe, which is then waited for.
+  HANDLE xml = INVALID_HANDLE_VALUE;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::string now;
+        if (!ReadWholeFile(kFolder + "\\Tavrin.XML", &now) || now == "old server list") return false;
+        xml = ::CreateFileA((kFolder + "\\Tavrin.XML").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        return xml != INVALID_HANDLE_VALUE;
+      },
+      20000));
+  ASSERT_TRUE(WaitFor([&] { return setup.Status().find(kFailed) == 0; }, 30000)) << setup.Status();
+  EXPECT_EQ(setup.Status().find("\xD4\xAD\xD3\xD0\xCE\xC4\xBC\xFE\xCE\xB4\xB8\xC4\xB6\xAF"),  // 原有文件未改动
+            std::string::npos)
+      << setup.Status();
+  EXPECT_NE(setup.Status().find(kFolder), std::string::npos) << setup.Status();
+  ::Sleep(300);
+  EXPECT_TRUE(Screenshot(setup.frame, L"setup_progress_not_restored.png"));
+  ::CloseHandle(xml);
+  lock.Release();
   ClickControl(::GetDlgItem(setup.progress, IDC_CLOSE_BTN));
   EXPECT_TRUE(setup.program.WaitExit(10000));
 }

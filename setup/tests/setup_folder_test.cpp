@@ -9,11 +9,15 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "SetupTestSupport.h"
+#include "window_capture.h"
 #include "setup/installer/InstallerIds.h"
+#include "setup/installer/PayloadExtractor.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
@@ -30,6 +34,9 @@ namespace {
 const std::string kYun = "\xDF\x5C";  // 運, its trail byte that of "\"
 const char kDone[] = "\xCD\xEA\xB3\xC9";   // 完成
 const char kRetry[] = "\xD6\xD8\xCA\xD4";  // 重试
+// More than a window of flat fills and text shows: set from the login dialog
+// as the client draws it with and without its Res folder.
+constexpr std::size_t kSkinnedColours = 300;
 
 std::string KnownFolder(REFKNOWNFOLDERID id) {
   wchar_t* path = nullptr;
@@ -43,9 +50,17 @@ std::string KnownFolder(REFKNOWNFOLDERID id) {
   return narrow;
 }
 
-zqsetup::FolderCheck Check(const std::string& folder) {
-  return zqsetup::CheckFolderForInstall(folder, 200).check;
+// What the installer knows of its payload.
+const zqsetup::PayloadFacts& Payload() {
+  static const zqsetup::PayloadFacts facts = [] {
+    std::string zip;
+    ReadWholeFile(Env("ZQ_PAYLOAD_ZIP"), &zip);
+    return ReadPayloadFacts(zip.data(), static_cast<unsigned>(zip.size()));
+  }();
+  return facts;
 }
+
+zqsetup::FolderCheck Check(const std::string& folder) { return zqsetup::CheckFolderForInstall(folder, Payload()).check; }
 
 TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
   const struct {
@@ -72,24 +87,43 @@ TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
   ASSERT_GT(::GetShortPathNameA(programs.c_str(), shortName, sizeof shortName), 0u);
   ASSERT_NE(std::string(shortName), programs);
   EXPECT_EQ(Check(shortName), zqsetup::FolderCheck::kProtected) << shortName;
-  const zqsetup::FolderVerdict below = zqsetup::CheckFolderForInstall(std::string(shortName) + "\\zq", 200);
+  const zqsetup::FolderVerdict below = zqsetup::CheckFolderForInstall(std::string(shortName) + "\\zq", Payload());
   EXPECT_EQ(below.check, zqsetup::FolderCheck::kOk);
   EXPECT_EQ(below.folder, programs + "\\zq\\");
 
-  // What a folder holds: files not ours refuse it; empty, missing or the suite's do not.
-  ::CreateDirectoryA("C:\\photos", nullptr);
-  ASSERT_TRUE(WriteWholeFile("C:\\photos\\a.jpg", "x"));
-  ::CreateDirectoryA("C:\\empty", nullptr);
-  ::CreateDirectoryA("C:\\suite", nullptr);
-  ASSERT_TRUE(WriteWholeFile("C:\\suite\\Tavrin.exe", "x"));
-  ASSERT_TRUE(WriteWholeFile("C:\\suite\\notes.txt", "x"));
-  EXPECT_EQ(Check("C:\\photos"), zqsetup::FolderCheck::kNotEmpty);
-  EXPECT_EQ(Check("C:\\empty\\"), zqsetup::FolderCheck::kOk);
+  // What a folder holds: files not ours refuse it, even beside a copied client;
+  // empty, missing, the suite's files alone or the suite's record do not.
+  const struct {
+    const char* folder;
+    std::vector<std::pair<std::string, std::string>> files;
+    zqsetup::FolderCheck check;
+  } holding[] = {
+      {"C:\\photos", {{"a.jpg", "x"}}, zqsetup::FolderCheck::kNotEmpty},
+      {"C:\\copied", {{"Tavrin.exe", "x"}, {"notes.txt", "x"}}, zqsetup::FolderCheck::kNotEmpty},
+      {"C:\\nested", {{"Tavrin.exe", "x"}, {"Res\\mine.png", "x"}}, zqsetup::FolderCheck::kNotEmpty},
+      {"C:\\empty", {}, zqsetup::FolderCheck::kOk},
+      {"C:\\norecord", {{"Tavrin.exe", "x"}, {"Res\\button\\done.png", "x"}, {"user.dat", "x"}, {"Tavrin.exe~0000", "x"}},
+       zqsetup::FolderCheck::kOk},
+      {"C:\\download", {{"zqsetup.exe", "x"}}, zqsetup::FolderCheck::kOk},
+      {"C:\\recorded", {{"zqsetup.lst", "ZQSETUP FILES 1\r\nTavrin.exe\r\n"}, {"notes.txt", "x"}},
+       zqsetup::FolderCheck::kOk},
+      {"C:\\badrecord", {{"zqsetup.lst", "ZQSETUP FILES 1\r\n../x\r\n"}, {"notes.txt", "x"}},
+       zqsetup::FolderCheck::kNotEmpty},
+  };
+  for (const auto& h : holding) {
+    ::CreateDirectoryA(h.folder, nullptr);
+    for (const auto& [name, data] : h.files) {
+      const std::string path = std::string(h.folder) + "\\" + name;
+      for (std::size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+        ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+      ASSERT_TRUE(WriteWholeFile(path, data)) << path;
+    }
+    EXPECT_EQ(Check(h.folder), h.check) << h.folder;
+  }
   EXPECT_EQ(Check("C:\\missing\\zq"), zqsetup::FolderCheck::kOk);
-  EXPECT_EQ(Check("C:\\suite"), zqsetup::FolderCheck::kOk);
   EXPECT_EQ(Check("C:\\photos\\a.jpg"), zqsetup::FolderCheck::kBadName);  // a file, not a folder
-  EXPECT_EQ(zqsetup::CheckFolderForInstall("C:/fwd/slash", 200).folder, "C:\\fwd\\slash\\");
-  EXPECT_EQ(zqsetup::CheckFolderForInstall("C:\\" + std::string(239, 'a'), 200).check,
+  EXPECT_EQ(zqsetup::CheckFolderForInstall("C:/fwd/slash", Payload()).folder, "C:\\fwd\\slash\\");
+  EXPECT_EQ(zqsetup::CheckFolderForInstall("C:\\" + std::string(239, 'a'), Payload()).check,
             zqsetup::FolderCheck::kTooLong);
 }
 
@@ -129,7 +163,7 @@ void UninstallCompletely(const std::string& folder) {
   ClickControl(button);
   std::string batch;
   EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(folder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
-  EXPECT_NE(batch.find(" rd /s /q \"" + folder + "\""), std::string::npos) << batch;
+  EXPECT_NE(batch.find(" & rd \"" + folder + "\""), std::string::npos) << batch;
   ASSERT_TRUE(uninstall.WaitExit(10000));
   ExpectEmptied(folder);
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
@@ -169,7 +203,7 @@ TEST(SetupFolder, TheBatchFileRemovesABangFolderWithDelayedExpansionOn) {
   ::CreateDirectoryA(parent.c_str(), nullptr);
   ::CreateDirectoryA(folder.c_str(), nullptr);
   ASSERT_TRUE(WriteWholeFile(parent + "\\keep.txt", "the user's"));
-  ASSERT_TRUE(WriteWholeFile(folder + "\\Tavrin.exe", "ours"));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\zqunsetup.exe", "ours"));  // what the batch file removes itself
   // Kept outside the folder here: Wine's cmd does not run a batch file whose own path holds a '!'
   // under /V:ON.
   const std::string batch = "C:\\bang-del.bat";
@@ -194,7 +228,10 @@ TEST(SetupFolder, AnUninstallClosedHalfWayCanBeRunAgain) {
     ::PostMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4 while it removes
     ASSERT_TRUE(uninstall.WaitExit(10000));
   }
-  EXPECT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+  // The suite's files went at once; the uninstaller, its record and the entry stay for another run.
+  EXPECT_FALSE(FileExists(folder + "\\Tavrin.exe"));
+  EXPECT_TRUE(FileExists(folder + "\\zqunsetup.exe"));
+  EXPECT_TRUE(FileExists(folder + "\\zqsetup.lst"));
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
   ASSERT_NO_FATAL_FAILURE(UninstallCompletely(folder));
 }
@@ -217,7 +254,8 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
     ::Sleep(300);
     EXPECT_TRUE(Screenshot(wnd, L"uninstall_failed.png"));
     EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
-    EXPECT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+    EXPECT_TRUE(FileExists(folder + "\\zqunsetup.exe"));
+    EXPECT_TRUE(FileExists(folder + "\\zqsetup.lst"));
     ASSERT_TRUE(::RemoveDirectoryA((folder + "\\del.bat").c_str()));
     ClickControl(button);  // 重试
     ASSERT_TRUE(uninstall.WaitExit(10000));
@@ -263,6 +301,81 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
     ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
     ASSERT_TRUE(setup.WaitExit(10000));
   }
+  // The prefix as it was for the tests after this one: a lasting key, room for the link.
+  zqsetup::DeleteUninstallEntry();
+  EXPECT_EQ(::RegDeleteKeyA(HKEY_CURRENT_USER, uninstallKey.c_str()), ERROR_SUCCESS);
+  EXPECT_TRUE(::RemoveDirectoryA(desktopLink.c_str()));
+}
+
+// Distinct colours of a window as the screen shows it: a skinned window draws
+// images, an unskinned one a few flat colours.
+std::size_t ColoursOf(HWND wnd) {
+  const Capture shot = CaptureWindow(wnd);
+  std::vector<std::uint32_t> colours = shot.pixels;
+  std::sort(colours.begin(), colours.end());
+  return static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+// The folder is measured in bytes, as the three programs' ANSI paths hold it:
+// 134 Chinese characters (264 bytes) were taken as short enough, and the
+// client then came up without its skin and the uninstaller refused its own
+// folder. They are refused on the custom page now; the longest folder taken
+// installs, the client draws its skin there and the uninstall completes.
+TEST(SetupFolder, TheLongestFolderTakenWorksForEveryProgram) {
+  std::string zheng, quan;  // 65 x 证, 65 x 券
+  for (int i = 0; i < 65; ++i) zheng += "\xD6\xA4", quan += "\xC8\xAF";
+  const std::string reported = "C:\\" + zheng + "\\" + quan;
+  ASSERT_EQ(reported.size(), 264u);
+  const std::size_t longest = Payload().maxFolderBytes;
+  ASSERT_GT(longest, 100u);
+  // "C:\" and Chinese characters up to the limit, an 'a' first for an odd count.
+  std::string fits = "C:\\";
+  if ((longest - fits.size()) % 2) fits += 'a';
+  while (fits.size() < longest) fits += "\xD6\xA4";
+  ASSERT_EQ(fits.size(), longest);
+
+  Program setup;
+  HWND frame = nullptr;
+  HWND custom = StartAtCustomPage(&setup, &frame);
+  ASSERT_NE(custom, nullptr);
+  HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
+  for (const std::string& typed : {reported, fits + "a"}) {
+    TypeInto(edit, typed);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == typed; }, 5000));
+    ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = PopupOf(setup.pi.dwProcessId, frame)) != nullptr; }, 10000))
+        << typed.size() << " bytes taken";
+    EXPECT_TRUE(WaitFor([&] { return MessageTextOf(box) == zqsetup::FolderCheckText(zqsetup::FolderCheck::kTooLong); },
+                        3000))
+        << MessageTextOf(box);
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, 5000));
+  }
+  EXPECT_FALSE(FolderExists("C:\\" + zheng));
+
+  TypeInto(edit, fits);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == fits; }, 5000));
+  ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
+  HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
+  ASSERT_NE(done, nullptr) << "the longest folder was not installed";
+  EXPECT_EQ(TextOf(::GetDlgItem(done, IDC_STATUS)), "");
+  ClickControl(::GetDlgItem(done, IDC_BTN_SECOND));  // 立即体验
+  ASSERT_TRUE(setup.WaitExit(10000));
+
+  Program client;
+  DWORD pid = 0;
+  ASSERT_TRUE(WaitFor([&] { return (pid = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));
+  client.pi.hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+  client.pi.dwProcessId = pid;
+  HWND login = WaitTopWindow(client);
+  ASSERT_NE(login, nullptr);
+  // The skin's images have come: the login dialog, its captcha and its logo.
+  EXPECT_TRUE(WaitFor([&] { return ColoursOf(login) > kSkinnedColours; }, 15000)) << ColoursOf(login) << " colours";
+  EXPECT_TRUE(Screenshot(login, L"setup_longest_folder_client.png"));
+  client.Kill();
+
+  ASSERT_NO_FATAL_FAILURE(UninstallCompletely(fits));
 }
 
 }  // namespace

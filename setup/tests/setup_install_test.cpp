@@ -197,6 +197,9 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
       {zqsetup::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON), zqsetup::FolderCheck::kProtected, nullptr},
       {missing, zqsetup::FolderCheck::kNoDrive, nullptr},
       {tooLong, zqsetup::FolderCheck::kTooLong, nullptr},
+      // A device name in any part: the system would open the device.
+      {"C:\\zq\\aux", zqsetup::FolderCheck::kBadName, L"setup_custom_device.png"},
+      {"C:\\NUL.txt\\zq", zqsetup::FolderCheck::kBadName, nullptr},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.folder);
@@ -220,6 +223,7 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
   EXPECT_EQ(kept, (std::vector<std::string>{"Res/mine.png", "notes.txt"}));
   EXPECT_FALSE(FolderExists("C:\\windows\\zq"));
   EXPECT_FALSE(FolderExists(tooLong));
+  EXPECT_FALSE(FolderExists("C:\\zq"));
 
   TypeInto(edit, "C:\\custom\\vivevir\\");
   ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\custom\\vivevir\\"; }, 5000));
@@ -258,6 +262,62 @@ TEST(SetupInstall, UpdateFromADriveRootInstallsNothing) {
   ClickControl(::GetDlgItem(progress, IDC_CLOSE_BTN));
   EXPECT_TRUE(setup.WaitExit(10000));
   ::DeleteFileA(setupCopy.c_str());
+}
+
+// Update mode takes the folder it was started in only when the suite may use
+// it, as the custom page would: a folder of the user's files, with or without
+// a client copied into it, is refused on the progress page, which says why,
+// and nothing is written into it.
+TEST(SetupInstall, UpdateModeRefusesAFolderOfTheUsersFiles) {
+  const struct {
+    std::string folder, installer, args;
+    std::vector<std::pair<std::string, std::string>> files;
+    const wchar_t* shot;
+  } cases[] = {
+      // An installer saved as zqsetup_update.exe and double-clicked: "update" is in its path.
+      {"C:\\soft", "zqsetup_update.exe", "", {{"notes.txt", "mine"}, {"photos\\a.jpg", "jpg"}},
+       L"setup_update_refused.png"},
+      // The client run from a data folder downloads there; a client copied in does not make it the suite's.
+      {"C:\\data", "zqsetup.exe", "update", {{"notes.txt", "mine"}, {"Tavrin.exe", "a copy"}}, nullptr},
+  };
+  const std::string desktopLink =
+      zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\" + zqsetup::kDisplayName + ".lnk";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    zqsetup::DeleteUninstallEntry();
+    ::DeleteFileA(desktopLink.c_str());
+    ::CreateDirectoryA(c.folder.c_str(), nullptr);
+    ::CreateDirectoryA((c.folder + "\\photos").c_str(), nullptr);
+    for (const auto& [name, data] : c.files) ASSERT_TRUE(WriteWholeFile(c.folder + "\\" + name, data));
+    const std::string installer = c.folder + "\\" + c.installer;
+    ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), installer.c_str(), FALSE));
+    std::vector<std::string> before = ListFiles(c.folder);
+    std::sort(before.begin(), before.end());
+
+    Program setup;
+    ASSERT_TRUE(setup.Start(installer, c.args, c.folder));
+    HWND frame = WaitTopWindow(setup);
+    ASSERT_NE(frame, nullptr);
+    HWND progress = WaitPage(frame, IDC_PROGRESS, 0);
+    ASSERT_NE(progress, nullptr);
+    HWND status = ::GetDlgItem(progress, IDC_STATUS);
+    const std::string why = std::string("\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC:") +  // "安装失败:"
+                            zqsetup::FolderCheckText(zqsetup::FolderCheck::kNotEmpty);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(status) == why; }, 10000)) << TextOf(status);
+    if (c.shot) {
+      ::Sleep(300);
+      EXPECT_TRUE(Screenshot(frame, c.shot));
+    }
+    // Given time to have written anything: nothing is.
+    EXPECT_FALSE(WaitFor([&] { return VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER) != nullptr; }, 3000));
+    std::vector<std::string> after = ListFiles(c.folder);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+    EXPECT_FALSE(FileExists(desktopLink));
+    ClickControl(::GetDlgItem(progress, IDC_CLOSE_BTN));
+    EXPECT_TRUE(setup.WaitExit(10000));
+  }
 }
 
 }  // namespace

@@ -51,16 +51,8 @@ TEST(SetupSelfUpdate, TheClientDownloadsAndRunsTheInstaller) {
   ASSERT_TRUE(TrustServiceCertificate());
 
   // The suite as the installer leaves it, then aged: two files no longer as shipped.
-  ::CreateDirectoryA(kFolder.c_str(), nullptr);
-  ASSERT_TRUE(::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (kFolder + "\\first-setup.exe").c_str(), FALSE));
-  {
-    Program setup;
-    ASSERT_TRUE(setup.Start(kFolder + "\\first-setup.exe", "update", kFolder));
-    HWND frame = WaitInstallerFrame(20000);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_NO_FATAL_FAILURE(FinishAtDonePage(&setup, frame));
-  }
-  ::DeleteFileA((kFolder + "\\first-setup.exe").c_str());
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(kFolder));
+  ::DeleteFileA((kFolder + "\\zqsetup.exe").c_str());
   ASSERT_TRUE(WriteWholeFile(kFolder + "\\stockname.data", "old"));
   ASSERT_TRUE(WriteWholeFile(kFolder + "\\Tavrin.XML", "<config/>"));
   ASSERT_TRUE(::WritePrivateProfileStringA("Update", "Host", Env("ZQ_HTTPS_HOST").c_str(),

@@ -7,11 +7,14 @@
 #include <shlobj.h>
 #include <shlguid.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "SetupTestSupport.h"
 #include "setup/installer/InstallerIds.h"
 #include "setup/logic/Uninstall.h"
+#include "setup/shared/ClientProcess.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
@@ -138,6 +141,136 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   EXPECT_TRUE(again.WaitExit(10000));
   EXPECT_TRUE(FileExists(kSibling + "\\Tavrin.exe"));
   EXPECT_TRUE(FileExists(desktop + "\\other.lnk"));
+}
+
+const char kDone[] = "\xCD\xEA\xB3\xC9";   // 完成
+const char kRetry[] = "\xD6\xD8\xCA\xD4";  // 重试
+
+// Clicks 卸载 and waits for the end of the removal: the button's next text.
+std::string RemoveAndWait(HWND wnd) {
+  HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+  ClickControl(button);
+  std::string text;
+  WaitFor([&] { return (text = TextOf(button)) == kDone || text == kRetry; }, 15000);
+  ::Sleep(300);  // let it paint
+  return text;
+}
+
+// 完成: the uninstaller hands its file and the folder to the batch file and
+// ends; waits until the batch file has run.
+void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd) {
+  ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));
+  ASSERT_TRUE(uninstall->WaitExit(10000));
+  EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+bool IsReadOnly(const std::string& path) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
+// The uninstall takes what the suite put there and nothing else: the user's
+// files in the folder and in its Res folder (read-only ones too) stay, with
+// the folders that hold them, and the window says the folder was kept.
+TEST(SetupUninstall, TheUsersFilesInTheFolderSurvive) {
+  const std::string folder = "C:\\kept";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  ::DeleteFileA((folder + "\\zqsetup.exe").c_str());
+  // What the client writes there itself.
+  ASSERT_TRUE(WriteWholeFile(folder + "\\user.dat", "remembered"));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\config.ini", "[Update]"));
+  const std::string notes = "\xCE\xD2\xB5\xC4\xB1\xCA\xBC\xC7.txt";  // 我的笔记.txt
+  const std::vector<std::pair<std::string, std::string>> mine = {
+      {notes, "mine"},         {"backup\\trades.csv", "1,2"}, {"my notes.txt", "mine too"},
+      {"readonly.txt", "ro"},  {"Res\\mine.png", "png"},      {"Res\\Button\\ro.png", "ro png"},
+  };
+  ::CreateDirectoryA((folder + "\\backup").c_str(), nullptr);
+  for (const auto& [name, data] : mine) ASSERT_TRUE(WriteWholeFile(folder + "\\" + name, data)) << name;
+  for (const char* ro : {"readonly.txt", "Res\\Button\\ro.png"})
+    ASSERT_TRUE(::SetFileAttributesA((folder + "\\" + ro).c_str(), FILE_ATTRIBUTE_READONLY));
+
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_EQ(RemoveAndWait(wnd), kDone);
+  EXPECT_EQ(TextOf(::GetDlgItem(wnd, IDC_NOTE)), zqsetup::kFolderKeptText);
+  EXPECT_TRUE(Screenshot(wnd, L"uninstall_kept.png"));
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+
+  std::vector<std::string> want;
+  for (const auto& [name, data] : mine) {
+    std::string got;
+    EXPECT_TRUE(ReadWholeFile(folder + "\\" + name, &got)) << name;
+    EXPECT_EQ(got, data) << name;
+    std::string slashed = name;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    want.push_back(slashed);
+  }
+  EXPECT_TRUE(IsReadOnly(folder + "\\readonly.txt"));
+  // Every file of the suite went, the uninstaller, its record and the batch file too.
+  EXPECT_EQ(Sorted(ListFiles(folder)), Sorted(want));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  const std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS) + "\\vivevir";
+  const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY);
+  const std::string clientLink = std::string(zqsetup::kDisplayName) + ".lnk";
+  EXPECT_FALSE(FileExists(programs + "\\" + clientLink));
+  EXPECT_FALSE(FileExists(programs + "\\" + zqsetup::kUninstallLink));
+  EXPECT_FALSE(FileExists(desktop + "\\" + clientLink));
+}
+
+// A suite file held open by another program: the uninstaller does not say it
+// is done, names what stayed and keeps its entry and itself; once the file is
+// let go, 重试 removes it and the uninstall ends as usual.
+TEST(SetupUninstall, AFileInUseIsNamedAndTriedAgain) {
+  const std::string folder = "C:\\held";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  HANDLE held = ::CreateFileA((folder + "\\Tavrin.XML").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(RemoveAndWait(wnd), kRetry);
+  EXPECT_TRUE(Screenshot(wnd, L"uninstall_file_in_use.png"));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
+  EXPECT_TRUE(FileExists(folder + "\\Tavrin.XML"));
+  EXPECT_TRUE(FileExists(folder + "\\zqunsetup.exe"));
+  EXPECT_FALSE(FileExists(folder + "\\Tavrin.exe"));
+  EXPECT_FALSE(FileExists(folder + "\\del.bat"));
+
+  ::CloseHandle(held);
+  HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+  ClickControl(button);  // 重试
+  ASSERT_TRUE(WaitFor([&] { return TextOf(button) == kDone; }, 10000)) << TextOf(button);
+  EXPECT_EQ(TextOf(::GetDlgItem(wnd, IDC_NOTE)), "");
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+  EXPECT_TRUE(ListFiles(folder).empty()) << ::testing::PrintToString(ListFiles(folder));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+}
+
+// The record is a file anyone may edit: one that names files outside the
+// folder is refused whole, and the uninstaller removes the names it carries.
+TEST(SetupUninstall, ARecordNamingFilesOutsideTheFolderIsRefused) {
+  const std::string folder = "C:\\victims\\inst";
+  ::CreateDirectoryA("C:\\victims", nullptr);
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  ASSERT_TRUE(WriteWholeFile("C:\\victims\\outside.txt", "theirs"));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\notes.txt", "mine"));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\zqsetup.lst",
+                             "ZQSETUP FILES 1\r\nTavrin.exe\r\n..\\outside.txt\r\nnotes.txt\r\n"));
+
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_EQ(RemoveAndWait(wnd), kDone);
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+  EXPECT_TRUE(FileExists("C:\\victims\\outside.txt"));
+  EXPECT_EQ(ListFiles(folder), std::vector<std::string>{"notes.txt"});
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(ZipTest, EntriesEqualButForCaseAreRefused) {
 // written; the longest folder the archive fits under still works.
 TEST_F(ZipTest, FolderTooLongForANameWritesNothing) {
   const std::string zip = BuildTestZip({{"Tavrin.exe", "exe"}, {"res/Button/x.png", "png"}});
-  const std::size_t longest = PayloadMaxFolderLength(zip.data(), unsigned(zip.size()));
+  const std::size_t longest = ReadPayloadFacts(zip.data(), unsigned(zip.size())).maxFolderBytes;
   EXPECT_EQ(longest, 247u - 1 - 10);
   const std::string fits = kBase + "\\" + std::string(longest - kBase.size() - 1, 'd');
   const std::string tooLong = fits + "e";
@@ -103,10 +103,12 @@ TEST_F(ZipTest, FolderTooLongForANameWritesNothing) {
   // The installer's own payload: what the custom page compares a folder with.
   std::string payload;
   ASSERT_TRUE(ReadWholeFile(Env("ZQ_PAYLOAD_ZIP"), &payload));
-  const std::size_t payloadLongest = PayloadMaxFolderLength(payload.data(), unsigned(payload.size()));
-  EXPECT_GT(payloadLongest, 150u);
-  EXPECT_LT(payloadLongest, 247u);
-  EXPECT_EQ(PayloadMaxFolderLength("garbage", 7), 0u);
+  const zqsetup::PayloadFacts facts = ReadPayloadFacts(payload.data(), unsigned(payload.size()));
+  EXPECT_GT(facts.maxFolderBytes, 150u);
+  EXPECT_LT(facts.maxFolderBytes, 247u);
+  EXPECT_NE(std::find(facts.names.begin(), facts.names.end(), "Tavrin.exe"), facts.names.end());
+  EXPECT_EQ(ReadPayloadFacts("garbage", 7).maxFolderBytes, 0u);
+  EXPECT_TRUE(ReadPayloadFacts("garbage", 7).names.empty());
 }
 
 // A GBK folder whose character ends in the byte 0x5C (運 DF 5C): the files

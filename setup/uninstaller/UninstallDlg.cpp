@@ -10,7 +10,9 @@
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
+#include "setup/logic/InstallRecord.h"
 #include "setup/shared/InstallFolder.h"
+#include "setup/shared/RecordFile.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
@@ -33,6 +35,57 @@ bool FileExists(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The payload's names this uninstaller was built with, for a folder that has no record.
+bool BuiltInNames(std::vector<std::string>* names) {
+  HMODULE module = ::GetModuleHandleA(nullptr);
+  HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(IDR_PAYLOAD_NAMES), MAKEINTRESOURCEA(10));  // RT_RCDATA
+  HGLOBAL loaded = res ? ::LoadResource(module, res) : nullptr;
+  const char* data = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+  return data && zqsetup::ParseRecord(std::string_view(data, ::SizeofResource(module, res)), names);
+}
+
+// Is a folder on the way from `folder` down to `relative` a link elsewhere
+// (a junction or a symbolic link)? Nothing is removed through one.
+bool PassesThroughLink(const std::string& folder, const std::string& relative) {
+  for (std::string up = zqsetup::TargetFolderOf(relative); !up.empty(); up = zqsetup::TargetFolderOf(up)) {
+    const DWORD a = ::GetFileAttributesA(zqsetup::JoinInstallPath(folder, up.c_str()).c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+  }
+  return false;
+}
+
+// Removes one file of the suite (read-only too); FALSE when it is still there.
+bool RemoveSuiteFile(const std::string& path) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+  if (::DeleteFileA(path.c_str())) return true;
+  if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), a);
+  return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+// Does `folder` (the install folder, or `relative` below it) hold anything
+// but what goes after the uninstaller? An empty folder left is the user's.
+bool HoldsOtherThanLast(const std::string& folder, const std::string& relative) {
+  WIN32_FIND_DATAA found;
+  const std::string base = relative.empty() ? folder : zqsetup::JoinInstallPath(folder, relative.c_str());
+  HANDLE find = ::FindFirstFileA((base + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool other = false, empty = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    empty = false;
+    const std::string path = relative.empty() ? name : relative + "\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      other = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || HoldsOtherThanLast(folder, path);
+    else
+      other = !zqsetup::GoesLast(path);
+  } while (!other && ::FindNextFileA(find, &found));
+  ::FindClose(find);
+  return other || (empty && !relative.empty());
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CzqunsetupDlg, CSkinDialog)
@@ -40,6 +93,7 @@ BEGIN_MESSAGE_MAP(CzqunsetupDlg, CSkinDialog)
   ON_WM_SYSCOMMAND()
   ON_WM_QUERYDRAGICON()
   ON_WM_TIMER()
+  ON_WM_CTLCOLOR()
   ON_MESSAGE(UM_BUTTON_CLICK, &CzqunsetupDlg::OnBtnClick)
   ON_MESSAGE(UM_START_UNINSTALL, &CzqunsetupDlg::OnStartUninstall)
 END_MESSAGE_MAP()
@@ -70,13 +124,19 @@ BOOL CzqunsetupDlg::OnInitDialog() {
     const std::string folder = zqsetup::TargetFolderOf(zqsetup::LongPathOf(exe));
     if (folder.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, folder.c_str());
   }
-  // Verified before anything is removed: the entry must name this folder's uninstaller.
+  // Verified before anything is removed: the entry must name this folder's
+  // uninstaller, and the folder hold the suite (its client, or the record that
+  // outlives the client when a run stopped half-way).
   const std::string folder = m_szInstallDir;
   const std::string registered =
       zqsetup::LongPathOf(zqsetup::UnquotedCommand(zqsetup::ReadUninstallValue("UninstallString")));
+  const bool holdsSuite = FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)) ||
+                          FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kRecordFile));
   m_bVerified = !folder.empty() &&
-                zqsetup::MayRemoveInstallFolder(folder, FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)),
-                                                registered, zqsetup::ProtectedFolders());
+                zqsetup::MayRemoveInstallFolder(folder, holdsSuite, registered, zqsetup::ProtectedFolders());
+  // What is the suite's: the record's names; an install that kept none, the payload's.
+  if (m_bVerified && !zqsetup::ReadRecordFile(folder, &m_names)) BuiltInNames(&m_names);
+  m_plan = zqsetup::PlanRemoval(m_names);
 
   char about[128] = {};
   if (::LoadStringA(::GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof about) > 0) {
@@ -89,18 +149,19 @@ BOOL CzqunsetupDlg::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
 
-  m_btnUninstall.SetImages("Res\\button\\done.png", "Res\\button\\done.png", "Res\\button\\done.png",
-                           "Res\\button\\done.png");
+  using namespace zqsetup;
+  m_btnUninstall.SetImages(kUninstallButtonImage, kUninstallButtonImage, kUninstallButtonImage, kUninstallButtonImage);
   m_btnUninstall.SetParentDC(GetMemDC());
-  m_btnClose.SetImages("Res\\button\\uninstall_close.png", "Res\\button\\uninstall_close.png",
-                       "Res\\button\\uninstall_close.png", "Res\\button\\uninstall_close.png");
+  m_btnClose.SetImages(kUninstallCloseImage, kUninstallCloseImage, kUninstallCloseImage, kUninstallCloseImage);
   m_btnClose.SetDrawStyle(BTN_PUSH);
   m_btnClose.SetParentDC(GetMemDC());
   m_progress.SetRange(0, 100);
   m_progress.SetStep(25);
-  m_progress.SetBackImage("Res\\progress\\progress_bg.png");
-  m_progress.SetPosImage("Res\\progress\\Contrast.png");
-  m_progress.SetAnimImage("Res\\progress\\Sip.png", 30);
+  m_progress.SetBackImage(kProgressBackImage);
+  m_progress.SetPosImage(kProgressFillImage);
+  m_progress.SetAnimImage(kProgressShimmerImage, 30);
+  m_note.Create("", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(0, 0, 0, 0), this, IDC_NOTE);
+  m_note.SetFont(&g_theme.m_fontSmall);
 
   if (!m_bVerified) {
     m_strStatus1 = "此目录不是Corvane证券的安装目录,无法卸载";
@@ -123,6 +184,17 @@ void CzqunsetupDlg::LayoutControls() {
   m_btnClose.MoveWindow(w - 47, (m_nCaptionHeight - 27) / 2, 27, 27);
   m_progress.MoveWindow(w / 8, h / 2, (w / 4) * 3, 20);
   m_btnUninstall.MoveWindow(w - w / 7 - w / 30, h - h / 10 - w / 30, w / 7, h / 10);
+  // Between the progress bar and the uninstall button.
+  m_note.MoveWindow(0, h / 2 + 30, w, 20);
+}
+
+HBRUSH CzqunsetupDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (ctlColor == CTLCOLOR_STATIC) {
+    ::SetBkMode(dc->m_hDC, TRANSPARENT);
+    ::SetTextColor(dc->m_hDC, 0x000000);
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+  }
+  return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void CzqunsetupDlg::DrawBackground(CDC* pDC, int cx, int cy) {
@@ -179,14 +251,22 @@ LRESULT CzqunsetupDlg::OnBtnClick(WPARAM id, LPARAM) {
   if (id == IDC_CLOSE_BTN) {
     OnOK();
   } else if (id == IDC_UNINSTALL && m_bVerified) {
-    CString text;
-    m_btnUninstall.GetWindowText(text);
-    if (std::strcmp(text, "卸载") == 0) {
-      m_bDone = FALSE;
-      m_btnUninstall.SetEnabled(FALSE);
-      PostMessage(UM_START_UNINSTALL);
-    } else if (HandOverFolder()) {  // 完成, or 重试 after a failure
-      OnOK();
+    switch (m_stage) {
+      case Stage::kReady:  // 卸载
+        m_stage = Stage::kRemoving;
+        m_bDone = FALSE;
+        m_btnUninstall.SetEnabled(FALSE);
+        PostMessage(UM_START_UNINSTALL);
+        break;
+      case Stage::kFilesLeft:  // 重试
+        RemoveSuiteFiles();
+        ShowOutcome();
+        break;
+      case Stage::kRemoved:  // 完成, or 重试 after the hand-over failed
+        if (HandOverFolder()) OnOK();
+        break;
+      case Stage::kRemoving:
+        break;
     }
   }
   return 0;
@@ -198,6 +278,7 @@ LRESULT CzqunsetupDlg::OnStartUninstall(WPARAM, LPARAM) {
   m_strStatus2 = "正在卸载,请稍等...";
   Invalidate();
   m_bLinksLeft = !DeleteShortcuts();
+  RemoveSuiteFiles();
   m_bDone = TRUE;
   return 0;
 }
@@ -207,13 +288,63 @@ void CzqunsetupDlg::OnTimer(UINT_PTR id) {
   if (m_bDone && m_progress.GetPos() >= 100) {
     m_btnUninstall.SetEnabled(TRUE);
     KillTimer(kProgressTimer);
-    m_btnUninstall.SetWindowText("完成");
-    m_strStatus1 = m_bLinksLeft ? "部分快捷方式无法删除,请手动删除" : "Corvane证券卸载已完成!";
-    m_strStatus2 = "卸载完毕";
-    Invalidate();
+    ShowOutcome();
   }
   CSkinDialog::OnTimer(id);
 }
+
+// Done is said only when every file of the suite is gone; otherwise the files
+// that stayed are named and the button tries again.
+void CzqunsetupDlg::ShowOutcome() {
+  if (!m_left.empty()) {
+    m_stage = Stage::kFilesLeft;
+    m_btnUninstall.SetWindowText("重试");
+    m_strStatus1 = zqsetup::LeftoverText(m_left).c_str();
+    m_strStatus2 = zqsetup::kLeftoverAdvice;
+  } else {
+    m_stage = Stage::kRemoved;
+    m_btnUninstall.SetWindowText("完成");
+    m_strStatus1 = m_bLinksLeft ? "部分快捷方式无法删除,请手动删除" : "Corvane证券卸载已完成!";
+    m_strStatus2 = "卸载完毕";
+    m_note.SetWindowText(HoldsOtherFiles() ? zqsetup::kFolderKeptText : "");
+  }
+  Invalidate();
+}
+
+void CzqunsetupDlg::RemoveSuiteFiles() {
+  const std::string folder = m_szInstallDir;
+  m_left.clear();
+  for (const std::string& file : m_plan.files) {
+    if (PassesThroughLink(folder, file)) continue;
+    if (!RemoveSuiteFile(zqsetup::JoinInstallPath(folder, file.c_str()))) m_left.push_back(file);
+  }
+  // Staging copies and backups an update left beside the suite's files.
+  std::vector<std::string> folders = m_plan.folders;
+  folders.push_back(std::string());
+  for (const std::string& sub : folders) {
+    if (!sub.empty() && PassesThroughLink(folder, sub + "\\")) continue;
+    const std::string base = sub.empty() ? folder : zqsetup::JoinInstallPath(folder, sub.c_str());
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA((base + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      const std::string relative = sub.empty() ? found.cFileName : sub + "\\" + found.cFileName;
+      if (zqsetup::StagingTargetOf(relative).empty() || !zqsetup::IsSuiteFile(relative, m_names)) continue;
+      if (!RemoveSuiteFile(base + "\\" + found.cFileName)) m_left.push_back(relative);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+  }
+  // Deepest first; a folder that holds anything else stays.
+  for (const std::string& sub : m_plan.folders) {
+    const std::string path = zqsetup::JoinInstallPath(folder, sub.c_str());
+    const DWORD a = ::GetFileAttributesA(path.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && !PassesThroughLink(folder, sub + "\\"))
+      ::RemoveDirectoryA(path.c_str());
+  }
+}
+
+bool CzqunsetupDlg::HoldsOtherFiles() const { return HoldsOtherThanLast(m_szInstallDir, std::string()); }
 
 BOOL CzqunsetupDlg::DeleteShortcuts() {
   BOOL all = DeleteShortcutsInFolder(zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY).c_str(), FALSE);
@@ -252,7 +383,7 @@ BOOL CzqunsetupDlg::WriteDeleteBatch() {
   const std::string text = zqsetup::DeleteBatchText(m_szInstallDir);
   if (text.empty()) return FALSE;
   char name[512];
-  std::snprintf(name, sizeof name, "%s\\del.bat", m_szInstallDir);
+  std::snprintf(name, sizeof name, "%s\\%s", m_szInstallDir, zqsetup::kBatchFile);
   // A fresh file: only the lines below ever run, whatever the folder held.
   FILE* file = std::fopen(name, "wb");
   if (!file) return FALSE;
@@ -270,16 +401,19 @@ BOOL CzqunsetupDlg::WriteDeleteBatch() {
 }
 
 BOOL CzqunsetupDlg::HandOverFolder() {
-  // The entry goes with the folder only: while the folder stays, so does the
-  // entry, and this uninstaller can be run again.
+  // The entry and the record go with the uninstaller only: while it stays, so
+  // do they, and it can be run again.
+  const std::string record = zqsetup::JoinInstallPath(m_szInstallDir, zqsetup::kRecordFile);
   const char* failure = nullptr;
   if (!zqsetup::DeleteUninstallEntry()) {
     failure = "无法删除卸载信息,请重试";
-  } else if (!WriteDeleteBatch()) {
+  } else if (!RemoveSuiteFile(record) || !WriteDeleteBatch()) {
     zqsetup::WriteUninstallEntry(m_szInstallDir);
+    if (!FileExists(record)) zqsetup::WriteRecordFile(m_szInstallDir, m_names);
     failure = "无法删除安装目录,请关闭使用它的程序后重试";
   }
   if (!failure) return TRUE;
+  m_note.SetWindowText("");  // the failure is what to read now
   m_strStatus1 = failure;
   m_strStatus2 = "卸载失败";
   m_btnUninstall.SetWindowText("重试");

@@ -1,10 +1,18 @@
 // The uninstaller's one window: ends the client, removes the shortcuts into
-// its folder, and at the end hands the folder to "del.bat" and removes the
-// uninstall entry. It removes only a folder it has verified as the installed
-// one; until the folder is handed over the entry stays, so a run that was
-// closed half-way can be run again.
+// its folder and the suite's files (those of the folder's record, or the ones
+// it knows itself when there is none, and the client's own), then the folders
+// they leave empty; at the end it removes the uninstall entry and the record
+// and hands its own file and the folder to "del.bat", which removes the folder
+// only when nothing else is left in it. It works only in a folder it has
+// verified as the installed one; until every file of the suite is gone the
+// entry stays, so a run that was closed half-way, or that found a file in use,
+// can be run again.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "mfc/mfc.h"
+#include "setup/logic/Uninstall.h"
 #include "setup/shared/ShortcutReader.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDialog.h"
@@ -25,10 +33,13 @@ class CzqunsetupDlg : public CSkinDialog {
   // FALSE when a shortcut into the folder could not be deleted.
   BOOL DeleteShortcuts();
   BOOL DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder);
+  // Removes the suite's files and then the folders left empty; what stayed
+  // goes to m_left.
+  void RemoveSuiteFiles();
   // Writes "del.bat" into the folder and starts it; FALSE when it could not be written or started.
   BOOL WriteDeleteBatch();
-  // The end: the entry, then the batch file; FALSE, said in the window, when
-  // either failed (the entry is then still there).
+  // The end: the entry, the record, then the batch file; FALSE, said in the
+  // window, when one failed (the entry and the record are then still there).
   BOOL HandOverFolder();
 
   // May this run remove anything? Set once at start from the folder, its
@@ -43,6 +54,7 @@ class CzqunsetupDlg : public CSkinDialog {
   afx_msg LRESULT OnBtnClick(WPARAM id, LPARAM);
   afx_msg LRESULT OnStartUninstall(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -50,10 +62,22 @@ class CzqunsetupDlg : public CSkinDialog {
   CSkinButton m_btnClose;
   CSkinProgressCtrl m_progress;
   CSkinOwnerButton m_btnUninstall;
+  CStatic m_note;  // below the progress bar at the end: the folder was kept
   int m_nCaptionHeight = 0;
   int m_nWidth = 0, m_nHeight = 0;
+  // Where the run is, which the uninstall button's click follows.
+  enum class Stage { kReady, kRemoving, kFilesLeft, kRemoved };
+  void ShowOutcome();
+  // Does the folder hold anything but the uninstaller, its record and "del.bat"?
+  bool HoldsOtherFiles() const;
+
+  Stage m_stage = Stage::kReady;
   BOOL m_bDone = FALSE;
   BOOL m_bLinksLeft = FALSE;  // a shortcut into the folder stayed
+  std::vector<std::string> m_names;  // the suite's names: the record's, or the payload's it carries
+  zqsetup::RemovalPlan m_plan;
+  std::vector<std::string> m_left;   // files of the suite that could not be removed
   CString m_strStatus1, m_strStatus2;
+
   ShortcutReader m_reader;
 };
