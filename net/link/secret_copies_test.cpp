@@ -216,6 +216,10 @@ TEST(SecretCopiesTest, AWriteEndingAsTheNextRequestArrivesIsStillSpent) {
   pool.Start();
   {
     ZQ_CClientNClass client(pool.io(), timers);
+    struct StopFirst {
+      CIoServicePool* pool;
+      ~StopFirst() { pool->Stop(); }
+    } stopFirst{&pool};  // no handler may run once the channel goes
     channel = &client;
     client.AddServerEntry("127.0.0.1", peer.Port(), "nst");
     ASSERT_TRUE(WaitUntil([&] { return client.LinkUp(); }));
@@ -224,8 +228,7 @@ TEST(SecretCopiesTest, AWriteEndingAsTheNextRequestArrivesIsStillSpent) {
     ASSERT_TRUE(WaitUntil([&] { return peer.Count(kSecret) == 2; })) << "both frames written";
     EXPECT_EQ(sentInGap.load(), 1);
     EXPECT_TRUE(WaitUntil([&] { return watch.LiveCopies() == 0; })) << watch.LiveCopies() << " copies left";
-    pool.Stop();
-  }
+  }  // the channel frees the two unanswered requests
   EXPECT_EQ(watch.FreedCopies(), 0) << "freed without being wiped";
 }
 
