@@ -17,6 +17,10 @@
 namespace {
 
 constexpr const char* kServerTag = "nst";
+// The channel writes these at most once and tells their callbacks when they are lost.
+static_assert(Ask::kEntrust == kOrderAskType && Ask::kCancellation == kCancelAskType &&
+                  Ask::kUpdateSelfStockId == kWatchListChangeAskType,
+              "the user's changes are the channel's once-only ask types");
 
 std::uint32_t TickCount() {
 #ifdef _WIN32

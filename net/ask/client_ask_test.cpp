@@ -17,6 +17,7 @@
 #include "NQR_ASK_ALL_STOCKNAME.pb.h"
 #include "NQR_AKS_USATRA_CANCELLATION.pb.h"
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
+#include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USATRA_ENTRUST.pb.h"
 #include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
@@ -290,6 +291,7 @@ TEST(ReadReplyTest, OnlyADeliveredReplyThatParsesIsRead) {
       {"marked malformed", good, kAskMalformedReply, false},
       {"outcome unknown, empty", "", kAskOutcomeUnknown, false},
       {"outcome unknown, with bytes", good, kAskOutcomeUnknown, false},
+      {"not sent", "", kAskNotSent, false},
       {"a result no one defined", good, 9, false},
   };
   for (const auto& c : cases) {
@@ -302,9 +304,9 @@ TEST(ReadReplyTest, OnlyADeliveredReplyThatParsesIsRead) {
       << "a lost order must not read as error code 0";
 }
 
-// Orders and cancels written when the link drops reach their callbacks with an unknown
-// outcome, are never written again, and never read as a success.
-TEST_F(ClientAskTest, AnOrderOrCancelInFlightAtADropNeverReadsAsSuccess) {
+// Orders, cancels and watch-list changes written when the link drops reach their callbacks
+// with an unknown outcome, are never written again, and never read as a success.
+TEST_F(ClientAskTest, AChangeInFlightAtADropNeverReadsAsSuccess) {
   ask_.reset(new CClientAsk(options_));
   ask_->AddServer(Address());
   ASSERT_TRUE(ServerGot(Ask::kAllStockName));
@@ -312,15 +314,17 @@ TEST_F(ClientAskTest, AnOrderOrCancelInFlightAtADropNeverReadsAsSuccess) {
   never.kind = Reaction::Never;
   server_->SetReaction(Ask::kEntrust, never);
   server_->SetReaction(Ask::kCancellation, never);
+  server_->SetReaction(Ask::kUpdateSelfStockId, never);
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::pair<std::int64_t, bool>> outcomes;  // result, shown as success
   auto callback = [&](const char* name) {
     return AskCallback(
         [&](const MsgBody&, const std::string& payload, const std::int64_t& askType, const std::int64_t& result) {
-          const bool success = askType == Ask::kEntrust
-                                   ? ShowsSuccess<ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES>(payload, result)
-                                   : ShowsSuccess<ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_RES>(payload, result);
+          const bool success =
+              askType == Ask::kEntrust         ? ShowsSuccess<ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES>(payload, result)
+              : askType == Ask::kCancellation ? ShowsSuccess<ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_RES>(payload, result)
+                                              : ShowsSuccess<ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_RES>(payload, result);
           std::lock_guard<std::mutex> guard(mutex);
           outcomes.emplace_back(result, success);
           changed.notify_all();
@@ -330,29 +334,33 @@ TEST_F(ClientAskTest, AnOrderOrCancelInFlightAtADropNeverReadsAsSuccess) {
   };
   ask_->ReqEntrust(callback("OnOrder"), 30001, "USA", 100, 10.5, 1, 1);
   ask_->ReqCancellation(callback("OnCancel"), 30001, "order-1");
+  ask_->ReqUpdateSelfStockId(callback("OnWatchChange"), 30001, 1, {StockCode("USAAPL")});
   ASSERT_TRUE(ServerGot(Ask::kEntrust));
   ASSERT_TRUE(ServerGot(Ask::kCancellation));
+  ASSERT_TRUE(ServerGot(Ask::kUpdateSelfStockId));
   server_->KillConnections();
   {
     std::unique_lock<std::mutex> guard(mutex);
-    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return outcomes.size() == 2; }));
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return outcomes.size() == 3; }));
     for (const auto& outcome : outcomes) {
       EXPECT_EQ(outcome.first, kAskOutcomeUnknown);
       EXPECT_FALSE(outcome.second);
     }
   }
-  // After the reconnect a later request is answered; the order and cancel were not re-sent.
+  // After the reconnect a later request is answered; the changes were not re-sent.
   server_->ClearReactions();
   ask_->ReqQueryAssets(replyLog_.Callback(), 30001);
   ASSERT_TRUE(replyLog_.WaitFor(Ask::kQueryAssets));
-  EXPECT_TRUE(ServerGot(Ask::kEntrust, 1));
-  EXPECT_FALSE(server_->WaitFor(
-      [](const std::vector<ReceivedFrame>& frames) {
-        std::size_t n = 0;
-        for (const ReceivedFrame& f : frames) n += f.askType == static_cast<std::uint64_t>(Ask::kEntrust);
-        return n > 1;
-      },
-      0));
+  for (int askType : {Ask::kEntrust, Ask::kCancellation, Ask::kUpdateSelfStockId}) {
+    EXPECT_FALSE(server_->WaitFor(
+        [askType](const std::vector<ReceivedFrame>& frames) {
+          std::size_t n = 0;
+          for (const ReceivedFrame& f : frames) n += f.askType == static_cast<std::uint64_t>(askType);
+          return n > 1;
+        },
+        0))
+        << askType;
+  }
 }
 
 // A window learns whether its request was taken: an equal list request still waiting for

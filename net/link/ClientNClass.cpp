@@ -5,12 +5,26 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 #include "Md5.h"
 #include "SecureClear.h"
 
 namespace asio = boost::asio;
+
+namespace {
+
+// Moves the once-only requests of `from` to the end of `to`, in order.
+void TakeOnceOnly(std::list<std::unique_ptr<PendingAsk>>* from, std::list<std::unique_ptr<PendingAsk>>* to) {
+  for (auto it = from->begin(); it != from->end();) {
+    const auto next = std::next(it);
+    if ((*it)->onceOnly) to->splice(to->end(), *from, it);
+    it = next;
+  }
+}
+
+}  // namespace
 
 PendingAsk::~PendingAsk() {
   if (secret) SecureClear(&frameBody);
@@ -21,8 +35,10 @@ ZQ_CClientNClass::ZQ_CClientNClass(asio::io_context& io, const LinkTimers& timer
   std::random_device random;
   for (int i = 0; i < 16; ++i) secretKeySalt_.push_back(static_cast<char>(random()));
   // Built first, so it carries the first sequence and this moment's time for good.
-  heartbeatBody_ = BuildAsk(AskCallback(), std::string(), AskType::kHeartbeat,
-                            MsgType::kHeartbeat, false, false)->frameBody;
+  const AskPtr heartbeat =
+      BuildAsk(AskCallback(), std::string(), AskType::kHeartbeat, MsgType::kHeartbeat, false, false);
+  heartbeatBody_ = heartbeat->frameBody;
+  heartbeatSequence_ = heartbeat->sequence;
 }
 
 ZQ_CClientNClass::~ZQ_CClientNClass() {
@@ -76,6 +92,13 @@ bool ZQ_CClientNClass::SendAsk(AskCallback callback, const std::string* payload,
         std::any_of(queued_.begin(), queued_.end(), repeats))
       return false;
   }
+  if (ask->onceOnly && !linkReady_) {
+    // It would go out by itself at the next connect, unseen: the user asks again instead.
+    // Told on the strand, not in the caller's stack, which may hold a lock of its own.
+    std::shared_ptr<PendingAsk> unsent(std::move(ask));
+    asio::post(strand_, [unsent] { NotifyDropped(*unsent, kAskNotSent); });
+    return true;
+  }
   // Straight to the link only when nothing waits before it: the queue keeps its order.
   if (linkReady_ && queued_.empty() && Write(*ask))
     sent_.push_back(std::move(ask));
@@ -120,16 +143,19 @@ void ZQ_CClientNClass::ConnectTo(const ServerEntry& server) {
   link_->startconnect();
 }
 
-bool ZQ_CClientNClass::Write(PendingAsk& ask) {
-  if (!link_->Send(ask.frameBody, ask.secret)) return false;
-  writing_ = ask.sequence;
+bool ZQ_CClientNClass::Write(const PendingAsk& ask) { return Write(ask.frameBody, ask.secret, ask.sequence); }
+
+bool ZQ_CClientNClass::Write(const std::string& frame, bool secret, std::uint64_t sequence) {
+  // The link is free again as soon as its write has ended, but its completion may not
+  // have been settled yet: a frame written in that gap would take the credit for it.
+  if (writing_ != 0 || !link_ || !link_->Send(frame, secret)) return false;
+  writing_ = sequence;
   return true;
 }
 
 void ZQ_CClientNClass::Written() {
   const std::uint64_t sequence = writing_;
   writing_ = 0;
-  if (sequence == 0) return;
   for (const AskPtr& ask : sent_) {
     if (ask->sequence != sequence) continue;
     // Dropped or reported at a reconnect, never written again: its frame has served.
@@ -155,6 +181,13 @@ void ZQ_CClientNClass::NotifyState(int state) {
 void ZQ_CClientNClass::Notify(const PendingAsk& ask, const MsgBody& header, const std::string& msg,
                               std::int64_t result) {
   if (ask.callback) ask.callback(header, msg, static_cast<std::int64_t>(header.m_lasktype()), result);
+}
+
+void ZQ_CClientNClass::NotifyDropped(const PendingAsk& ask, AskResult result) {
+  MsgBody header;
+  header.set_m_lasktype(static_cast<std::uint64_t>(ask.askType));
+  header.set_m_lasksequence(ask.sequence);
+  Notify(ask, header, std::string(), result);
 }
 
 // ---- receive path (on the strand) ----
@@ -247,7 +280,7 @@ void ZQ_CClientNClass::OnConnectState(int generation, bool connected) {
 }
 
 void ZQ_CClientNClass::DrainOne() {
-  if (queued_.empty() || !link_ || !Write(*queued_.front())) return;
+  if (queued_.empty() || !Write(*queued_.front())) return;
   sent_.push_back(std::move(queued_.front()));
   queued_.pop_front();
 }
@@ -255,19 +288,13 @@ void ZQ_CClientNClass::DrainOne() {
 void ZQ_CClientNClass::NetClose(int generation) {
   NotifyState(LinkState::kClosed);
   std::printf("NetClose srver\r\n");
-  AskList lost;
+  AskList written, unsent;
   {
     WriteGuard guard(&lock_);
     if (generation != generation_) return;
     linkReady_ = false;
-    for (auto it = sent_.begin(); it != sent_.end();) {
-      if ((*it)->onceOnly) {
-        lost.push_back(std::move(*it));
-        it = sent_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    TakeOnceOnly(&sent_, &written);
+    TakeOnceOnly(&queued_, &unsent);
     if (!servers_.empty()) {
       std::printf("restart srver\r\n");
       ++generation_;
@@ -277,12 +304,9 @@ void ZQ_CClientNClass::NetClose(int generation) {
     }
   }
   // Written but unanswered: the server may or may not have acted on it.
-  for (const AskPtr& ask : lost) {
-    MsgBody header;
-    header.set_m_lasktype(static_cast<std::uint64_t>(ask->askType));
-    header.set_m_lasksequence(ask->sequence);
-    Notify(*ask, header, std::string(), kAskOutcomeUnknown);
-  }
+  for (const AskPtr& ask : written) NotifyDropped(*ask, kAskOutcomeUnknown);
+  // Never written, and never to be by itself after the reconnect.
+  for (const AskPtr& ask : unsent) NotifyDropped(*ask, kAskNotSent);
 }
 
 void ZQ_CClientNClass::RestartServer(const boost::system::error_code& error) {
@@ -319,9 +343,9 @@ void ZQ_CClientNClass::StartHeartbeat(std::chrono::milliseconds delay) {
 void ZQ_CClientNClass::OnHeartbeat(const boost::system::error_code& error) {
   if (error) return;  // cancelled at a reconnect: the next connect starts it again
   {
-    ReadGuard guard(&lock_);
+    WriteGuard guard(&lock_);
     if (queued_.empty() && sent_.size() < 2 && linkReady_ && link_->IsConnected())
-      link_->Send(heartbeatBody_);
+      Write(heartbeatBody_, false, heartbeatSequence_);
   }
   StartHeartbeat(timers_.heartbeatEvery);
 }

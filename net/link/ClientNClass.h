@@ -25,12 +25,21 @@
 //   SetStateCallback(cb)             1 link up, 2 reconnect starting, 3 link closed.
 //   LinkUp()                         the state now, for a window that starts after the link.
 //
-// Every AskCallback gets its result in the fourth argument (AskResult): a reply,
-// a malformed reply, or - for a request marked once-only (orders and cancels by
-// default) that was written when the link dropped - kAskOutcomeUnknown. Such a request
-// is never written again: its outcome is for the user to check. Other
-// non-discardable requests are written again after the reconnect, with the same
-// sequence and bytes; discardable ones in flight are dropped silently.
+// Every AskCallback gets its result in the fourth argument (AskResult): a reply, a
+// malformed reply, or - for a request whose ask type is once-only (orders, cancels and
+// watch-list changes by default) - what became of it when no reply can come:
+//   kAskOutcomeUnknown  written, then the link dropped before the reply: the server may
+//                       or may not have acted on it; the user has to check.
+//   kAskNotSent         never written: it was still queued when the link dropped, or it
+//                       was handed over while no link was up. Told at once (on the
+//                       strand, never inside the caller's SendAsk), as SendAsk returns true.
+// Either way a once-only request is then gone: it is never written twice and never goes
+// out by itself after a reconnect. Other requests (the login, queries) keep their course:
+// queued ones wait for the next link; written, unanswered ones are written again after
+// the reconnect with the same sequence and bytes, or, when discardable, dropped silently.
+//
+// One write at a time: the next frame goes to the link only once the channel has settled
+// the previous write's completion, so each completion is credited to its own request.
 //
 // The heartbeat starts after every successful connect (and when the first server is
 // added): first after the short delay, then at the long interval.
@@ -63,9 +72,11 @@ constexpr int kReconnecting = 2;
 constexpr int kClosed = 3;
 }  // namespace LinkState
 
-// Orders and cancels: never written twice, reported when their outcome is unknown.
+// The user's changes: never written twice, told when they were not sent or their outcome
+// is unknown.
 constexpr int kOrderAskType = 1050001;
 constexpr int kCancelAskType = 1050004;
+constexpr int kWatchListChangeAskType = 1060029;
 
 struct PendingAsk {
   std::uint64_t sequence = 0;
@@ -105,7 +116,7 @@ class ZQ_CClientNClass {
   bool SetLoginAsk(AskCallback callback, const std::string* payload, const int* askType);
   bool Subscribe(AskCallback pushCallback, const std::string* payload, const int* askType);
   bool Unsubscribe(const std::string* payload, const int* askType);
-  // Ask types written at most once (default: order and cancel).
+  // Ask types written at most once (default: order, cancel, watch-list change).
   void SetOnceOnlyAskTypes(std::set<int> askTypes);
 
   // The current link is connected and the re-login handed to it.
@@ -125,8 +136,9 @@ class ZQ_CClientNClass {
                   bool discard, bool secret);
   std::string ContentKey(const std::string& payload, bool secret) const;
   void ConnectTo(const ServerEntry& server);  // on the strand, under the lock
-  bool Write(PendingAsk& ask);  // under the lock
-  void Written();               // under the lock, when the link has finished a write
+  bool Write(const PendingAsk& ask);  // under the lock
+  bool Write(const std::string& frame, bool secret, std::uint64_t sequence);
+  void Written();  // under the lock, when the link has finished a write
   bool OnRecvData(int generation, const char* data, std::size_t length);
   void DispatchPack(const MsgBody& header, const std::string& msg);
   AskPtr TakePending(std::uint64_t sequence);
@@ -139,6 +151,7 @@ class ZQ_CClientNClass {
   void NotifyState(int state);
   static void Notify(const PendingAsk& ask, const MsgBody& header, const std::string& msg,
                      std::int64_t result);
+  static void NotifyDropped(const PendingAsk& ask, AskResult result);
 
   LinkStrand strand_;
   LinkTimers timers_;
@@ -146,18 +159,21 @@ class ZQ_CClientNClass {
   boost::asio::steady_timer restartTimer_;
   std::atomic<std::uint64_t> sequence_{kFirstAskSequence};
   std::string heartbeatBody_;
+  std::uint64_t heartbeatSequence_ = 0;
   std::string secretKeySalt_;  // random, for the keyed digests of secret payloads
 
   SpinRwLock lock_;  // everything below
   std::shared_ptr<ZQ_CClientNet> link_;
   bool linkReady_ = false;  // the current link is up and the re-login has been handed to it
-  std::uint64_t writing_ = 0;  // the request whose frame the link is writing, 0 for none
+  // The sequence of the frame the link is writing (the heartbeat's included), 0 for none.
+  // Cleared only once that write's completion has been settled.
+  std::uint64_t writing_ = 0;
   int generation_ = 1;
   std::vector<ServerEntry> servers_;
   AskPtr login_;
   AskCallback pushCallback_;
   ConnectStateCallback stateCallback_;
-  std::set<int> onceOnlyAskTypes_{kOrderAskType, kCancelAskType};
+  std::set<int> onceOnlyAskTypes_{kOrderAskType, kCancelAskType, kWatchListChangeAskType};
   AskList sent_;
   AskList queued_;
   AskList persistent_;

@@ -226,6 +226,7 @@ void ZQ_CClientNet::handle_write(const boost::system::error_code& error) {
     if (closed_) return;
     writing_ = false;
   }
+  if (timers_.writeEnded) timers_.writeEnded();
   if (onConnect_) onConnect_(false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Deadlines of the server link. Production uses the defaults; tests pass shorter ones.
+// Deadlines of the server link, and one test seam. Production uses the defaults; tests
+// pass shorter deadlines.
 #include <chrono>
+#include <functional>
 
 struct LinkTimers {
   std::chrono::milliseconds connect{6000};         // a connect that neither succeeds nor fails
@@ -9,4 +11,8 @@ struct LinkTimers {
   std::chrono::milliseconds heartbeatFirst{1000};  // after the first server is added and after each connect
   std::chrono::milliseconds heartbeatEvery{8000};
   std::chrono::milliseconds reconnect{2000};       // from a close to the next server
+  // Tests only (empty in the program): runs on the strand each time a write has ended and
+  // the link would take the next one, before its owner hears that the write ended. A test
+  // sends from here to land a request in that gap.
+  std::function<void()> writeEnded;
 };

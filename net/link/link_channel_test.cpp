@@ -587,6 +587,86 @@ TEST_F(LinkScenario, KilledServerReconnectReplaysInOrder) {
   EXPECT_TRUE(CallsOf(kOrderQueryAsk).empty());
 }
 
+// The changes a user makes: never written twice, never written by themselves later.
+const int kChangeAsks[] = {kOrderAskType, kCancelAskType, kWatchChangeAsk};
+
+// A write that cannot end holds every later request in the queue. When that link drops,
+// each change still queued is told it was not sent and never goes out; the reads that
+// were queued go to the next server, the read in flight is dropped.
+TEST_F(LinkScenario, ChangesQueuedAtADropAreToldNotSentAndNeverGoOutLater) {
+  LinkTimers t = ScaledTimers(20);
+  t.idle = milliseconds(20000);  // the stuck server sends nothing: only its reset drops the link
+  t.reconnect = milliseconds(100);
+  Start(t);
+  StuckPeer stuck;
+  const std::uint16_t next = server->Listen();
+  channel->AddServerEntry("127.0.0.1", stuck.Port(), "nst");
+  channel->AddServerEntry("127.0.0.1", next, "nst");
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, 3000));
+  // Far more than the socket buffers hold, and the peer reads nothing.
+  ASSERT_TRUE(Ask(kTickAsk, RandomBytes(16 << 20), true, "OnStuck"));
+  ASSERT_TRUE(WaitUntil([&] { return channel->SentCount() == 1 && channel->QueuedCount() == 0; }, 3000));
+
+  for (int askType : kChangeAsks) ASSERT_TRUE(Ask(askType, OrderPayload(kDemoTrader, "USAAPL", 100), true));
+  ASSERT_TRUE(Ask(kUserListAsk, UserPayload(kDemoManager), false));
+  ASSERT_TRUE(Ask(kOrderQueryAsk, UserPayload(kDemoTrader), true));
+  EXPECT_EQ(channel->QueuedCount(), 5u) << "the first write has not ended";
+  stuck.Reset();
+
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1 && CallsOf(kOrderQueryAsk).size() == 1; },
+                        5000));
+  EXPECT_EQ(CallsOf(kUserListAsk)[0].result, kAskReplied);
+  EXPECT_EQ(CallsOf(kOrderQueryAsk)[0].result, kAskReplied);
+  EXPECT_TRUE(CallsOf(kTickAsk).empty());
+  for (int askType : kChangeAsks) {
+    SCOPED_TRACE(askType);
+    const auto calls = CallsOf(askType);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].result, kAskNotSent);
+    EXPECT_TRUE(calls[0].payload.empty());
+    EXPECT_TRUE(Only(server->Frames(), askType).empty()) << "sent after the reconnect";
+  }
+  EXPECT_EQ(channel->QueuedCount() + channel->SentCount(), 0u);
+}
+
+// A change handed over while no link is up - before the first connect, or between a drop
+// and the reconnect - is told at once that it was not sent (on a pool thread, after
+// SendAsk has returned) and does not go out when a link comes up. A read waits as before.
+TEST_F(LinkScenario, AChangeMadeWhileNoLinkIsUpIsToldAtOnceAndNeverSent) {
+  LinkTimers t = ScaledTimers(20);
+  t.reconnect = milliseconds(100);
+  Start(t);
+  const auto askAll = [&](std::size_t told) {
+    for (int askType : kChangeAsks) ASSERT_TRUE(Ask(askType, OrderPayload(kDemoTrader, "USAAPL", 100), true));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.CallCount() == told; }, 3000));
+  };
+  askAll(3);  // no server yet
+  ASSERT_TRUE(Ask(kUserListAsk, UserPayload(kDemoManager), false));
+  const std::uint16_t port = server->Listen();
+  channel->AddServerEntry("127.0.0.1", port, "nst");
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1; }, 3000));
+
+  server->SetPortMode(port, PortMode::Refuse);
+  server->KillConnections();
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kReconnecting) >= 1; }, 3000));
+  askAll(7);  // the link is down
+  server->SetPortMode(port, PortMode::Normal);
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, 3000));
+  ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, 3000));
+
+  for (int askType : kChangeAsks) {
+    SCOPED_TRACE(askType);
+    const auto calls = CallsOf(askType);
+    ASSERT_EQ(calls.size(), 2u);
+    for (const CallRecord& call : calls) {
+      EXPECT_EQ(call.result, kAskNotSent);
+      EXPECT_NE(call.thread, std::this_thread::get_id()) << "told inside the caller's SendAsk";
+    }
+    EXPECT_TRUE(Only(server->Frames(), askType).empty());
+  }
+}
+
 // Each crafted frame gets its outcome over a live link, and the link recovers.
 TEST_F(LinkScenario, HostileFramesCloseOrAreSkippedAndTheLinkRecovers) {
   LinkTimers t = ScaledTimers(20);

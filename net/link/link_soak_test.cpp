@@ -118,13 +118,16 @@ TEST(LinkSoak, KillsPushesAndThreeSendersLoseNothing) {
   channel.reset();
   EXPECT_TRUE(settled);
   std::lock_guard<std::mutex> lock(tally.mutex);
-  int unknownOrders = 0;
+  int unknownOrders = 0, unsentOrders = 0;
   for (const auto& entry : tally.calls) EXPECT_EQ(entry.second, 1) << entry.first;
   for (const std::string& tag : mustAnswer) EXPECT_EQ(tally.results[tag], kAskReplied) << tag;
-  for (const std::string& tag : orders) unknownOrders += tally.results[tag] == kAskOutcomeUnknown;
+  for (const std::string& tag : orders) {
+    unknownOrders += tally.results[tag] == kAskOutcomeUnknown;
+    unsentOrders += tally.results[tag] == kAskNotSent;
+  }
   EXPECT_GT(tally.pushes.load(), 0u);
-  std::printf("soak: %d kills, %zu answered requests, %zu orders (%d of unknown outcome), %llu pushes\n",
-              kills, mustAnswer.size(), orders.size(), unknownOrders,
+  std::printf("soak: %d kills, %zu answered requests, %zu orders (%d of unknown outcome, %d not sent), %llu pushes\n",
+              kills, mustAnswer.size(), orders.size(), unknownOrders, unsentOrders,
               static_cast<unsigned long long>(tally.pushes.load()));
 }
 

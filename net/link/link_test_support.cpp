@@ -1,5 +1,7 @@
 #include "link_test_support.h"
 
+#include <random>
+
 #include "Md5.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
@@ -36,7 +38,8 @@ AskCallback Recorder::Callback(const char* handler) {
       [this](const MsgBody& header, const std::string& payload, const std::int64_t& askType,
              const std::int64_t& result) {
         std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(CallRecord{askType, header.m_lasksequence(), result, payload, SteadyClock::now()});
+        calls_.push_back(CallRecord{askType, header.m_lasksequence(), result, payload, SteadyClock::now(),
+                                    std::this_thread::get_id()});
         return true;
       },
       this, handler);
@@ -69,6 +72,32 @@ int Recorder::StateCount(int state) const {
   int n = 0;
   for (const auto& s : states_) n += s.first == state;
   return n;
+}
+
+StuckPeer::StuckPeer()
+    : acceptor_(io_, {boost::asio::ip::address_v4::loopback(), 0}), acceptorThread_([this] {
+        boost::system::error_code ignored;
+        acceptor_.accept(socket_, ignored);
+      }) {}
+
+StuckPeer::~StuckPeer() {
+  boost::system::error_code ignored;
+  if (acceptorThread_.joinable()) {
+    // A connection of our own ends an accept still waiting.
+    boost::asio::ip::tcp::socket poke(io_);
+    poke.connect({boost::asio::ip::address_v4::loopback(), Port()}, ignored);
+    acceptorThread_.join();
+  }
+  socket_.close(ignored);
+}
+
+std::uint16_t StuckPeer::Port() const { return acceptor_.local_endpoint().port(); }
+
+void StuckPeer::Reset() {
+  acceptorThread_.join();
+  boost::system::error_code ignored;
+  socket_.set_option(boost::asio::socket_base::linger(true, 0), ignored);
+  socket_.close(ignored);
 }
 
 bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
@@ -112,4 +141,11 @@ std::string OrderPayload(std::int64_t userId, const std::string& code, int qty) 
   request.set_m_ordertype(2);
   request.set_m_entrustprice(10.5);
   return request.SerializeAsString();
+}
+
+std::string RandomBytes(std::size_t size) {
+  std::mt19937 random(11);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
 }

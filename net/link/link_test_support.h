@@ -3,6 +3,7 @@
 // deadlines, a recorder of callbacks and request payloads of the demo server.
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,7 @@ struct CallRecord {
   std::int64_t result = 0;
   std::string payload;
   SteadyClock::time_point when;
+  std::thread::id thread;  // the thread the callback ran on
 };
 
 // Collects AskCallback calls and connection states from any thread.
@@ -57,11 +59,29 @@ class Recorder {
   std::vector<std::pair<int, SteadyClock::time_point>> states_;
 };
 
+// A server that accepts one connection and never reads from it, so that a write larger
+// than the socket buffers stays in flight; Reset() then drops the connection as a
+// crashed server does.
+class StuckPeer {
+ public:
+  StuckPeer();
+  ~StuckPeer();
+  std::uint16_t Port() const;
+  void Reset();  // once the client has connected
+
+ private:
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::ip::tcp::socket socket_{io_};
+  std::thread acceptorThread_;
+};
+
 // Request payloads for the demo server.
 std::string LoginPayload(const std::string& user, const std::string& password);
 std::string UserPayload(std::int64_t userId);  // user list, order/deal/asset queries (field 1)
 std::string CodePayload(const std::string& code);  // subscribe, unsubscribe, ticks (field 1)
 std::string OrderPayload(std::int64_t userId, const std::string& code, int qty);
+std::string RandomBytes(std::size_t size);  // bytes that do not compress
 
 constexpr int kLoginAsk = 1050006;
 constexpr int kUserListAsk = 1050009;
@@ -69,6 +89,7 @@ constexpr int kOrderQueryAsk = 1050002;
 constexpr int kDealQueryAsk = 1050003;
 constexpr int kAssetQueryAsk = 1050005;
 constexpr int kTickAsk = 1010011;
+constexpr int kWatchChangeAsk = 1060029;
 constexpr std::int64_t kDemoManager = 10001;
 constexpr std::int64_t kDemoTrader = 30001;
 

@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "ClientAsk.h"
+#include "IoServicePool.h"
+#include "SecureClear.h"
 
 namespace {
 
@@ -179,6 +181,54 @@ TEST(SecretCopiesTest, WrittenSecretsLeaveNoCopyBehind) {
   ASSERT_TRUE(WaitUntil([&] { return peer.Count(kSecret) == 2; })) << "both frames written";
   // Unanswered, both requests still wait in the channel; their frames are spent.
   EXPECT_TRUE(WaitUntil([&] { return watch.LiveCopies() == 0; })) << watch.LiveCopies() << " copies left";
+  EXPECT_EQ(watch.FreedCopies(), 0) << "freed without being wiped";
+}
+
+// A password change built as the page builds it; the digest text is wiped here too.
+AskRequest PasswordChange(std::int64_t userId) {
+  std::string digest(kSecret);
+  AskRequest request = BuildUpdateUserAccountInf(userId, digest);
+  SecureClear(&digest);
+  return request;
+}
+
+bool Send(ZQ_CClientNClass* channel, int handler, std::int64_t userId) {
+  const AskRequest request = PasswordChange(userId);
+  return channel->SendAsk(Callback(handler), &request.payload, &request.askType, request.msgType, request.discard,
+                          request.sensitive);
+}
+
+// The second change is handed over in the instant the link has finished the first
+// write and is free, before the channel has heard of that: the first frame must still
+// be counted as written.
+TEST(SecretCopiesTest, AWriteEndingAsTheNextRequestArrivesIsStillSpent) {
+  SilentPeer peer;
+  SecretWatch watch(kSecret);
+  ZQ_CClientNClass* channel = nullptr;
+  std::atomic<bool> armed{false};
+  std::atomic<int> sentInGap{0};
+  LinkTimers timers;
+  timers.heartbeatFirst = timers.heartbeatEvery = std::chrono::hours(1);  // the only writes are the test's
+  timers.writeEnded = [&] {
+    if (armed.exchange(false)) sentInGap += Send(channel, 5, 30006);
+  };
+  CIoServicePool pool(5);
+  pool.Start();
+  {
+    ZQ_CClientNClass client(pool.io(), timers);
+    struct StopFirst {
+      CIoServicePool* pool;
+      ~StopFirst() { pool->Stop(); }
+    } stopFirst{&pool};  // no handler may run once the channel goes
+    channel = &client;
+    client.AddServerEntry("127.0.0.1", peer.Port(), "nst");
+    ASSERT_TRUE(WaitUntil([&] { return client.LinkUp(); }));
+    armed = true;
+    ASSERT_TRUE(Send(channel, 4, 30005));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Count(kSecret) == 2; })) << "both frames written";
+    EXPECT_EQ(sentInGap.load(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return watch.LiveCopies() == 0; })) << watch.LiveCopies() << " copies left";
+  }  // the channel frees the two unanswered requests
   EXPECT_EQ(watch.FreedCopies(), 0) << "freed without being wiped";
 }
 
