@@ -4,7 +4,6 @@
 // into one request for the selected user's current record (ChangeDesk), shows each
 // outcome, and writes an accepted change into the user store.
 #include <cstdint>
-#include <deque>
 #include <memory>
 
 #include "AskOwner.h"
@@ -15,6 +14,7 @@
 #include "CreditSetDlg.h"
 #include "PurviewSetDlg.h"
 #include "PwdSetDlg.h"
+#include "app/MessageBoxQueue.h"
 #include "skin/SkinTabCtrl.h"
 
 class CAccountDownDlg : public CSkinDialog {
@@ -56,8 +56,7 @@ class CAccountDownDlg : public CSkinDialog {
   UINT16 m_nCurPage = 0xFFFF;
   std::vector<CDlgControlItem*> m_pages;
   int m_nTabHeight = 40;
-  // Replies waiting for their box, in the order they came.
-  std::deque<std::unique_ptr<PostedOutcome>> m_results;
-  bool m_showingResult = false;
+  // The replies' boxes, one at a time in the order the replies came.
+  CMessageBoxQueue m_boxes;
   std::uint64_t m_nextTag = 1;
 };
