@@ -442,8 +442,8 @@ TEST(SettingsDialog, AKeyAnotherActionHasIsRefusedWithABoxThatSaysWhich) {
     HWND set = WaitForWindow(self, [main](HWND h) { return h != main; });
     ASSERT_TRUE(set);
     PostClick(FindControl(set, IDC_SET_TAB_KEY));
-    HWND edit = FindControl(set, IDC_KEY_EDIT);
-    ASSERT_TRUE(edit);
+    HWND edit = nullptr;  // the page's window is made when it is first shown
+    ASSERT_TRUE(WaitUntil([&] { return (edit = FindControl(set, IDC_KEY_EDIT)) != nullptr; }, 3000));
     HWND keyPage = ::GetParent(edit);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(keyPage) != FALSE; }, 3000));
     ::Sleep(400);  // painted once, so that the key boxes are where the layout puts them

@@ -152,7 +152,9 @@ TEST_F(TradeInfoTest, BuyingThroughTheUiSendsExactlyWhatWasTypedAndTheBoxDoesNot
       SCOPED_TRACE(std::string(r.qty) + " / " + r.price);
       TypeText(host.Item(IDC_TRADE_PRICE), r.price);
       TypeText(host.Item(IDC_TRADE_QTY), r.qty);
-      ASSERT_EQ(WindowText(host.Item(IDC_TRADE_QTY)), r.qty);
+      ASSERT_TRUE(WaitUntil([&] {
+        return WindowText(host.Item(IDC_TRADE_PRICE)) == r.price && WindowText(host.Item(IDC_TRADE_QTY)) == r.qty;
+      }));
       PostClick(host.Item(IDC_TRADE_BUY));
       HWND box = WaitForResultBox();
       ASSERT_NE(box, nullptr);
@@ -162,6 +164,7 @@ TEST_F(TradeInfoTest, BuyingThroughTheUiSendsExactlyWhatWasTypedAndTheBoxDoesNot
     }
     TypeText(host.Item(IDC_TRADE_PRICE), "12.5");
     TypeText(host.Item(IDC_TRADE_QTY), "300");
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(host.Item(IDC_TRADE_QTY)) == "300"; }));
     PostClick(host.Item(IDC_TRADE_BUY));
     ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1));
     EXPECT_EQ(CountFrames(Ask::kEntrust), orders + 1) << "only the order typed right went out";
@@ -646,7 +649,8 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
     SaveScreenshot(second, L"trade_panel_second_result.png");
     PostClick(::GetDlgItem(second, IDOK));
     ASSERT_TRUE(WaitForGone(second));
-    EXPECT_EQ(texts, (std::vector<std::string>{"委托成功", "委托成功"}));
+    // In the order the replies came: the buy's, then the sell's refusal (nothing held).
+    EXPECT_EQ(texts, (std::vector<std::string>{"委托成功", "可卖数量不足"}));
     EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == host.m_host.m_hWnd; }, 3000));
     EXPECT_TRUE(::IsWindowEnabled(host.m_host.m_hWnd));
     // A real click reaches the panel again: the 委托 tab asks for the orders.
