@@ -619,6 +619,8 @@ namespace {
 // after its 确定 the panel's window has it again.
 TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
   const int account = kTrader1 + 7;
+  g_IniConfig.SetBuyKey(VK_F6);
+  g_IniConfig.SetSellKey(VK_F7);
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
@@ -704,9 +706,16 @@ TEST_F(TradeInfoTest, ADoubleClickOnBuyOrSellSendsOneOrder) {
 // never a buy and a sell with one client order id.
 TEST_F(TradeInfoTest, OneKeyForBuyAndSellOrdersNothing) {
   const int account = kTrader1 + 9;
-  const int buyKey = g_IniConfig.GetBuyKey(), sellKey = g_IniConfig.GetSellKey();
-  g_IniConfig.SetBuyKey(VK_F7);
-  g_IniConfig.SetSellKey(VK_F7);
+  struct SameKey {
+    SameKey() {
+      g_IniConfig.SetBuyKey(VK_F7);
+      g_IniConfig.SetSellKey(VK_F7);
+    }
+    ~SameKey() {  // the defaults, which the other tests press
+      g_IniConfig.SetBuyKey(VK_F6);
+      g_IniConfig.SetSellKey(VK_F7);
+    }
+  } sameKey;
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
@@ -719,8 +728,6 @@ TEST_F(TradeInfoTest, OneKeyForBuyAndSellOrdersNothing) {
     EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders);
     EXPECT_TRUE(CloseResultBoxes(500).empty());
   });
-  g_IniConfig.SetBuyKey(buyKey);
-  g_IniConfig.SetSellKey(sellKey);
 }
 
 }  // namespace
