@@ -1,9 +1,9 @@
 #include "app/NetworkFailureBox.h"
 
 #include "app/LoginResultDlg.h"
+#include "app/MessageBoxQueue.h"
 
-void ShowNetworkFailureBox(CWnd* fallbackOwner) {
-  CWnd* owner = AfxGetMainWnd();
-  CLoginResultDlg box(CLoginResultDlg::MODE_NOTICE, owner ? owner : fallbackOwner);  // its text by default
+void ShowNetworkFailureBox(CWnd* from) {
+  CLoginResultDlg box(CLoginResultDlg::MODE_NOTICE, CWnd::FromHandle(MessageBoxOwner(from)));  // its text by default
   box.DoModal();
 }

@@ -7,7 +7,7 @@
 
 #include "AccountRules.h"
 #include "SecureClear.h"
-#include "app/LoginResultDlg.h"
+#include "app/MessageBoxQueue.h"
 #include "skin/UiTheme.h"
 
 namespace accounts {
@@ -97,10 +97,6 @@ void SetPickerDate(CDateTimeCtrl& picker, std::int64_t ymd) {
   picker.SetTime(&st);
 }
 
-void ShowResultBox(CWnd* parent, const std::string& text) {
-  CLoginResultDlg box(2, parent);
-  box.SetText(text.c_str());
-  box.DoModal();
-}
+void ShowResultBox(CWnd* parent, const std::string& text) { ShowMessageBox(parent, 2, text); }
 
 }  // namespace accounts

@@ -30,7 +30,7 @@ int PickerDate(const CDateTimeCtrl& picker);
 // Shows the yyyymmdd date; anything that is no date leaves the picker as it is.
 void SetPickerDate(CDateTimeCtrl& picker, std::int64_t ymd);
 
-// The notice box (mode 2) with the text.
+// The notice box (mode 2) with the text, over the window that takes the input now.
 void ShowResultBox(CWnd* parent, const std::string& text);
 
 }  // namespace accounts

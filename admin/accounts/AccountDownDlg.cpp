@@ -47,7 +47,7 @@ BOOL CAccountDownDlg::OnInitDialog() {
 void CAccountDownDlg::OnDestroy() {
   m_askOwner.Revoke();
   m_replies.Drain();
-  m_results.clear();
+  m_boxes.Clear();
   m_desk.DropWaiting();
   CSkinDialog::OnDestroy();
 }
@@ -160,18 +160,10 @@ LRESULT CAccountDownDlg::OnChangeEnded(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
-  std::unique_ptr<PostedOutcome> posted = CReplyRelay::Take(lParam);
-  if (posted) m_results.push_back(std::move(posted));
+  const std::shared_ptr<PostedOutcome> posted = CReplyRelay::Take(lParam);
   // One box at a time, in the order the replies came: one that arrives while a box is up
   // waits for it, so accepted changes reach the store in the order the server made them.
-  if (m_showingResult) return 0;
-  m_showingResult = true;
-  while (!m_results.empty()) {
-    const std::unique_ptr<PostedOutcome> next = std::move(m_results.front());
-    m_results.pop_front();
-    ShowResult(*next);
-  }
-  m_showingResult = false;
+  if (posted) m_boxes.Queue([this, posted] { ShowResult(*posted); });
   return 0;
 }
 

@@ -5,7 +5,6 @@
 // shows each outcome, and writes an accepted change into the user store. A change to a
 // user whose earlier change still awaits its reply goes out once that one has ended.
 #include <cstdint>
-#include <deque>
 #include <memory>
 
 #include "AskOwner.h"
@@ -16,6 +15,7 @@
 #include "CreditSetDlg.h"
 #include "PurviewSetDlg.h"
 #include "PwdSetDlg.h"
+#include "app/MessageBoxQueue.h"
 #include "skin/SkinTabCtrl.h"
 
 class CAccountDownDlg : public CSkinDialog {
@@ -64,7 +64,6 @@ class CAccountDownDlg : public CSkinDialog {
   UINT16 m_nCurPage = 0xFFFF;
   std::vector<CDlgControlItem*> m_pages;
   int m_nTabHeight = 40;
-  // Replies waiting for their box, in the order they came.
-  std::deque<std::unique_ptr<PostedOutcome>> m_results;
-  bool m_showingResult = false;
+  // The replies' boxes, one at a time in the order the replies came.
+  CMessageBoxQueue m_boxes;
 };

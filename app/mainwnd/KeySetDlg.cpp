@@ -5,7 +5,10 @@
 #include <string>
 
 #include "DrawText.h"
+#include "HotKeyRules.h"
 #include "IniConfig.h"
+#include "LoginResultDlg.h"
+#include "MessageBoxQueue.h"
 #include "MainLayout.h"
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
@@ -145,13 +148,18 @@ BOOL CKeySetDlg::PreTranslateMessage(MSG* msg) {
     std::string name;
     if (g_IniConfig.KeyCodeToName(code, name)) {
       m_editKey.ShowWindow(SW_HIDE);
-      if (EditRowValid() && m_vecRows[m_nEditRow].m_nKey != static_cast<int>(code)) {
+      // A key another action of the same window has is refused: one press, one action.
+      const int takenBy = EditRowValid() ? HotKeyTakenBy(Keys(), m_nEditRow, static_cast<int>(code)) : -1;
+      if (EditRowValid() && takenBy < 0 && m_vecRows[m_nEditRow].m_nKey != static_cast<int>(code)) {
         m_vecRows[m_nEditRow].m_nKey = static_cast<int>(code);
         SaveKeys();
         Invalidate();
       }
       SetRowStatus(kIdle);
       m_nEditRow = -1;
+      if (takenBy >= 0)
+        ShowMessageBox(this, CLoginResultDlg::MODE_INFO,
+                       name + "已用于“" + m_vecRows[static_cast<std::size_t>(takenBy)].m_szName + "”");
     }
     return TRUE;
   }
@@ -166,6 +174,12 @@ void CKeySetDlg::SetRowStatus(const char* text) {
   GetClientRect(&rc);
   rc.top = row.m_rcKey.top;
   InvalidateRect(&rc);
+}
+
+std::vector<int> CKeySetDlg::Keys() const {
+  std::vector<int> keys;
+  for (const KeyRow& row : m_vecRows) keys.push_back(row.m_nKey);
+  return keys;
 }
 
 void CKeySetDlg::SaveKeys() {

@@ -1,6 +1,8 @@
 #pragma once
 // Settings page "热键设置": the ten hot keys. A double click on a row's key box opens an
-// edit over it; the next named key (arrows, F1..F12) pressed there becomes the row's key.
+// edit over it; the next named key (arrows, F1..F12) pressed there becomes the row's key,
+// unless another action of the same window has it (HotKeyRules): a box then says which,
+// and the row keeps its key.
 #include <vector>
 
 #include "skin/SkinDialog.h"
@@ -43,5 +45,6 @@ class CKeySetDlg : public CDlgControlItem {
 
  private:
   void ReleaseImages();
+  std::vector<int> Keys() const;
   bool EditRowValid() const { return m_nEditRow >= 0 && m_nEditRow < static_cast<int>(m_vecRows.size()); }
 };

@@ -1,10 +1,13 @@
-// Layout of the main window and the settings dialog, the status strip's texts and the
-// ticker's steps, without a window.
+// Layout of the main window and the settings dialog, the status strip's texts, the
+// ticker's steps and which hot keys may share a key, without a window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
+#include "HotKeyRules.h"
 #include "MainLayout.h"
 #include "StatusTexts.h"
 
@@ -175,6 +178,38 @@ TEST(StatusTextsTest, NewYorkClockAcrossDaylightEdgesInEveryZone) {
       EXPECT_EQ(NewYorkClockText(c.t), c.text);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The defaults: F6 buy, F7 sell, Up/Down/Right/Left for the chart, the same four for the
+// price and quantity steps.
+const std::vector<int> kDefaultKeys = {0x75, 0x76, 0x26, 0x28, 0x27, 0x25, 0x26, 0x28, 0x27, 0x25};
+
+TEST(HotKeyRulesTest, AKeyOfAnotherActionOfTheSameWindowIsTaken) {
+  struct Case {
+    int row, key, takenBy;
+  } cases[] = {
+      {kHotKeyBuy, 0x76, kHotKeySell},       // 快买 = F7 while 快卖 is F7
+      {kHotKeySell, 0x75, kHotKeyBuy},
+      {kHotKeyBuy, 0x26, kHotKeyAddPrice},   // one press would buy and step the price
+      {kHotKeyAddNum, 0x28, kHotKeyDelPrice},
+      {kHotKeyBig, 0x28, kHotKeySmall},      // the chart's own keys
+      {kHotKeyBuy, 0x75, -1},                // its own key again
+      {kHotKeyBuy, 0x70, -1},                // a free key
+      {kHotKeyBig, 0x26, -1},                // Up: the chart's zoom and the panel's price step
+      {kHotKeyAddPrice, 0x26, -1},
+      {kHotKeyBig, 0x75, -1},                // F6 buys in the panel, the chart may zoom with it
+      {-1, 0x75, -1},
+      {kHotKeyRows, 0x75, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + " / " + std::to_string(c.key));
+    EXPECT_EQ(HotKeyTakenBy(kDefaultKeys, c.row, c.key), c.takenBy);
+  }
+  EXPECT_EQ(HotKeyTakenBy({0x75}, kHotKeySell, 0x75), kHotKeyBuy) << "a short list is read as far as it goes";
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "AppWinHelpers.h"
 #include "ClientAsk.h"
 #include "HostileFrames.h"
+#include "HotKeyRules.h"
+#include "LoginResultDlg.h"
 #include "NQR_ASK_STOCK_DETAIL.pb.h"
 #include "IniConfig.h"
 #include "MainLayout.h"
@@ -424,6 +426,67 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     EXPECT_TRUE(WaitForGone(about, 5000));
   });
   EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F5);
+}
+
+// On the hot-key page a key that another action of the same window has is refused, with
+// a box over the settings dialog that names that action; the row keeps its key and the
+// file is not written. A chart key and a panel key may still be the same.
+TEST(SettingsDialog, AKeyAnotherActionHasIsRefusedWithABoxThatSaysWhich) {
+  g_IniConfig.SetBuyKey(VK_F6);
+  g_IniConfig.SetSellKey(VK_F7);
+  g_IniConfig.SetBigKey(VK_UP);
+  auto bigKeyInFile = [] { return static_cast<int>(::GetPrivateProfileIntA("Key", "Big", -1, g_IniConfig.m_szPath)); };
+  CTavrinDlg dlg;
+  RunMainWindow(dlg, [&](HWND main, DWORD self) {
+    PostClick(::GetDlgItem(main, IDC_CAPTION_SET));
+    HWND set = WaitForWindow(self, [main](HWND h) { return h != main; });
+    ASSERT_TRUE(set);
+    PostClick(FindControl(set, IDC_SET_TAB_KEY));
+    HWND edit = nullptr;  // the page's window is made when it is first shown
+    ASSERT_TRUE(WaitUntil([&] { return (edit = FindControl(set, IDC_KEY_EDIT)) != nullptr; }, 3000));
+    HWND keyPage = ::GetParent(edit);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(keyPage) != FALSE; }, 3000));
+    ::Sleep(400);  // painted once, so that the key boxes are where the layout puts them
+    RECT pc;
+    ::GetClientRect(keyPage, &pc);
+    auto capture = [&](int row, UINT vk) {
+      const LayoutBox box = KeyBox(row, pc.right, pc.bottom);
+      ::PostMessageA(keyPage, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(box.x + box.cx / 2, box.y + box.cy / 2));
+      if (!WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }, 3000)) return false;
+      ::PostMessageA(edit, WM_KEYDOWN, vk, 0);
+      return true;
+    };
+
+    ASSERT_TRUE(capture(kHotKeyBuy, VK_F7));  // 快买 = F7 while 快卖 is F7
+    HWND box = WaitForWindow(self, [&](HWND h) {
+      return h != main && h != set && ::IsWindowVisible(h) && dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(h));
+    });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(std::string(dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box))->m_strText.GetString()),
+              "F7已用于“快卖”");
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), set) << "over the settings dialog it disables";
+    EXPECT_FALSE(::IsWindowEnabled(set));
+    ::Sleep(300);
+    SaveScreenshot(box, L"settings_key_taken.png");
+    PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(set) != FALSE; }, 3000));
+    EXPECT_FALSE(::IsWindowVisible(edit));
+    EXPECT_EQ(BuyKeyInFile(), VK_F6) << "the row keeps its key";
+    EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F6);
+
+    // F6 buys in the panel; the chart may zoom with it all the same, and Up again.
+    ASSERT_TRUE(capture(kHotKeyBig, VK_F6));
+    EXPECT_TRUE(WaitUntil([&] { return bigKeyInFile() == VK_F6; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }, 3000));
+    ASSERT_TRUE(capture(kHotKeyBig, VK_UP));
+    EXPECT_TRUE(WaitUntil([&] { return bigKeyInFile() == VK_UP; }, 3000));
+
+    PostClick(FindControl(set, IDC_SET_CLOSE));
+    EXPECT_TRUE(WaitForGone(set, 5000));
+  });
+  EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F6);
+  EXPECT_EQ(g_IniConfig.GetSellKey(), VK_F7);
 }
 
 // The link dropped between the login and the main window: the strip starts from the

@@ -1,5 +1,6 @@
 #include "OrderEntry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -22,6 +23,57 @@ long long ParseQuantity(const std::string& text) { return std::strtoll(Bounded(t
 double ParsePrice(const std::string& text) {
   const double value = std::atof(Bounded(text).c_str());
   return std::isfinite(value) ? value : 0;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text without the blanks around it.
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+bool ReadWholeQuantity(const std::string& text, long long* quantity) {
+  const std::string digits = Trimmed(text);
+  if (digits.empty()) return false;
+  constexpr long long kBeyondInt = INT_MAX + 1LL;  // every longer number reads as this
+  long long value = 0;
+  for (char c : digits) {
+    if (!IsDigit(c)) return false;
+    value = std::min(value * 10 + (c - '0'), kBeyondInt);
+  }
+  *quantity = value;
+  return true;
+}
+
+bool ReadPlainPrice(const std::string& text, double* price) {
+  const std::string number = Trimmed(text);
+  std::size_t digits = 0, points = 0;
+  for (char c : number) {
+    if (IsDigit(c))
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else
+      return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  *price = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(*price);
+}
+
+int OrderKeySide(int key, int buyKey, int sellKey) {
+  if (key == 0 || buyKey == sellKey) return 0;
+  if (key == buyKey) return 1;
+  if (key == sellKey) return 2;
+  return 0;
 }
 
 std::string StepQuantity(const std::string& text, bool up) {
@@ -59,14 +111,15 @@ OrderCheck Refused(int boxMode, const char* message) {
 OrderCheck CheckOrder(const OrderForm& form) {
   if (form.accountId < 0) return Refused(2, "请选择账号");
   if (!ShowsStock(form.codeText, form.code)) return Refused(2, "请选择股票");
-  const long long quantity = ParseQuantity(form.quantityText);
-  if (quantity <= 0 || quantity > INT_MAX) return Refused(2, "请输入股票数量");
+  long long quantity = 0;
+  if (!ReadWholeQuantity(form.quantityText, &quantity) || quantity <= 0 || quantity > INT_MAX)
+    return Refused(2, "请输入股票数量");
   OrderCheck check;
   check.quantity = static_cast<int>(quantity);
   if (form.mode == PriceMode::Limit) {
     check.orderType = kOrderTypeLimit;
-    check.price = ParsePrice(form.priceText);
-    if (check.price < 0.1) {
+    if (!ReadPlainPrice(form.priceText, &check.price) || check.price < 0.1) {
+      check.price = 0;
       check.boxMode = 3;
       check.message = "请输入正确的价格";
       return check;

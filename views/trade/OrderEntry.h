@@ -6,11 +6,24 @@
 
 #include "StockCode.h"
 
-// Quantity and price read the way the C runtime reads them: leading digits count,
-// the rest is ignored ("100abc" is 100, letters alone are 0). A quantity is read
-// whole, so one beyond int can be told from int's largest.
+// Quantity and price read the way the C runtime reads them, for the step icons and the
+// maximum-quantity ask: leading digits count, the rest is ignored ("100abc" is 100,
+// letters alone are 0). A quantity is read whole, so one beyond int can be told from
+// int's largest.
 long long ParseQuantity(const std::string& text);
 double ParsePrice(const std::string& text);
+
+// What an order is sent with: a quantity written in digits alone and a price as a plain
+// decimal (digits with at most one point), blanks around either aside. A text that only
+// starts with a number ("1,000", "1.5", "100 200", "100abc", "1e2") is no number: false,
+// rather than an order for some other amount.
+bool ReadWholeQuantity(const std::string& text, long long* quantity);
+bool ReadPlainPrice(const std::string& text, double* price);
+
+// The side a key orders (1 buy, 2 sell), 0 for none. A key that is both the buy and the
+// sell key (a settings file written by hand) orders nothing: one press, at most one order,
+// and never a side the user cannot tell.
+int OrderKeySide(int key, int buyKey, int sellKey);
 
 // The step icons: the upper half adds, the lower half subtracts. Empty when the
 // step does nothing (quantity at or below 100, price at or below 0.1).
@@ -45,8 +58,8 @@ struct OrderForm {
 
 // The checks in the order the user meets them: account, the stock (the code edit must
 // show the chosen stock: a ticker typed but not picked is not an order for it), quantity
-// (above 0, within int), then the price of a limit order (0.1 is the smallest accepted).
-// A market order carries price 0 whatever the price edit holds.
+// (digits only, above 0, within int), then the price of a limit order (a plain decimal,
+// 0.1 the smallest accepted). A market order carries price 0 whatever the price edit holds.
 OrderCheck CheckOrder(const OrderForm& form);
 
 // "最大可买: ..." / "最大可卖: ...": above 10^8 in 亿, above 10^4 in 万, else the number.

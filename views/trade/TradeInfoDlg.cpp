@@ -54,7 +54,6 @@ constexpr int kCancelLastKey = 192;  // VK_OEM_3
 constexpr COLORREF kTitleFrame = 0x69686A;
 constexpr COLORREF kSellText = 0x0000FF;
 const char kCodeCue[] = "请输入代码";
-const char kNetworkFailure[] = "网络连接失败?";
 
 int TodayYmd() { return LocalYmd(static_cast<std::int64_t>(std::time(nullptr))); }
 
@@ -80,6 +79,7 @@ CTradeInfoDlg::~CTradeInfoDlg() {
 void CTradeInfoDlg::OnDestroy() {
   m_askOwner.Revoke();
   DrainPostedTexts(m_hWnd, UM_TRADE_RESULT);  // results that came too late to be shown
+  m_boxes.Clear();
   KillTimer(TIMER_ASSETS_REFRESH);
   Default();
 }
@@ -283,19 +283,19 @@ bool CTradeInfoDlg::OnPanKouPush(const MsgBody&, const std::string& payload, con
   return true;
 }
 
+// A result that arrives while one of the panel's boxes is up waits for it to close.
 LRESULT CTradeInfoDlg::OnTradeResult(WPARAM wParam, LPARAM lParam) {
   const std::string text = TakePostedText(lParam);
-  ShowBox(LOWORD(wParam), text);
-  if (HIWORD(wParam)) QueryCurrent();
+  const int mode = LOWORD(wParam);
+  const bool requery = HIWORD(wParam) != 0;
+  m_boxes.Queue([this, mode, text, requery] {
+    ShowMessageBox(this, mode, text);
+    if (requery) QueryCurrent();
+  });
   return 0;
 }
 
-int CTradeInfoDlg::ShowBox(int mode, const std::string& text) {
-  CWnd* owner = AfxGetMainWnd();
-  CLoginResultDlg box(mode, owner ? owner : this);
-  box.SetText(text.c_str());
-  return static_cast<int>(box.DoModal());
-}
+int CTradeInfoDlg::ShowBox(int mode, const std::string& text) { return m_boxes.ShowNow(this, mode, text); }
 
 void CTradeInfoDlg::OnTimer(UINT_PTR id) {
   if (id == TIMER_ASSETS_REFRESH && CurrentTab() == kTabTrade)
@@ -604,10 +604,11 @@ void CTradeInfoDlg::FillFundBills() {
 
 // ---- choosing a stock ----
 
+// The whole text: an order is never read from the front of a longer one.
 std::string CTradeInfoDlg::EditText(const CWnd& edit) const {
-  char buffer[64] = {};
-  ::GetWindowTextA(edit.m_hWnd, buffer, sizeof buffer);
-  return buffer;
+  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(edit.m_hWnd)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextA(edit.m_hWnd, &text[0], static_cast<int>(text.size()))));
+  return text;
 }
 
 void CTradeInfoDlg::OnCodeChange() {
@@ -750,7 +751,7 @@ void CTradeInfoDlg::SendOrder(int side) {
 
 bool CTradeInfoDlg::LinkUpForOrder() {
   if (g_ClientAsk.IsLinkUp()) return true;
-  ShowBox(CLoginResultDlg::MODE_NOTICE, kNetworkFailure);
+  ShowBox(CLoginResultDlg::MODE_NOTICE, kNetworkFailureText);
   return false;
 }
 
@@ -820,6 +821,9 @@ LRESULT CTradeInfoDlg::OnButtonClick(WPARAM wParam, LPARAM) {
 // ---- keys ----
 
 BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
+  // The second click of a double click on 买入 or 卖出 is not a second order.
+  if (msg->message == WM_LBUTTONDBLCLK && (msg->hwnd == m_btnBuy.m_hWnd || msg->hwnd == m_btnSell.m_hWnd))
+    return TRUE;
   if (msg->message == WM_LBUTTONDOWN && msg->hwnd) ::SetFocus(msg->hwnd);
   if (msg->message != WM_KEYDOWN) return CSkinDialog::PreTranslateMessage(msg);
   const UINT key = static_cast<UINT>(msg->wParam);
@@ -839,9 +843,8 @@ BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
   if (tab == kTabTrade) {
     // A held key repeats its WM_KEYDOWN (bit 30 of lParam set): one press, one order.
     const bool firstPress = (msg->lParam & (1L << 30)) == 0;
-    const int buyKey = g_IniConfig.GetBuyKey(), sellKey = g_IniConfig.GetSellKey();
-    if (firstPress && buyKey && static_cast<int>(key) == buyKey) SendOrder(1);
-    if (firstPress && sellKey && static_cast<int>(key) == sellKey) SendOrder(2);
+    const int side = OrderKeySide(static_cast<int>(key), g_IniConfig.GetBuyKey(), g_IniConfig.GetSellKey());
+    if (firstPress && side) SendOrder(side);
     const int addNum = g_IniConfig.GetAddNumKey(), delNum = g_IniConfig.GetDelNumKey();
     const int addPrice = g_IniConfig.GetAddPriceKey(), delPrice = g_IniConfig.GetDelPriceKey();
     if (!inCode && !inQty && !inPrice) {

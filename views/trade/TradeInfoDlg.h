@@ -12,6 +12,7 @@
 
 #include "AskOwner.h"
 #include "InputStockDlg.h"
+#include "app/MessageBoxQueue.h"
 #include "OrderEntryState.h"
 #include "SearchDlg.h"
 #include "TradeIds.h"
@@ -76,6 +77,8 @@ class CTradeInfoDlg : public CSkinDialog {
 
   TradePanelData m_data;
   OrderEntryState m_entry;
+  // The panel's boxes, one at a time: order and cancel results wait for the box that is up.
+  CMessageBoxQueue m_boxes;
 
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);

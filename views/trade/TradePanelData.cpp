@@ -21,6 +21,7 @@ const char* const kOrderDoneText = "委托成功";
 const char* const kCancelDoneText = "撤单成功";
 const char* const kOrderUnknownText = "连接中断，委托结果未知，请查询委托后再下单";
 const char* const kCancelUnknownText = "连接中断，撤单结果未知，请查询委托";
+const char* const kNetworkFailureText = "网络连接失败?";
 
 namespace {
 
@@ -35,7 +36,12 @@ ReplyEffect Result(const std::string& payload, std::int64_t result, const char* 
   ReplyEffect effect;
   effect.requery = true;
   Reply reply;
-  if (!ReadReply(payload, result, &reply)) {
+  if (result == kAskNotSent) {
+    // Dropped with the link before it was written: nothing reached the server.
+    effect.boxMode = 2;
+    effect.boxText = kNetworkFailureText;
+    effect.requery = false;
+  } else if (!ReadReply(payload, result, &reply)) {
     // Dropped link or a reply that cannot be read: whether it went through is not known.
     effect.boxMode = 2;
     effect.boxText = unknown;

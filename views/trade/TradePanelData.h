@@ -46,6 +46,7 @@ extern const char* const kOrderDoneText;    // "委托成功"
 extern const char* const kCancelDoneText;   // "撤单成功"
 extern const char* const kOrderUnknownText;
 extern const char* const kCancelUnknownText;
+extern const char* const kNetworkFailureText;  // "网络连接失败?": the order or cancel was not sent
 
 class TradePanelData {
  public:

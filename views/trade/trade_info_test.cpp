@@ -5,8 +5,10 @@
 
 #include "TradeInfoDlg.h"
 
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LookupIds.h"
 #include "LookupMessages.h"
@@ -18,6 +20,8 @@
 #include "TextCodec.h"
 #include "TradeQueries.h"
 #include "TradeRowTexts.h"
+#include "app/IniConfig.h"
+#include "app/LoginResultDlg.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
 #include "trade_test_support.h"
@@ -43,6 +47,32 @@ class PanelHost : public WindowHost {
 // confirmation box that follows.
 HWND ConfirmFromMenu(HWND host, HWND list, int index) {
   return ChooseFromRowMenu(host, list, index) ? WaitForResultBox() : nullptr;
+}
+
+// The result boxes of this process on screen now.
+int VisibleResultBoxes() {
+  int count = 0;
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
+            dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)))
+          ++*reinterpret_cast<int*>(p);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// A double click on a button as the system delivers it: the second press comes as
+// WM_LBUTTONDBLCLK.
+void PostDoubleClick(HWND control) {
+  const LPARAM at = MAKELPARAM(4, 4);
+  ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageA(control, WM_LBUTTONUP, 0, at);
+  ::PostMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  ::PostMessageA(control, WM_LBUTTONUP, 0, at);
 }
 
 std::string SomeTicker() {
@@ -91,11 +121,38 @@ TEST_F(TradeInfoTest, BuyingThroughTheUiSendsExactlyWhatWasTypedAndTheBoxDoesNot
     EXPECT_EQ(WindowText(host.Item(IDC_TRADE_QTY)), "100");
 
     ClickTab(host.Item(IDC_TRADE_PRICE_TYPE), 1);  // 限价
-    TypeText(host.Item(IDC_TRADE_PRICE), "12.5");
-    TypeText(host.Item(IDC_TRADE_QTY), "300abc");
+    // A quantity or price that only starts with a number is refused, never sent as that
+    // number: "1,000" is not 1 share, "300abc" not 300, "1e2" not a price of 100.
     const std::size_t orders = CountFrames(Ask::kEntrust);
+    struct Refused {
+      const char* qty;
+      const char* price;
+      const char* box;
+    } refused[] = {{"1,000", "12.5", "请输入股票数量"},
+                   {"1.5", "12.5", "请输入股票数量"},
+                   {"100 200", "12.5", "请输入股票数量"},
+                   {"300abc", "12.5", "请输入股票数量"},
+                   {"300", "1e2", "请输入正确的价格"}};
+    for (const Refused& r : refused) {
+      SCOPED_TRACE(std::string(r.qty) + " / " + r.price);
+      TypeText(host.Item(IDC_TRADE_PRICE), r.price);
+      TypeText(host.Item(IDC_TRADE_QTY), r.qty);
+      ASSERT_TRUE(WaitUntil([&] {
+        return WindowText(host.Item(IDC_TRADE_PRICE)) == r.price && WindowText(host.Item(IDC_TRADE_QTY)) == r.qty;
+      }));
+      PostClick(host.Item(IDC_TRADE_BUY));
+      HWND box = WaitForResultBox();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(ResultBoxText(box), r.box);
+      PostClick(::GetDlgItem(box, IDOK));
+      ASSERT_TRUE(WaitForGone(box));
+    }
+    TypeText(host.Item(IDC_TRADE_PRICE), "12.5");
+    TypeText(host.Item(IDC_TRADE_QTY), "300");
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(host.Item(IDC_TRADE_QTY)) == "300"; }));
     PostClick(host.Item(IDC_TRADE_BUY));
     ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1));
+    EXPECT_EQ(CountFrames(Ask::kEntrust), orders + 1) << "only the order typed right went out";
     ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
     ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
     EXPECT_EQ(sent.m_userid(), kTrader1);
@@ -132,6 +189,24 @@ TEST_F(TradeInfoTest, AResultQueuedWhenThePanelClosesIsFreedWithIt) {
   EXPECT_EQ(PostedTextsInFlight(), before + 1);
   host.m_panel.DestroyWindow();
   EXPECT_EQ(PostedTextsInFlight(), before);
+}
+
+// The same left to the panel's destructor, as the trade page's member goes when its
+// window was never destroyed on its own.
+TEST_F(TradeInfoTest, AResultQueuedWhenThePanelIsDeletedIsFreedWithIt) {
+  WindowHost host(1280, 240);
+  auto* panel = new CTradeInfoDlg;
+  ASSERT_TRUE(panel->Create(IDD_TRADE_INFO, &host.m_host));
+  const int before = PostedTextsInFlight();
+  std::thread([&] {
+    EXPECT_TRUE(PostTextToWindow(panel->m_hWnd, UM_TRADE_RESULT, MAKEWPARAM(3, 1), "委托成功"));
+  }).join();
+  EXPECT_EQ(PostedTextsInFlight(), before + 1);
+  const HWND window = panel->m_hWnd;
+  delete panel;
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(PostedTextsInFlight(), before);
+  EXPECT_EQ(VisibleResultBoxes(), 0) << "no box for a panel that is gone";
 }
 
 TEST_F(TradeInfoTest, TheCancelTabListsOpenOrdersAndEscapeCancelsTheFirst) {
@@ -441,26 +516,57 @@ TEST_F(TradeInfoTest, NoOrderOrCancelIsHeldForTheReconnect) {
   host.m_panel.SelectAccount(account);
   host.Run([&] {
     const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), list = host.Item(IDC_TRADE_ORDERS);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(host.Item(IDC_TRADE_POSITIONS)) > 0; })) << "a position to close";
     ClickTab(tabs, kTabCancel);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }));
     const std::size_t orders = CountFrames(Ask::kEntrust), cancels = CountFrames(Ask::kCancellation);
     LinkCut link;
     ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
 
-    PostKey(list, VK_ESCAPE);  // cancels the first row at once, when it can
-    HWND box = WaitForResultBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
-    PostClick(::GetDlgItem(box, IDOK));
-    ASSERT_TRUE(WaitForGone(box));
-
-    ClickTab(tabs, kTabTrade);
-    PostClick(host.Item(IDC_TRADE_BUY));  // market, 100 of the stock shown
-    box = WaitForResultBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
-    PostClick(::GetDlgItem(box, IDOK));
-    ASSERT_TRUE(WaitForGone(box));
+    // Every way to order or cancel; the confirmation first where there is one.
+    const HWND positions = host.Item(IDC_TRADE_POSITIONS), self = host.m_host.m_hWnd;
+    auto click = [&](int id) {
+      PostClick(host.Item(id));  // market, 100 of the stock shown
+      return WaitForResultBox();
+    };
+    auto key = [&](UINT vk) {
+      PostKey(list, vk);  // the first (Esc) or the last (192) row at once, when it can
+      return WaitForResultBox();
+    };
+    struct Case {
+      const char* what;
+      int tab;
+      std::function<HWND()> act;
+      const char* confirmation;
+    } cases[] = {
+        {"Esc on 撤单", kTabCancel, [&] { return key(VK_ESCAPE); }, nullptr},
+        {"key 192 on 撤单", kTabCancel, [&] { return key(192); }, nullptr},
+        {"the menu's 撤单", kTabCancel, [&] { return ConfirmFromMenu(self, list, 0); }, "请确认是否撤单？"},
+        {"买入", kTabTrade, [&] { return click(IDC_TRADE_BUY); }, nullptr},
+        {"卖出", kTabTrade, [&] { return click(IDC_TRADE_SELL); }, nullptr},
+        {"平仓", kTabTrade, [&] { return ConfirmFromMenu(self, positions, 0); }, "请确认是否平仓？"},
+    };
+    int tab = kTabCancel;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      if (c.tab != tab) {
+        ClickTab(tabs, c.tab);
+        tab = c.tab;
+        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(positions) != FALSE; }));
+      }
+      HWND box = c.act();
+      ASSERT_NE(box, nullptr);
+      if (c.confirmation) {
+        EXPECT_EQ(ResultBoxText(box), c.confirmation);
+        PostClick(::GetDlgItem(box, IDOK));
+        ASSERT_TRUE(WaitForGone(box));
+        box = WaitForResultBox();
+        ASSERT_NE(box, nullptr);
+      }
+      EXPECT_EQ(ResultBoxText(box), "网络连接失败?");
+      PostClick(::GetDlgItem(box, IDOK));
+      ASSERT_TRUE(WaitForGone(box));
+    }
 
     ClickTab(tabs, kTabOrders);
     ClickTab(tabs, kTabCancel);
@@ -474,6 +580,126 @@ TEST_F(TradeInfoTest, NoOrderOrCancelIsHeldForTheReconnect) {
     ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, 10000, account));
     EXPECT_EQ(CountFrames(Ask::kEntrust), orders) << "the buy click never went out";
     EXPECT_EQ(CountFrames(Ask::kCancellation), cancels) << "nor the cancel";
+    EXPECT_TRUE(CloseResultBoxes(500).empty());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Results that arrive while a box is up open one after the other, in the order they came,
+// each over the window it disables: after the first 确定 the second box has the input,
+// after its 确定 the panel's window has it again.
+TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
+  const int account = kTrader1 + 7;
+  g_IniConfig.SetBuyKey(VK_F6);
+  g_IniConfig.SetSellKey(VK_F7);
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    Reaction slow;
+    slow.kind = Reaction::Delay;
+    slow.delayMs = 1000;
+    Server().SetReaction(Ask::kEntrust, slow);
+    const std::size_t orders = CountFrames(Ask::kEntrust, account);
+    const HWND qty = host.Item(IDC_TRADE_QTY);
+    PostKey(qty, VK_F6);  // buy, then sell before the first reply
+    PostKey(qty, VK_F7);
+    ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 2, 10000, account));
+    ASSERT_NE(WaitForResultBox(), nullptr);
+    EXPECT_FALSE(WaitUntil([] { return VisibleResultBoxes() > 1; }, 1500)) << "one box at a time";
+    std::vector<std::string> texts;
+    HWND top = ::GetForegroundWindow();
+    ASSERT_TRUE(top && dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(top))) << "the box has the input";
+    texts.push_back(ResultBoxText(top));
+    PostClick(::GetDlgItem(top, IDOK));
+    ASSERT_TRUE(WaitForGone(top));
+    HWND second = WaitForResultBox();
+    ASSERT_NE(second, nullptr) << "the second result";
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == second; }, 3000))
+        << "the second box has the input, not the window it disables";
+    EXPECT_FALSE(::IsWindowEnabled(host.m_host.m_hWnd));
+    texts.push_back(ResultBoxText(second));
+    SaveScreenshot(second, L"trade_panel_second_result.png");
+    PostClick(::GetDlgItem(second, IDOK));
+    ASSERT_TRUE(WaitForGone(second));
+    // In the order the replies came: the buy's, then the sell's refusal (nothing held).
+    EXPECT_EQ(texts, (std::vector<std::string>{"委托成功", "可卖数量不足"}));
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == host.m_host.m_hWnd; }, 3000));
+    EXPECT_TRUE(::IsWindowEnabled(host.m_host.m_hWnd));
+    // A real click reaches the panel again: the 委托 tab asks for the orders.
+    Server().ClearReactions();
+    const std::size_t queries = CountFrames(Ask::kQryEntrust, account);
+    RECT tab = {};
+    const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS);
+    ::SendMessageA(tabs, TCM_GETITEMRECT, kTabOrders, reinterpret_cast<LPARAM>(&tab));
+    POINT at = {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+    ::ClientToScreen(tabs, &at);
+    ::SetCursorPos(at.x, at.y);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, click, sizeof(INPUT));
+    EXPECT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, account)) << "the click reached the panel";
+    EXPECT_TRUE(CloseResultBoxes(500).empty());
+  });
+}
+
+// The second click of a double click on 买入 or 卖出, the reply still held by the server,
+// is not a second order.
+TEST_F(TradeInfoTest, ADoubleClickOnBuyOrSellSendsOneOrder) {
+  const int account = kTrader1 + 8;
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    for (int button : {IDC_TRADE_BUY, IDC_TRADE_SELL}) {
+      SCOPED_TRACE(button == IDC_TRADE_BUY ? "买入" : "卖出");
+      Reaction held;
+      held.kind = Reaction::Delay;
+      held.delayMs = 1500;
+      Server().SetReaction(Ask::kEntrust, held);
+      const std::size_t orders = CountFrames(Ask::kEntrust, account);
+      PostDoubleClick(host.Item(button));
+      ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, 10000, account));
+      // A query asked after the clicks reaches the server after anything they sent.
+      const std::size_t assets = CountFrames(Ask::kQueryAssets, account);
+      host.m_panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
+      ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
+      EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders + 1);
+      EXPECT_EQ(CloseResultBoxes(3000), std::vector<std::string>{"委托成功"});
+      Server().ClearReactions();
+    }
+  });
+}
+
+// 快买 and 快卖 on one key (a settings file written by hand): a press of it orders nothing,
+// never a buy and a sell with one client order id.
+TEST_F(TradeInfoTest, OneKeyForBuyAndSellOrdersNothing) {
+  const int account = kTrader1 + 9;
+  struct SameKey {
+    SameKey() {
+      g_IniConfig.SetBuyKey(VK_F7);
+      g_IniConfig.SetSellKey(VK_F7);
+    }
+    ~SameKey() {  // the defaults, which the other tests press
+      g_IniConfig.SetBuyKey(VK_F6);
+      g_IniConfig.SetSellKey(VK_F7);
+    }
+  } sameKey;
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    const std::size_t orders = CountFrames(Ask::kEntrust, account);
+    PostKey(host.Item(IDC_TRADE_QTY), VK_F7);
+    const std::size_t assets = CountFrames(Ask::kQueryAssets, account);
+    host.m_panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
+    EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders);
     EXPECT_TRUE(CloseResultBoxes(500).empty());
   });
 }

@@ -10,6 +10,7 @@
 #include "AskCallback.h"
 #include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
+#include "NQR_ASK_USATRA_ENTRUST.pb.h"
 #include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_QRYDEAL.pb.h"
 #include "NQR_ASK_USATRA_QRYENTRUST.pb.h"
@@ -47,7 +48,27 @@ TEST(OrderEntry, Checks) {
       {30001, "BABA", "", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
       {30001, "BABA", "abc", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
       {30001, "BABA", "-5", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
-      {30001, "BABA", "100abc", PriceMode::Limit, "10", true, 0, "", 100, 10, 2},
+      // A quantity is digits alone and a limit price a plain decimal: a text that only
+      // starts with a number is refused, not ordered as that number ("100abc" included).
+      {30001, "BABA", "100abc", PriceMode::Limit, "10", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "1,000", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "1.5", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "100 200", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "+100", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "1e3", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "000", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", " 1000\t", PriceMode::Market, "", true, 0, "", 1000, 0, 1},  // blanks around
+      {30001, "BABA", "0100", PriceMode::Market, "", true, 0, "", 100, 0, 1},
+      {30001, "BABA", "100", PriceMode::Limit, "1e2", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "12.5abc", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "1,234.5", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "1.2.3", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "-12", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, "0x10", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, ".", false, 3, "请输入正确的价格", 0, 0, 0},
+      {30001, "BABA", "100", PriceMode::Limit, " 12.50 ", true, 0, "", 100, 12.5, 2},
+      {30001, "BABA", "100", PriceMode::Limit, "12.", true, 0, "", 100, 12, 2},
+      {30001, "BABA", "100", PriceMode::Limit, ".5", true, 0, "", 100, 0.5, 2},
       {30001, "BABA", "100", PriceMode::Limit, "0.1", true, 0, "", 100, 0.1, 2},
       {30001, "BABA", "100", PriceMode::Limit, "0.09", false, 3, "请输入正确的价格", 0, 0, 0},
       {30001, "BABA", "100", PriceMode::Limit, "", false, 3, "请输入正确的价格", 0, 0, 0},
@@ -58,6 +79,7 @@ TEST(OrderEntry, Checks) {
       {30001, "BABA", "2147483647", PriceMode::Market, "", true, 0, "", INT_MAX, 0, 1},
       {30001, "BABA", "2147483648", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},  // beyond int
       {30001, "BABA", "99999999999", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
+      {30001, "BABA", "99999999999999999999999", PriceMode::Market, "", false, 2, "请输入股票数量", 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.codeText) + " / " + c.qty + " / " + c.price);
@@ -77,6 +99,21 @@ TEST(OrderEntry, Checks) {
       EXPECT_DOUBLE_EQ(check.price, c.sentPrice);
       EXPECT_EQ(check.orderType, c.sentType);
     }
+  }
+}
+
+// One press orders at most one side; a key that is both the buy and the sell key orders nothing.
+TEST(OrderEntry, OrderKeySide) {
+  struct Case {
+    int key, buy, sell, side;
+  } cases[] = {
+      {0x75, 0x75, 0x76, 1}, {0x76, 0x75, 0x76, 2}, {0x77, 0x75, 0x76, 0},
+      {0x76, 0x76, 0x76, 0},  // 快买 = 快卖 = F7
+      {0, 0, 0x76, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(OrderKeySide(c.key, c.buy, c.sell), c.side);
   }
 }
 
@@ -367,8 +404,10 @@ TEST(OrderEntryState, PushesAndThePriceEdit) {
   EXPECT_EQ(u.text, "81.250");
   EXPECT_FALSE(s.OnPush(82).setText) << "later pushes leave the typed price alone";
 
-  // The edit's text after each change, as the window hands it over: typed key by key,
-  // then stepped by an icon or Up. The last text is the one kept.
+  // The texts the edit held after each change; the last one is kept. Only the texts are
+  // seen here, not the keys that made them: that the window hands over the text after a
+  // key has changed it (a digit typed, a step by Up) is checked under Wine, by
+  // TheLimitPriceComesBackAsItWasLastShown in trade_info_test.
   for (const char* text : {"7", "79", "79.", "79.9", "79.910"}) s.OnPriceEdited(text);
   EXPECT_EQ(s.OnPriceTypeChange(PriceMode::Market, 82).text, "82.000");
   s.OnPriceEdited("82.000");  // market writes the live price: not a limit price
@@ -483,4 +522,39 @@ TEST(TradePanelPushes, AStockChangeDropsThePreviousStocksQuoteAndMaxima) {
   EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 0.0);
   EXPECT_TRUE(data.OnPush(Push("USMSFT", 410.0), kAskReplied));
   EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 410.0);
+}
+
+// How an order's or a cancel's end reads, whatever came back: a request the link dropped
+// before writing it was never sent (the network-failure box, nothing to query again); one
+// written and then cut off, or answered with a reply that cannot be read, may have gone
+// through (the unknown texts, and today's data asked for again).
+TEST(TradePanelResults, EachEndOfAnOrderOrACancelReadsAsWhatHappened) {
+  ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES done;
+  done.set_m_errcode(0);
+  struct Case {
+    const char* what;
+    int askType;
+    std::string payload;
+    std::int64_t result;
+    int boxMode;
+    const char* boxText;
+    bool requery;
+  } cases[] = {
+      {"order never written", Ask::kEntrust, "", kAskNotSent, 2, kNetworkFailureText, false},
+      {"cancel never written", Ask::kCancellation, "", kAskNotSent, 2, kNetworkFailureText, false},
+      {"order cut off", Ask::kEntrust, "", kAskOutcomeUnknown, 2, kOrderUnknownText, true},
+      {"cancel cut off", Ask::kCancellation, "", kAskOutcomeUnknown, 2, kCancelUnknownText, true},
+      {"order reply unreadable", Ask::kEntrust, "\xff\xff", kAskMalformedReply, 2, kOrderUnknownText, true},
+      {"order done", Ask::kEntrust, done.SerializeAsString(), kAskReplied, 3, kOrderDoneText, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TradePanelData data(30001, "trader1", true);
+    const ReplyEffect effect = data.OnReply(data.CurrentTag(), c.askType, c.payload, c.result);
+    EXPECT_EQ(effect.post, 0);
+    EXPECT_EQ(effect.boxMode, c.boxMode);
+    EXPECT_EQ(effect.boxText, c.boxText);
+    EXPECT_EQ(effect.requery, c.requery);
+  }
+  EXPECT_STREQ(kNetworkFailureText, "网络连接失败?");
 }

@@ -94,6 +94,9 @@ class TradePanelDataTest : public ::testing::Test {
     const std::uint16_t port = server_->Listen();
     ask_.reset(new CClientAsk(options));
     ask_->AddServer("127.0.0.1:" + std::to_string(port));
+    // Orders and cancels handed over before the link is up are told they were not sent.
+    for (int i = 0; i < 500 && !ask_->IsLinkUp(); ++i) std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_TRUE(ask_->IsLinkUp());
   }
   void TearDown() override {
     ask_.reset();

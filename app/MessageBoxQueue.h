@@ -1,0 +1,41 @@
+#pragma once
+// The message boxes of one window, one at a time. A box asked for while another of them is
+// up (a reply that arrives meanwhile) waits and opens once it is closed, in the order they
+// were asked for; it never opens from inside the other's modal loop, where closing the top
+// box would hand the input to a window that another box still disables.
+// UI thread only.
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+class CWnd;
+
+class CMessageBoxQueue {
+ public:
+  // Runs `show` (which opens its box) now, or after the boxes before it when one is up.
+  void Queue(std::function<void()> show);
+  // A box the user waits on (a confirmation, a refused order) opens at once; boxes queued
+  // meanwhile wait for it. Its DoModal result.
+  int ShowNow(CWnd* from, int mode, const std::string& text);
+  // Drops the boxes not shown yet: their window is going.
+  void Clear() { m_waiting.clear(); }
+  std::size_t Waiting() const { return m_waiting.size(); }
+  bool Showing() const { return m_showing; }
+
+ private:
+  void ShowWaiting();
+
+  std::deque<std::function<void()>> m_waiting;
+  bool m_showing = false;
+};
+
+// The window a box opened for `from` is to be owned by: `from`'s top-level window (the
+// main window without `from`), or, while a modal window is open over that one, the modal
+// window; so the box disables the window that takes the input now, stays above it and
+// gives the input back to it when closed.
+HWND MessageBoxOwner(CWnd* from);
+
+// The client's message box (CLoginResultDlg) with `text`, over MessageBoxOwner(from).
+int ShowMessageBox(CWnd* from, int mode, const std::string& text);
