@@ -49,22 +49,6 @@ HWND ConfirmFromMenu(HWND host, HWND list, int index) {
   return ChooseFromRowMenu(host, list, index) ? WaitForResultBox() : nullptr;
 }
 
-// The result boxes of this process on screen now.
-int VisibleResultBoxes() {
-  int count = 0;
-  ::EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(w, &pid);
-        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
-            dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)))
-          ++*reinterpret_cast<int*>(p);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
 // A double click on a button as the system delivers it: the second press comes as
 // WM_LBUTTONDBLCLK.
 void PostDoubleClick(HWND control) {
@@ -206,7 +190,7 @@ TEST_F(TradeInfoTest, AResultQueuedWhenThePanelIsDeletedIsFreedWithIt) {
   delete panel;
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_EQ(PostedTextsInFlight(), before);
-  EXPECT_EQ(VisibleResultBoxes(), 0) << "no box for a panel that is gone";
+  EXPECT_EQ(VisibleResultBoxes().size(), 0u) << "no box for a panel that is gone";
 }
 
 TEST_F(TradeInfoTest, TheCancelTabListsOpenOrdersAndEscapeCancelsTheFirst) {
@@ -609,7 +593,7 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
     PostKey(qty, VK_F7);
     ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 2, 10000, account));
     ASSERT_NE(WaitForResultBox(), nullptr);
-    EXPECT_FALSE(WaitUntil([] { return VisibleResultBoxes() > 1; }, 1500)) << "one box at a time";
+    EXPECT_FALSE(WaitUntil([] { return VisibleResultBoxes().size() > 1; }, 1500)) << "one box at a time";
     std::vector<std::string> texts;
     HWND top = ::GetForegroundWindow();
     ASSERT_TRUE(top && dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(top))) << "the box has the input";

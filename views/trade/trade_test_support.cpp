@@ -105,21 +105,26 @@ void WindowHost::Run(const std::function<void()>& drive) {
   driver.join();
 }
 
+std::vector<HWND> VisibleResultBoxes() {
+  std::vector<HWND> boxes;
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
+            dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)))
+          reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
+}
+
 HWND WaitForResultBox(DWORD timeoutMs) {
   HWND found = nullptr;
   WaitUntil([&] {
-    ::EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          DWORD pid = 0;
-          ::GetWindowThreadProcessId(w, &pid);
-          if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
-              dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w))) {
-            *reinterpret_cast<HWND*>(p) = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    const std::vector<HWND> boxes = VisibleResultBoxes();
+    found = boxes.empty() ? nullptr : boxes.front();
     return found != nullptr;
   }, timeoutMs);
   return found;
@@ -181,17 +186,7 @@ ResultBoxesClosedAtEnd::~ResultBoxesClosedAtEnd() {
   // Boxes opened inside another's modal loop: each gets its OK at once, so that the inner
   // one can end and let the outer one end too.
   for (int round = 0; round < 20; ++round) {
-    std::vector<HWND> boxes;
-    ::EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          DWORD pid = 0;
-          ::GetWindowThreadProcessId(w, &pid);
-          if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
-              dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)))
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&boxes));
+    const std::vector<HWND> boxes = VisibleResultBoxes();
     if (boxes.empty()) return;
     for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
     ::Sleep(100);

@@ -45,6 +45,8 @@ std::string ResultBoxText(HWND box);
 // Closes with OK every result box that shows within `timeoutMs` of the last one (boxes
 // that open while another is up included); their texts, in the order they were closed.
 std::vector<std::string> CloseResultBoxes(DWORD timeoutMs = 1500);
+// The result boxes of this process on screen now, topmost first.
+std::vector<HWND> VisibleResultBoxes();
 // Closes the result boxes left open when it goes (a failed check included), so that no
 // modal loop outlives the test.
 struct ResultBoxesClosedAtEnd {
