@@ -40,8 +40,9 @@ class UpdateRequest {
  public:
   explicit UpdateRequest(const std::atomic<bool>& stop) : m_stop(stop) {}
 
-  // Sends the request; false when the URL is refused, the service cannot be reached, its
-  // certificate does not verify for the host, the reply is not 200 or `stop` was seen.
+  // Sends the request; false when the URL is refused, the system's proxy for it cannot be
+  // used or opens no tunnel, the service cannot be reached, its certificate does not verify
+  // for the host, the reply is not 200 or `stop` was seen.
   bool Send(const std::string& url, const std::string& host, const char* agent, const char* headers) {
     UpdateEndpoint endpoint;
     if (!ResolveUpdateUrl(url.c_str(), host, &endpoint)) return false;

@@ -42,8 +42,8 @@ std::string WithoutScheme(const std::string& entry, std::string* scheme) {
   return entry.substr(at + 3);
 }
 
-// Where a ":port" ends `address`: its last colon, unless that colon is inside a bare IPv6
-// address (one colon among several, not after "]").
+// The colon of a ":port" that ends `address`, or npos: its last colon, unless that colon
+// is inside a bare IPv6 address (one colon among several, not after "]").
 std::size_t PortColon(const std::string& address) {
   const std::size_t colon = address.rfind(':');
   if (colon == std::string::npos) return colon;
