@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/UpdateLogic.h"
+#include "app/UpdateProxy.h"
 #include "app/UpdateTunnel.h"
 #include "mfc/inet.h"
 
@@ -15,18 +16,39 @@ constexpr DWORD kConnectTimeout = 5000;
 // the socket open after the body.
 constexpr DWORD kReceiveTimeout = 10000;
 
+// How the system's proxy settings route an https request to `endpoint`, read afresh for
+// each request; kUnusable when they cannot be read.
+ProxyRoute SystemRoute(const UpdateEndpoint& endpoint, ProxyAddress* proxy) {
+  const CInternetSession preconfigured(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG);
+  if (!preconfigured) return ProxyRoute::kUnusable;
+  DWORD size = 0;
+  if (::InternetQueryOptionA(preconfigured, INTERNET_OPTION_PROXY, nullptr, &size) ||
+      ::GetLastError() != ERROR_INSUFFICIENT_BUFFER || size < sizeof(INTERNET_PROXY_INFO))
+    return ProxyRoute::kUnusable;
+  std::vector<char> buffer(size);
+  if (!::InternetQueryOptionA(preconfigured, INTERNET_OPTION_PROXY, buffer.data(), &size)) return ProxyRoute::kUnusable;
+  const auto* info = reinterpret_cast<const INTERNET_PROXY_INFO*>(buffer.data());
+  if (info->dwAccessType != INTERNET_OPEN_TYPE_PROXY || !info->lpszProxy) return ProxyRoute::kDirect;
+  const char* bypass = reinterpret_cast<const char*>(info->lpszProxyBypass);
+  return HttpsRoute(reinterpret_cast<const char*>(info->lpszProxy), bypass ? bypass : "", endpoint.server,
+                    endpoint.port, proxy);
+}
+
 // One GET through its own tunnel: the tunnel, the session, the connection and the
 // request, closed in reverse order.
 class UpdateRequest {
  public:
   explicit UpdateRequest(const std::atomic<bool>& stop) : m_stop(stop) {}
 
-  // Sends the request; false when the URL is refused, the service cannot be reached, its
-  // certificate does not verify for the host, the reply is not 200 or `stop` was seen.
+  // Sends the request; false when the URL is refused, the system's proxy for it cannot be
+  // used or opens no tunnel, the service cannot be reached, its certificate does not verify
+  // for the host, the reply is not 200 or `stop` was seen.
   bool Send(const std::string& url, const std::string& host, const char* agent, const char* headers) {
     UpdateEndpoint endpoint;
     if (!ResolveUpdateUrl(url.c_str(), host, &endpoint)) return false;
-    m_tunnel = std::make_unique<UpdateTunnel>(endpoint.server, endpoint.port, m_stop);
+    ProxyAddress proxy;
+    if (SystemRoute(endpoint, &proxy) == ProxyRoute::kUnusable) return false;
+    m_tunnel = std::make_unique<UpdateTunnel>(endpoint.server, endpoint.port, proxy, m_stop);
     if (m_tunnel->ProxyName().empty()) return false;
     // Loopback must not bypass the tunnel.
     m_session = std::make_unique<CInternetSession>(agent, 1, INTERNET_OPEN_TYPE_PROXY,

@@ -4,7 +4,8 @@
 // the ones connected to), keep the certificate checks, follow no redirect and take only a
 // 200 reply. Each goes through an UpdateTunnel of its own, so that `stop` cuts it within
 // a fraction of a second wherever it waits, headers included, and a reply's headers are
-// bounded. Reads take what has arrived, so a sender dripping bytes is seen between them.
+// bounded; the tunnel takes the https proxy that the system's settings name for the host,
+// as read when the request starts, and fails the request when that proxy's entry is unusable. Reads take what has arrived, so a sender dripping bytes is seen between them.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -19,6 +19,10 @@ constexpr int kBlock = 16 * 1024;
 // How long WinInet may take to hand over the headers once kMaxReplyHead bytes have passed;
 // when it has not by then, it waits for more: the headers are longer than allowed.
 constexpr DWORD kHeadGraceMs = 3000;
+// A proxy's answer to the tunnel's CONNECT: a status line and a few headers, within the
+// time WinInet gives a reply (its receive time-out).
+constexpr std::size_t kMaxProxyAnswer = 8 * 1024;
+constexpr DWORD kProxyAnswerTimeoutMs = 10000;
 
 SOCKET Sock(std::uintptr_t s) { return static_cast<SOCKET>(s); }
 constexpr std::uintptr_t kNone = static_cast<std::uintptr_t>(INVALID_SOCKET);
@@ -29,13 +33,14 @@ bool SetNonBlocking(SOCKET s) {
 }
 
 // select on one socket for one poll interval: >0 ready, 0 not yet, <0 failed.
-int WaitReadable(SOCKET s) {
+int WaitReady(SOCKET s, bool toWrite) {
   fd_set set;
   FD_ZERO(&set);
   FD_SET(s, &set);
   timeval wait = {0, kPollMicroseconds};
-  return ::select(0, &set, nullptr, nullptr, &wait);
+  return toWrite ? ::select(0, nullptr, &set, nullptr, &wait) : ::select(0, &set, nullptr, nullptr, &wait);
 }
+int WaitReadable(SOCKET s) { return WaitReady(s, false); }
 
 // "CONNECT host:port HTTP/1.1": true when it names exactly `server` (any case) and `port`.
 bool ConnectNames(const std::string& head, const std::string& server, unsigned short port) {
@@ -78,8 +83,10 @@ bool SendSome(SOCKET s, std::string* buffer) {
 
 }  // namespace
 
-UpdateTunnel::UpdateTunnel(const std::string& server, unsigned short port, const std::atomic<bool>& stop)
-    : m_server(server), m_port(port), m_stop(stop), m_listen(kNone), m_client(kNone), m_remote(kNone) {
+UpdateTunnel::UpdateTunnel(const std::string& server, unsigned short port, const ProxyAddress& proxy,
+                           const std::atomic<bool>& stop)
+    : m_server(server), m_port(port), m_upstream(proxy), m_stop(stop), m_listen(kNone), m_client(kNone),
+      m_remote(kNone) {
   WSADATA wsa;
   m_started = ::WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
   if (!m_started) return;
@@ -110,8 +117,8 @@ UpdateTunnel::~UpdateTunnel() {
 bool UpdateTunnel::Cut() const { return m_stop || m_done; }
 
 void UpdateTunnel::Run() {
-  std::string toRemote;
-  if (Accept(&toRemote) && Connect()) Pump(std::move(toRemote));
+  std::string toRemote, toClient;
+  if (Accept(&toRemote) && Reach(&toClient)) Pump(std::move(toRemote), std::move(toClient));
   // Closing our ends is what ends a read WinInet is waiting in.
   CloseAll();
 }
@@ -140,13 +147,21 @@ bool UpdateTunnel::Accept(std::string* rest) {
   return ConnectNames(head, m_server, m_port);
 }
 
-bool UpdateTunnel::Connect() {
+bool UpdateTunnel::Reach(std::string* early) {
+  const bool viaProxy = !m_upstream.host.empty();
+  if (!Connect(viaProxy ? m_upstream.host : m_server, viaProxy ? m_upstream.port : m_port)) return false;
+  if (viaProxy && !AskProxy(early)) return false;
+  std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
+  return SendSome(Sock(m_client), &established) && established.empty();
+}
+
+bool UpdateTunnel::Connect(const std::string& host, unsigned short port) {
   addrinfo hints = {};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_protocol = IPPROTO_TCP;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(m_server.c_str(), std::to_string(m_port).c_str(), &hints, &found) != 0) return false;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
   for (addrinfo* a = found; a && m_remote == kNone && !Cut(); a = a->ai_next) {
     const SOCKET s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
     if (s == INVALID_SOCKET) continue;
@@ -176,15 +191,33 @@ bool UpdateTunnel::Connect() {
       ::closesocket(s);
   }
   ::freeaddrinfo(found);
-  if (m_remote == kNone) return false;
-  std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
-  return SendSome(Sock(m_client), &established) && established.empty();
+  return m_remote != kNone;
 }
 
-void UpdateTunnel::Pump(std::string toRemote) {
+// The CONNECT names the approved server and port, whatever WinInet asked for.
+bool UpdateTunnel::AskProxy(std::string* early) {
+  const SOCKET remote = Sock(m_remote);
+  const std::string target = m_server + ":" + std::to_string(m_port);
+  std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n", answer;
+  const DWORD start = ::GetTickCount();
+  std::size_t end = 0;
+  while (!request.empty() || (end = answer.find("\r\n\r\n")) == std::string::npos) {
+    if (Cut() || answer.size() >= kMaxProxyAnswer || ::GetTickCount() - start > kProxyAnswerTimeoutMs) return false;
+    const bool sending = !request.empty();
+    const int ready = WaitReady(remote, sending);
+    if (ready < 0) return false;
+    if (ready == 0) continue;
+    if (sending ? !SendSome(remote, &request)
+                : ReceiveSome(remote, &answer, static_cast<int>(kMaxProxyAnswer - answer.size())) <= 0)
+      return false;
+  }
+  *early = answer.substr(end + 4);
+  return ProxyOpenedTunnel(answer.substr(0, answer.find("\r\n")));
+}
+
+void UpdateTunnel::Pump(std::string toRemote, std::string toClient) {
   const SOCKET client = Sock(m_client), remote = Sock(m_remote);
-  std::string toClient;
-  std::size_t fromRemote = 0;
+  std::size_t fromRemote = toClient.size();
   bool remoteEnded = false;
   bool full = false;  // kMaxReplyHead has passed, and since when
   DWORD fullSince = 0;

@@ -7,12 +7,16 @@
 // is seen, and until the request's headers are in (OpenUp) it lets no more than
 // kMaxReplyHead bytes of the server's through; when WinInet has not handed over the
 // headers shortly after, they are longer than that, and the tunnel closes too. So a
-// server flooding headers fills no memory.
+// server flooding headers fills no memory. When the system names a proxy for the server,
+// the tunnel reaches the server through it, with a CONNECT of its own for the same host
+// and port.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <thread>
+
+#include "app/UpdateProxy.h"
 
 // What the server may send before its reply's headers are in: its TLS handshake and
 // headers of up to 64 KiB.
@@ -21,8 +25,10 @@ constexpr std::size_t kMaxReplyHead = 96 * 1024;
 class UpdateTunnel {
  public:
   // Listens on a loopback port for one CONNECT that names exactly `server`:`port`, which
-  // it then joins to that server. `stop` must outlive the tunnel.
-  UpdateTunnel(const std::string& server, unsigned short port, const std::atomic<bool>& stop);
+  // it then joins to that server, through `proxy` unless its host is empty. `stop` must
+  // outlive the tunnel.
+  UpdateTunnel(const std::string& server, unsigned short port, const ProxyAddress& proxy,
+               const std::atomic<bool>& stop);
   // Closes both ends and waits for the pump.
   ~UpdateTunnel();
   UpdateTunnel(const UpdateTunnel&) = delete;
@@ -41,13 +47,19 @@ class UpdateTunnel {
   void Run();
   // Takes WinInet's connection and its CONNECT; `rest` gets what came after the request.
   bool Accept(std::string* rest);
-  bool Connect();
+  // Joins the server, through the proxy when there is one; `early` gets what the proxy
+  // passed on after its answer.
+  bool Reach(std::string* early);
+  bool Connect(const std::string& host, unsigned short port);
+  // Asks the proxy for a tunnel to the server; true once it has opened one.
+  bool AskProxy(std::string* early);
   // Passes bytes both ways until either side closes or the tunnel is cut.
-  void Pump(std::string toRemote);
+  void Pump(std::string toRemote, std::string toClient);
   void CloseAll();
 
   const std::string m_server;
   const unsigned short m_port;
+  const ProxyAddress m_upstream;
   const std::atomic<bool>& m_stop;
   std::atomic<bool> m_open{false}, m_done{false}, m_refused{false};
   bool m_started = false;  // Winsock

@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TextCodec.h"
 #include "app/LoginResultDlg.h"
@@ -119,7 +121,8 @@ bool StartClean() {
   return WaitUntil([] {
     bool clean = InstallersRunning() == 0;
     for (const char* f : {"zqsetup.exe", "zqsetup.exe.part", "installer_ran.txt", "requests.log", "check.mode",
-                          "huge_sent.txt", "headflood_sent.txt"}) {
+                          "huge_sent.txt", "headflood_sent.txt", "proxy.log", "proxy.mode", "proxy_flood_sent.txt",
+                          "proxy_left.txt"}) {
       ::DeleteFileA(f);
       clean = clean && !Exists(f);
     }
@@ -405,7 +408,7 @@ TEST_F(Update, WithADrippingServiceTheClientsLoginComesUpWithinTheDeadline) {
 
 // The client itself: 稍后更新 while the installer's server sends the headers of its reply
 // a byte at a time closes the dialog and brings the login up at once.
-TEST_F(Update, LaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce) {
+void ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce() {
   Configure(TrustedHost());
   WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/headdrip"));
   PROCESS_INFORMATION process;
@@ -427,6 +430,10 @@ TEST_F(Update, LaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce) {
   }
   EXPECT_NE(dlg, nullptr) << "no update dialog";
   EndClient(&process, login);
+}
+
+TEST_F(Update, LaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce) {
+  ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce();
 }
 
 // A service that sends header lines without end: the check offers nothing within its
@@ -518,6 +525,161 @@ TEST_F(Update, TheDownloadItselfKeepsToTheHostTheCertificateAndTakesNoRedirect) 
       EXPECT_EQ(last, 100);
     }
   }
+}
+
+// The current user's proxy settings in the prefix's registry, as the system's Internet
+// settings hold them, set for as long as the object lives and then put back as they were.
+class SystemProxySettings {
+ public:
+  // `bypass` null: no bypass list.
+  SystemProxySettings(const std::string& proxies, const char* bypass) {
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0, nullptr,
+                      0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &m_key, nullptr);
+    for (const char* name : {"ProxyEnable", "ProxyServer", "ProxyOverride"}) Save(name);
+    const DWORD on = 1;
+    ::RegSetValueExA(m_key, "ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+    SetText("ProxyServer", proxies.c_str());
+    if (bypass)
+      SetText("ProxyOverride", bypass);
+    else
+      ::RegDeleteValueA(m_key, "ProxyOverride");
+  }
+  ~SystemProxySettings() {
+    for (const Saved& saved : m_saved) {
+      if (saved.present)
+        ::RegSetValueExA(m_key, saved.name, 0, saved.type, saved.data.data(), static_cast<DWORD>(saved.data.size()));
+      else
+        ::RegDeleteValueA(m_key, saved.name);
+    }
+    ::RegCloseKey(m_key);
+  }
+  SystemProxySettings(const SystemProxySettings&) = delete;
+  SystemProxySettings& operator=(const SystemProxySettings&) = delete;
+
+ private:
+  struct Saved {
+    const char* name;
+    bool present;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  void Save(const char* name) {
+    Saved saved{name, false, 0, {}};
+    DWORD size = 0;
+    if (::RegQueryValueExA(m_key, name, nullptr, &saved.type, nullptr, &size) == ERROR_SUCCESS) {
+      saved.data.resize(size);
+      saved.present = ::RegQueryValueExA(m_key, name, nullptr, &saved.type, saved.data.data(), &size) == ERROR_SUCCESS;
+    }
+    m_saved.push_back(saved);
+  }
+  void SetText(const char* name, const char* text) {
+    ::RegSetValueExA(m_key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text) + 1));
+  }
+
+  HKEY m_key = nullptr;
+  std::vector<Saved> m_saved;
+};
+
+std::string LocalProxy() { return "127.0.0.1:" + Port("ZQ_PROXY_PORT"); }
+// What the local proxy logs for a tunnel to the trusted service.
+std::string ConnectToTheService() { return "CONNECT " + TrustedHost() + " HTTP/1.1\n"; }
+
+// A machine that reaches the update service through a proxy named in its system settings:
+// the local CONNECT proxy of run_update_test.sh. The service is on loopback, which goes
+// round a proxy unless the bypass list says "<-loopback>".
+class UpdateThroughProxy : public Update {
+ protected:
+  SystemProxySettings m_settings{LocalProxy(), "<-loopback>"};
+};
+
+TEST_F(UpdateThroughProxy, TheCheckAndTheDownloadGoThroughTheSystemsProxy) {
+  const DialogRun run = RunOffer("/download/whole", nullptr);
+  EXPECT_TRUE(run.offered);
+  EXPECT_EQ(g_UpdateInfo.m_strVersion, CString("1.2.0"));
+  EXPECT_EQ(run.failureText, "");
+  EXPECT_TRUE(run.ended);
+  EXPECT_TRUE(ReadFile("zqsetup.exe") == ReadFile("payload.bin"));
+  // One tunnel through the proxy for each request, to the service's own host and port.
+  EXPECT_EQ(ReadFile("proxy.log"), ConnectToTheService() + ConnectToTheService());
+  EXPECT_TRUE(LogHolds("/nqrVersion/checkVersion"));
+  EXPECT_TRUE(LogHolds("/download/whole"));
+  EXPECT_TRUE(WaitUntil([] { return ReadFile("installer_ran.txt") == "update"; }));
+}
+
+TEST_F(UpdateThroughProxy, AHostTheBypassListNamesIsAskedDirectly) {
+  const struct {
+    const char* bypass;
+    bool direct;
+  } cases[] = {
+      {nullptr, true},  // loopback goes round the proxy
+      {"<-loopback>;localhost", true},
+      {"<-loopback> *.example.com; <local>", true},
+      {"<-loopback>;*.example.com;127.*", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bypass ? c.bypass : "no bypass list");
+    ASSERT_TRUE(StartClean());
+    const SystemProxySettings settings(LocalProxy(), c.bypass);
+    Configure(TrustedHost());
+    WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/whole"));
+    EXPECT_EQ(CUpdateDlg().CheckVersion(), 1);
+    EXPECT_EQ(ReadFile("proxy.log"), c.direct ? "" : ConnectToTheService());
+  }
+}
+
+// A proxy that wants its users to sign in (out of this client's reach) refuses the tunnel:
+// the check fails at once and the service is never asked.
+TEST_F(UpdateThroughProxy, AProxyThatRefusesTheTunnelFailsTheCheckAtOnce) {
+  WriteFile("proxy.mode", "refuse");
+  Configure(TrustedHost());
+  WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/whole"));
+  const DWORD start = ::GetTickCount();
+  EXPECT_EQ(CUpdateDlg().CheckVersion(), 0);
+  EXPECT_LT(::GetTickCount() - start, 3000u);
+  EXPECT_EQ(ReadFile("proxy.log"), ConnectToTheService());
+  EXPECT_FALSE(Exists("requests.log"));
+}
+
+// A proxy answering the CONNECT with header lines without end: the answer is read up to a
+// small bound, then the check fails and the proxy sees the client go.
+TEST_F(UpdateThroughProxy, AProxyFloodingItsAnswerIsCutAfterLittle) {
+  WriteFile("proxy.mode", "flood");
+  Configure(TrustedHost());
+  WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/whole"));
+  const DWORD start = ::GetTickCount();
+  EXPECT_EQ(CUpdateDlg().CheckVersion(), 0);
+  EXPECT_LT(::GetTickCount() - start, 3000u);
+  EXPECT_EQ(ReadFile("proxy.log"), ConnectToTheService());
+  ASSERT_TRUE(WaitUntil([] { return Exists("proxy_flood_sent.txt"); }, 3000)) << "the proxy was not left";
+  EXPECT_LT(std::atoll(ReadFile("proxy_flood_sent.txt").c_str()), 1ll << 20);
+  EXPECT_FALSE(Exists("requests.log"));
+}
+
+// The installer's request, waiting on a proxy that never answers its CONNECT, ends at once
+// when it is stopped, and lets go of the proxy.
+TEST_F(UpdateThroughProxy, StopEndsARequestWhoseProxyNeverAnswers) {
+  WriteFile("proxy.mode", "silent");
+  std::atomic<bool> stop{false};
+  bool fetched = true;
+  DWORD ended = 0;
+  std::thread download([&] {
+    fetched = DownloadInstaller("https://" + TrustedHost() + "/download/whole", TrustedHost(), "zqsetup.exe", stop,
+                                [](int) {});
+    ended = ::GetTickCount();
+  });
+  EXPECT_TRUE(WaitUntil([] { return ReadFile("proxy.log") == ConnectToTheService(); }));
+  const DWORD stopped = ::GetTickCount();
+  stop = true;
+  download.join();
+  EXPECT_FALSE(fetched);
+  EXPECT_LT(ended - stopped, 1000u);
+  EXPECT_TRUE(WaitUntil([] { return Exists("proxy_left.txt"); }, 3000)) << "the proxy was not left";
+  EXPECT_FALSE(Exists("zqsetup.exe"));
+}
+
+TEST_F(UpdateThroughProxy, LaterWhileTheInstallersHeadersDripThroughTheProxyBringsTheLoginUpAtOnce) {
+  ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce();
+  EXPECT_EQ(ReadFile("proxy.log"), ConnectToTheService() + ConnectToTheService());
 }
 
 TEST(UpdateLogic, ReadsTheServicesReply) {
