@@ -116,11 +116,23 @@ TEST_F(DetailView, EachPeriodTabAsksForItsBarsWithTheWholeCode) {
   ASSERT_TRUE(cjmx.ParseFromString(FramesOf(1010006).back().payload));
   EXPECT_EQ(cjmx.m_stockid().size(), 32u);
 
+  // Each period's own bars: the first page of its history, one period apart (a month: 28
+  // to 31 days).
+  constexpr std::int64_t kDay = 86400;
   const struct {
     int tab;
     std::uint64_t askType;
     int klineType;
-  } tabs[] = {{1, 1010005, 1}, {2, 1010005, 2}, {3, 1010005, 4}, {4, 1010003, 1}, {5, 1010003, 2}, {6, 1010003, 3}};
+    std::size_t bars;
+    std::int64_t minStep, maxStep;
+  } tabs[] = {
+      {1, 1010005, 1, 250, 60, 60},
+      {2, 1010005, 2, 250, 300, 300},
+      {3, 1010005, 4, 250, 1800, 1800},
+      {4, 1010003, 1, 250, kDay, kDay},
+      {5, 1010003, 2, 250, 7 * kDay, 7 * kDay},
+      {6, 1010003, 3, 120, 28 * kDay, 31 * kDay},
+  };
   for (const auto& t : tabs) {
     const std::size_t before = FramesOf(t.askType).size();
     ClickTab(t.tab);
@@ -135,6 +147,12 @@ TEST_F(DetailView, EachPeriodTabAsksForItsBarsWithTheWholeCode) {
     EXPECT_EQ(q.m_stockid().size(), 32u);
     EXPECT_EQ(q.m_stockid().substr(0, code.size()), code);
     EXPECT_EQ(q.m_stockid()[code.size()], '\0');
+    ASSERT_TRUE(WaitForBars(t.bars)) << t.tab;
+    const ChartModel m = Chart();
+    for (std::size_t i = 1; i < m.m_vecBars.size(); ++i) {
+      const std::int64_t step = m.m_vecBars[i].time - m.m_vecBars[i - 1].time;
+      ASSERT_TRUE(step >= t.minStep && step <= t.maxStep) << "tab " << t.tab << ", bar " << i << ": " << step;
+    }
   }
   const std::size_t ticks = FramesOf(1010011).size();
   ClickTab(0);
