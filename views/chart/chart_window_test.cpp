@@ -97,6 +97,7 @@ class DetailView : public ::testing::Test {
   void TearDown() override {
     g_harness->server.ClearReactions();
     g_harness->server.SetNewerBars(0);
+    g_harness->server.SetKLinePaging(demo::KLinePaging::kEmptyPastEnd);
   }
   ProbeView& view() { return *g_harness->view; }
 };
@@ -237,7 +238,7 @@ void HoldLeft(int presses, const std::function<bool()>& done) {
 
 }  // namespace
 
-TEST_F(DetailView, LeftHeldAtTheOldestBarOfAWholeHistoryAsksAtMostOnceMore) {
+TEST_F(DetailView, LeftHeldAtTheOldestBarOfAWholeHistoryAsksNoMoreAfterItsShortPage) {
   view().SetStock(StockCode(g_harness->Code(19)));
   ClickTab(4);
   ASSERT_TRUE(WaitForBars(250));
@@ -250,8 +251,7 @@ TEST_F(DetailView, LeftHeldAtTheOldestBarOfAWholeHistoryAsksAtMostOnceMore) {
   const ChartModel m = Chart();
   ASSERT_NO_FATAL_FAILURE(SettleRequests());
   const std::vector<int> asked = DayPagesFrom(pages);
-  EXPECT_LE(asked.size(), 1u) << "held Left asked for " << asked.size() << " pages";
-  EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](int page) { return page < -3; })) << "page -3 was answered";
+  EXPECT_TRUE(asked.empty()) << "held Left asked for " << asked.size() << " pages past the short page -3";
   EXPECT_EQ(m.m_vecBars.size(), 600u);
   EXPECT_EQ(m.m_nFirstVisible, 0);
   EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
@@ -278,6 +278,56 @@ TEST_F(DetailView, LeftReachesTheOldestBarAfterTheServerGainedBarsTheChartNeverS
   EXPECT_LE(asked.size(), 3u) << "held Left asked for " << asked.size() << " pages";
   EXPECT_TRUE(std::adjacent_find(asked.begin(), asked.end(), std::less_equal<int>()) == asked.end())
       << "each page older than the one before";
+}
+
+TEST_F(DetailView, LeftAndZoomOutPastTheOldestBarStopWhenTheServerAnswersWithItsOldestPageAgain) {
+  // 750 day bars, three full pages; a page past them brings the oldest 250 again.
+  g_harness->server.SetNewerBars(150);
+  g_harness->server.SetKLinePaging(demo::KLinePaging::kOldestPagePastEnd);
+  view().SetStock(StockCode(g_harness->Code(24)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  const std::size_t pages = FramesOf(1010003).size();
+  HoldLeft(1000, [] { return Chart().m_vecBars.size() == 750 && Chart().m_nFirstVisible == 0; });
+  ASSERT_EQ(Chart().m_vecBars.size(), 750u);
+  HoldLeft(100, [] { return false; });
+  CDayLineDlg* chart = view().GetDayLineView();
+  for (int i = 0; i < 100; ++i) PressKey(chart->m_hWnd, VK_DOWN);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  // Past -3 four full pages of bars held: as many as the 750 bars fill pages, and one more.
+  EXPECT_EQ(DayPagesFrom(pages), (std::vector<int>{-2, -3, -4, -5, -6, -7}));
+  const ChartModel m = Chart();
+  EXPECT_EQ(m.m_vecBars.size(), 750u);
+  EXPECT_EQ(m.m_vecBars.back().time - m.m_vecBars.front().time, 749 * 86400) << "one bar a day, none twice";
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  SaveShot(L"chart_oldest_page_repeated.png");
+}
+
+TEST_F(DetailView, AnOlderPageAnsweredWithAnErrorIsAskedOnceMoreAndThenNotWhateverIsPressed) {
+  g_harness->server.SetKLinePaging(demo::KLinePaging::kOlderPagesFail);
+  view().SetStock(StockCode(g_harness->Code(25)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  const std::size_t pages = FramesOf(1010003).size();
+  HoldLeft(1000, [] { return Chart().m_nFirstVisible == 0; });
+  ASSERT_EQ(Chart().m_nFirstVisible, 0);
+  CDayLineDlg* chart = view().GetDayLineView();
+  for (int i = 0; i < 100; ++i) PressKey(chart->m_hWnd, VK_LEFT);
+  for (int i = 0; i < 100; ++i) PressKey(chart->m_hWnd, VK_DOWN);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(DayPagesFrom(pages), (std::vector<int>{-2, -2})) << "the page and one retry";
+  const ChartModel m = Chart();
+  EXPECT_EQ(m.m_vecBars.size(), 250u);
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
+
+  // Another period starts afresh: its older page is asked for again, and retried once.
+  ClickTab(5);
+  ASSERT_TRUE(WaitForBars(250));
+  const std::size_t weeks = FramesOf(1010003).size();
+  HoldLeft(400, [] { return false; });
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(DayPagesFrom(weeks), (std::vector<int>{-2, -2}));
 }
 
 namespace {
