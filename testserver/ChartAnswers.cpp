@@ -1,7 +1,10 @@
 #include "ChartAnswers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "DemoAnswers.h"
 #include "NQR_ASK_KLINE_DAYLINE.pb.h"
@@ -13,30 +16,67 @@ using demo::DemoData;
 
 namespace {
 
-constexpr int kDayBars = 600;     // two full pages of 250 and one of 100
-constexpr int kMinuteBars = 390;  // one full page and one of 140
-constexpr int kDayPoints = 361;   // 9:30 to 15:30, one a minute
+constexpr int kDayPoints = 361;  // 9:30 to 15:30, one a minute
 
-// Page `page` of `size` bars counted back from the newest; −1 and 1 both name the newest.
-std::vector<demo::Bar> Page(const std::vector<demo::Bar>& all, int page, int size) {
-  if (size < 1) return all;
-  const std::size_t back = static_cast<std::size_t>(std::max(std::abs(page), 1) - 1) * static_cast<std::size_t>(size);
-  if (back >= all.size()) return {};
-  const std::size_t end = all.size() - back;
-  const std::size_t begin = end > static_cast<std::size_t>(size) ? end - static_cast<std::size_t>(size) : 0;
-  return std::vector<demo::Bar>(all.begin() + static_cast<std::ptrdiff_t>(begin),
-                                all.begin() + static_cast<std::ptrdiff_t>(end));
+// The period a request asks for, by its ask type and m_KlineType; false for a type the
+// chart never sends.
+bool PeriodOf(bool days, int klineType, demo::BarPeriod* period) {
+  using demo::BarPeriod;
+  const BarPeriod minutes[] = {BarPeriod::kMinute1, BarPeriod::kMinute5, BarPeriod::kMinute30};
+  const BarPeriod longer[] = {BarPeriod::kDay, BarPeriod::kWeek, BarPeriod::kMonth};
+  const int minuteTypes[] = {1, 2, 4}, dayTypes[] = {1, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    if (klineType == (days ? dayTypes : minuteTypes)[i]) {
+      *period = (days ? longer : minutes)[i];
+      return true;
+    }
+  }
+  return false;
 }
 
-// The demo walk of `count` bars up to the demo moment, then the newer bars added since,
+// Bars of each period up to the demo moment: full pages of 250 and a short one, except the
+// months (one short page).
+int HistoryLength(demo::BarPeriod period) {
+  switch (period) {
+    case demo::BarPeriod::kDay: return 600;   // two full pages and one of 100
+    case demo::BarPeriod::kWeek: return 260;  // one full page and one of 10
+    case demo::BarPeriod::kMonth: return 120;
+    default: return 390;  // one full page and one of 140
+  }
+}
+
+// Page `page` of `size` bars counted back from the newest (−1 and 1 both name the newest),
+// as `paging` answers it; false for a page answered with an error.
+bool Page(const std::vector<demo::Bar>& all, int page, int size, demo::KLinePaging paging,
+          std::vector<demo::Bar>* out) {
+  using demo::KLinePaging;
+  out->clear();
+  if (size < 1) {
+    *out = all;
+    return true;
+  }
+  const std::int64_t number = std::max<std::int64_t>(std::llabs(page), 1);  // in 64 bits: INT_MIN too
+  if (paging == KLinePaging::kOlderPagesFail && number > 1) return false;
+  std::size_t back = static_cast<std::size_t>(number - 1) * static_cast<std::size_t>(size);
+  if (paging == KLinePaging::kNewestPageAlways) back = 0;
+  const std::size_t count = static_cast<std::size_t>(size);
+  std::size_t begin = 0, end = 0;
+  if (back < all.size()) {
+    end = all.size() - back;
+    begin = end > count ? end - count : 0;
+  } else if (paging == KLinePaging::kOldestPagePastEnd) {
+    end = std::min(count, all.size());
+  }
+  out->assign(all.begin() + static_cast<std::ptrdiff_t>(begin), all.begin() + static_cast<std::ptrdiff_t>(end));
+  return true;
+}
+
+// The period's walk of `count` bars up to the demo moment, then the newer bars added since,
 // scaled so that the bar at the demo moment closes at the stock's previous close and the
 // chart meets the quotes.
-std::vector<demo::Bar> History(const DemoData& d, const std::string& code, bool days, int count, double close) {
-  const int newer = d.newerBars;
-  std::vector<demo::Bar> bars = days ? d.DayBars(code, count + newer) : d.MinuteBars(code, count + newer);
-  // The walk is laid from its oldest bar: the newer bars extend it past the moment.
-  const std::int64_t shift = static_cast<std::int64_t>(newer) * (days ? 86400 : 60);
-  for (demo::Bar& b : bars) b.time += shift;
+std::vector<demo::Bar> History(const DemoData& d, const std::string& code, demo::BarPeriod period, double close) {
+  const int count = HistoryLength(period);
+  std::vector<demo::Bar> bars = d.PeriodBars(code, period, count, d.newerBars);
   if (count < 1 || bars[static_cast<std::size_t>(count) - 1].close <= 0) return bars;
   const double k = close / bars[static_cast<std::size_t>(count) - 1].close;
   for (demo::Bar& b : bars) {
@@ -67,13 +107,20 @@ void RegisterKLine(AnswerTable* t, DemoData* d, int askType, bool days) {
     r.set_m_stockid(code);
     r.set_m_klinetype(q.m_klinetype());
     const demo::Stock* s = d->FindStock(code);
+    demo::BarPeriod period;
+    std::vector<demo::Bar> page;
     if (!s) {
       r.set_m_errcode(1);
       r.set_m_info(u8"证券代码不存在");
-      return r.SerializeAsString();
+    } else if (!PeriodOf(days, q.m_klinetype(), &period)) {
+      r.set_m_errcode(1);
+      r.set_m_info(u8"K线类型不支持");
+    } else if (!Page(History(*d, code, period, s->lastClose), q.m_page(), q.m_singlesize(), d->klinePaging, &page)) {
+      r.set_m_errcode(2);
+      r.set_m_info(u8"K线数据暂不可用");
+    } else {
+      for (const demo::Bar& b : page) Fill(r.add_m_klineay(), b);
     }
-    const std::vector<demo::Bar> all = History(*d, code, days, days ? kDayBars : kMinuteBars, s->lastClose);
-    for (const demo::Bar& b : Page(all, q.m_page(), q.m_singlesize())) Fill(r.add_m_klineay(), b);
     return r.SerializeAsString();
   });
 }

@@ -120,12 +120,12 @@ Quote DemoData::QuoteOf(const std::string& code, std::int64_t now) const {
 }
 
 namespace {
-std::vector<Bar> Walk(std::uint64_t h, double start, std::int64_t end, std::int64_t step, int count) {
+// A price walk of `count` bars from `start`, its bars fixed by their index from the oldest.
+std::vector<Bar> Walk(std::uint64_t h, double start, int count) {
   std::vector<Bar> bars(static_cast<std::size_t>(std::max(0, count)));
   double price = start;
   for (int i = 0; i < count; ++i) {
     Bar& b = bars[static_cast<std::size_t>(i)];
-    b.time = end - static_cast<std::int64_t>(count - 1 - i) * step;
     b.open = Round2(price);
     price = std::max(0.5, price * (0.97 + 0.06 * Unit(h, static_cast<std::uint64_t>(i) * 4)));
     b.close = Round2(price);
@@ -136,16 +136,75 @@ std::vector<Bar> Walk(std::uint64_t h, double start, std::int64_t end, std::int6
   }
   return bars;
 }
-}  // namespace
 
-std::vector<Bar> DemoData::DayBars(const std::string& code, int count) const {
-  const Stock* s = FindStock(code);
-  return Walk(HashText(code) ^ 0xDA, s ? s->lastClose : 10.0, DemoNow() - 6 * 3600, 86400, count);
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
 }
 
-std::vector<Bar> DemoData::MinuteBars(const std::string& code, int count) const {
+void CivilFromDays(std::int64_t z, std::int64_t* y, int* m) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  *y = yoe + era * 400 + (*m <= 2);
+}
+
+// The first day of the month `months` after the month of `t`, at t's time of day (UTC).
+std::int64_t MonthStart(std::int64_t t, std::int64_t months) {
+  const std::int64_t days = (t >= 0 ? t : t - 86399) / 86400;
+  std::int64_t y = 0;
+  int m = 1;
+  CivilFromDays(days, &y, &m);
+  const std::int64_t index = y * 12 + (m - 1) + months;
+  const std::int64_t year = (index >= 0 ? index : index - 11) / 12;
+  return DaysFromCivil(year, static_cast<int>(index - year * 12) + 1, 1) * 86400 + (t - days * 86400);
+}
+
+// The time of the bar `offset` periods after the one at the demo moment.
+std::int64_t BarTime(BarPeriod period, std::int64_t offset) {
+  const std::int64_t now = DemoData::DemoNow(), opening = now - 6 * 3600;  // 15:30 and 9:30
+  switch (period) {
+    case BarPeriod::kMinute1: return now + offset * 60;
+    case BarPeriod::kMinute5: return now + offset * 300;
+    case BarPeriod::kMinute30: return now + offset * 1800;
+    case BarPeriod::kDay: return opening + offset * 86400;
+    case BarPeriod::kWeek: return opening + offset * 7 * 86400;
+    case BarPeriod::kMonth: return MonthStart(opening, offset);
+  }
+  return now;
+}
+
+// Each period's walk of its own.
+std::uint64_t WalkSalt(BarPeriod period) {
+  switch (period) {
+    case BarPeriod::kMinute1: return 0x31;
+    case BarPeriod::kMinute5: return 0x35;
+    case BarPeriod::kMinute30: return 0x1E;
+    case BarPeriod::kDay: return 0xDA;
+    case BarPeriod::kWeek: return 0x57;
+    case BarPeriod::kMonth: return 0x3D;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Bar> DemoData::PeriodBars(const std::string& code, BarPeriod period, int count, int newer) const {
   const Stock* s = FindStock(code);
-  return Walk(HashText(code) ^ 0x31, s ? s->lastClose : 10.0, DemoNow(), 60, count);
+  count = std::max(0, count);
+  std::vector<Bar> bars = Walk(HashText(code) ^ WalkSalt(period), s ? s->lastClose : 10.0, count + std::max(0, newer));
+  for (std::size_t i = 0; i < bars.size(); ++i)
+    bars[i].time = BarTime(period, static_cast<std::int64_t>(i) - (count - 1));
+  return bars;
 }
 
 std::vector<Tick> DemoData::Ticks(const std::string& code, int count) const {

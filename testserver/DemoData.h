@@ -26,6 +26,18 @@ struct Bar {
   double open = 0, high = 0, low = 0, close = 0, volume = 0, amount = 0;
 };
 
+// The K-line periods the server answers, each with bars of its own.
+enum class BarPeriod { kMinute1, kMinute5, kMinute30, kDay, kWeek, kMonth };
+
+// How the server answers K-line pages. Counted back from the newest bar, as the chart
+// asks, unless set otherwise to try a chart against a server that answers in other ways.
+enum class KLinePaging {
+  kEmptyPastEnd,       // a page past the oldest bar holds no bars
+  kOldestPagePastEnd,  // a page past the oldest bar holds the oldest bars again, a page's worth
+  kNewestPageAlways,   // every page holds the newest bars, whatever page was asked
+  kOlderPagesFail,     // every page but the newest is answered with an error
+};
+
 struct Tick {
   std::int64_t time = 0;
   double price = 0, volume = 0;
@@ -72,8 +84,15 @@ class DemoData {
   std::size_t generatedCount() const { return generated_; }
   const Stock* FindStock(const std::string& code) const;
   Quote QuoteOf(const std::string& code, std::int64_t now) const;
-  std::vector<Bar> DayBars(const std::string& code, int count) const;
-  std::vector<Bar> MinuteBars(const std::string& code, int count) const;
+  // `count` bars of `period` up to the demo moment and `newer` after it, one period apart;
+  // the walk is laid from its oldest bar, so `newer` changes no earlier bar.
+  std::vector<Bar> PeriodBars(const std::string& code, BarPeriod period, int count, int newer = 0) const;
+  std::vector<Bar> DayBars(const std::string& code, int count) const {
+    return PeriodBars(code, BarPeriod::kDay, count);
+  }
+  std::vector<Bar> MinuteBars(const std::string& code, int count) const {
+    return PeriodBars(code, BarPeriod::kMinute1, count);
+  }
   std::vector<Tick> Ticks(const std::string& code, int count) const;
 
   // The manager who signs in, the groups and the trading users under it.
@@ -85,6 +104,8 @@ class DemoData {
   // K-line bars of every stock and period added after the demo moment, one step apart:
   // the server's history grows past what a chart loaded.
   int newerBars = 0;
+  // How K-line pages are answered, past the oldest bar or otherwise.
+  KLinePaging klinePaging = KLinePaging::kEmptyPastEnd;
 
   // Each trading user's starting book (the trading answers trade on from it).
   std::vector<Order> OrdersOf(std::int64_t userId) const;

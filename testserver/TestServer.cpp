@@ -454,6 +454,10 @@ void TestServer::SetNewerBars(int count) {
   impl_->Run([&] { impl_->data.newerBars = std::max(0, count); });
 }
 
+void TestServer::SetKLinePaging(demo::KLinePaging paging) {
+  impl_->Run([&] { impl_->data.klinePaging = paging; });
+}
+
 void TestServer::SetPassword(const std::string& password) {
   impl_->Run([&] {
     Md5 md5;

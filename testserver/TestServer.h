@@ -86,6 +86,8 @@ class TestServer {
   // Every K-line history holds `count` bars newer than the demo moment (0 at the start):
   // the pages, counted back from the newest bar, move by as many.
   void SetNewerBars(int count);
+  // How K-line pages are answered past the oldest bar, or whether older pages fail.
+  void SetKLinePaging(demo::KLinePaging paging);
 
  private:
   struct Impl;

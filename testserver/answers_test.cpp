@@ -12,6 +12,7 @@
 
 #include "DemoAnswers.h"
 #include "NQR_ASK_KLINE_DAYLINE.pb.h"
+#include "NQR_ASK_KLINE_MIN.pb.h"
 #include "NQR_ASK_STOCK_DETAIL.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
@@ -40,6 +41,34 @@ class DemoAnswersTest : public ::testing::Test {
     }
     EXPECT_TRUE(reply.ParseFromString(entry->answer(request.SerializeAsString())));
     return reply;
+  }
+
+  // A K-line page as the server answers it: its error code and its bars' times and closes.
+  struct KLinePage {
+    int errCode = 0;
+    std::vector<std::int64_t> times;
+    std::vector<double> closes;
+  };
+  template <class Req, class Res>
+  KLinePage AskKLine(int askType, int klineType, int page) {
+    Req request;
+    request.set_m_stockid(data_.stocks()[0].code);
+    request.set_m_klinetype(klineType);
+    request.set_m_singlesize(250);
+    request.set_m_page(page);
+    const Res reply = Ask<Res>(askType, request);
+    KLinePage out;
+    out.errCode = reply.m_errcode();
+    for (const auto& bar : reply.m_klineay()) {
+      out.times.push_back(bar.m_time());
+      out.closes.push_back(bar.m_close());
+    }
+    return out;
+  }
+  KLinePage KLine(int askType, int klineType, int page) {
+    if (askType == 1010005)
+      return AskKLine<ZQ_NQR_ASK_KLINE_MIN_REQ, ZQ_NQR_ASK_KLINE_MIN_RES>(askType, klineType, page);
+    return AskKLine<ZQ_NQR_ASK_KLINE_DAYLINE_REQ, ZQ_NQR_ASK_KLINE_DAYLINE_RES>(askType, klineType, page);
   }
 
   demo::DemoData data_{20150101, 30};
@@ -86,6 +115,88 @@ TEST_F(DemoAnswersTest, NewerBarsMoveTheKLinePagesAndLeaveTheEarlierBarsAsTheyWe
   // Page -2 now ends on three bars that page -1 brought before.
   EXPECT_EQ(second.m_klineay(249).m_time(), before.m_klineay(2).m_time());
   EXPECT_EQ(page(-3).m_klineay_size(), 103);
+}
+
+// Every period has bars of its own, one period apart, the bar at the demo moment closing at
+// the stock's previous close; a K-line type the chart never sends is an error.
+TEST_F(DemoAnswersTest, EachKLinePeriodIsAnsweredWithItsOwnBars) {
+  constexpr std::int64_t kDay = 86400;
+  const std::int64_t now = demo::DemoData::DemoNow(), opening = now - 6 * 3600;
+  ASSERT_EQ(now, 1700235000) << "the month bars below are dated from the default demo moment";
+  const struct {
+    int askType, klineType;
+    int sizes[3];  // of pages -1, -2 and -3
+    std::int64_t minStep, maxStep, newest, oldest;
+  } periods[] = {
+      {1010005, 1, {250, 140, 0}, 60, 60, now, now - 389 * 60},
+      {1010005, 2, {250, 140, 0}, 300, 300, now, now - 389 * 300},
+      {1010005, 4, {250, 140, 0}, 1800, 1800, now, now - 389 * 1800},
+      {1010003, 1, {250, 250, 100}, kDay, kDay, opening, opening - 599 * kDay},
+      {1010003, 2, {250, 10, 0}, 7 * kDay, 7 * kDay, opening, opening - 259 * 7 * kDay},
+      {1010003, 3, {120, 0, 0}, 28 * kDay, 31 * kDay, 1698831000 /* 2023-11-01 9:30 */,
+       1385890200 /* 2013-12-01 9:30 */},
+  };
+  std::set<std::vector<double>> walks;
+  for (const auto& p : periods) {
+    SCOPED_TRACE(testing::Message() << p.askType << " type " << p.klineType);
+    const KLinePage newest = KLine(p.askType, p.klineType, -1);
+    ASSERT_EQ(newest.errCode, 0);
+    for (int page = -1; page >= -3; --page)
+      EXPECT_EQ(KLine(p.askType, p.klineType, page).times.size(), static_cast<std::size_t>(p.sizes[-page - 1]));
+    ASSERT_FALSE(newest.times.empty());
+    EXPECT_EQ(newest.times.back(), p.newest);
+    EXPECT_DOUBLE_EQ(newest.closes.back(), data_.stocks()[0].lastClose);
+    for (std::size_t i = 1; i < newest.times.size(); ++i) {
+      const std::int64_t step = newest.times[i] - newest.times[i - 1];
+      ASSERT_TRUE(step >= p.minStep && step <= p.maxStep) << i << ": " << step;
+    }
+    const int last = p.sizes[2] ? -3 : p.sizes[1] ? -2 : -1;
+    EXPECT_EQ(KLine(p.askType, p.klineType, last).times.front(), p.oldest);
+    walks.insert(newest.closes);
+  }
+  EXPECT_EQ(walks.size(), 6u) << "each period walks its own prices";
+  for (const auto& unknown : {std::make_pair(1010005, 3), std::make_pair(1010005, 6), std::make_pair(1010003, 0),
+                              std::make_pair(1010003, 4)}) {
+    const KLinePage page = KLine(unknown.first, unknown.second, -1);
+    EXPECT_NE(page.errCode, 0) << unknown.first << " type " << unknown.second;
+    EXPECT_TRUE(page.times.empty());
+  }
+}
+
+// Past the oldest bar, or for any page, what the paging mode says: nothing, the oldest
+// page's worth again, the newest page, or an error for every page but the newest.
+TEST_F(DemoAnswersTest, TheKLinePagingModeSaysWhatAPageAnswers) {
+  const KLinePage first = KLine(1010003, 1, -1), last = KLine(1010003, 1, -3);
+  ASSERT_EQ(last.times.size(), 100u);
+  const std::int64_t oldest = last.times.front();
+  using demo::KLinePaging;
+  const struct {
+    KLinePaging paging;
+    int page;
+    int errCode;
+    std::size_t size;
+    std::int64_t front;  // the time of the page's first bar; 0: no bar
+  } cases[] = {
+      {KLinePaging::kEmptyPastEnd, -3, 0, 100, oldest},
+      {KLinePaging::kEmptyPastEnd, -4, 0, 0, 0},
+      {KLinePaging::kOldestPagePastEnd, -3, 0, 100, oldest},
+      {KLinePaging::kOldestPagePastEnd, -4, 0, 250, oldest},
+      {KLinePaging::kOldestPagePastEnd, INT_MIN, 0, 250, oldest},
+      {KLinePaging::kNewestPageAlways, -2, 0, 250, first.times.front()},
+      {KLinePaging::kNewestPageAlways, -9, 0, 250, first.times.front()},
+      {KLinePaging::kOlderPagesFail, -1, 0, 250, first.times.front()},
+      {KLinePaging::kOlderPagesFail, 1, 0, 250, first.times.front()},
+      {KLinePaging::kOlderPagesFail, -2, 2, 0, 0},
+      {KLinePaging::kOlderPagesFail, 2, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.paging) << ", page " << c.page);
+    data_.klinePaging = c.paging;
+    const KLinePage page = KLine(1010003, 1, c.page);
+    EXPECT_EQ(page.errCode, c.errCode);
+    ASSERT_EQ(page.times.size(), c.size);
+    if (c.size > 0) EXPECT_EQ(page.times.front(), c.front);
+  }
 }
 
 // The client opens its trading panel on USBABA: the demo lists and quotes it, and

@@ -1,6 +1,6 @@
 // zq_testserver: the loopback test server as a program.
 //   zq_testserver [--port N]... [--script FILE] [--push-rate N] [--stocks N] [--demo-now SECONDS]
-//                 [--password TEXT] [--log FILE]
+//                 [--password TEXT] [--log FILE] [--newer-bars N] [--kline-paging MODE]
 // Without --port it listens on 127.0.0.1:9101. The log (JSON lines of every frame
 // received) goes to standard output unless --log names a file.
 #include <csignal>
@@ -22,8 +22,25 @@ void OnSignal(int) { g_stop = 1; }
 int Usage() {
   std::fprintf(stderr,
                "usage: zq_testserver [--port N]... [--script FILE] [--push-rate N] [--stocks N] [--demo-now SECONDS]"
-               " [--password TEXT] [--log FILE]\n");
+               " [--password TEXT] [--log FILE] [--newer-bars N] [--kline-paging empty|oldest|newest|older-fail]\n");
   return 2;
+}
+
+bool PagingNamed(const std::string& name, demo::KLinePaging* paging) {
+  const struct {
+    const char* name;
+    demo::KLinePaging paging;
+  } names[] = {{"empty", demo::KLinePaging::kEmptyPastEnd},
+               {"oldest", demo::KLinePaging::kOldestPagePastEnd},
+               {"newest", demo::KLinePaging::kNewestPageAlways},
+               {"older-fail", demo::KLinePaging::kOlderPagesFail}};
+  for (const auto& n : names) {
+    if (name == n.name) {
+      *paging = n.paging;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -32,6 +49,8 @@ int main(int argc, char** argv) {
   std::vector<int> ports;
   std::string script, password = "demo", logPath;
   double pushRate = 0;
+  int newerBars = 0;
+  demo::KLinePaging paging = demo::KLinePaging::kEmptyPastEnd;
   TestServerOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -44,6 +63,8 @@ int main(int argc, char** argv) {
     else if (arg == "--password") password = value;
     else if (arg == "--log") logPath = value;
     else if (arg == "--demo-now") demo::DemoData::SetDemoNow(std::atoll(value.c_str()));
+    else if (arg == "--newer-bars") newerBars = std::atoi(value.c_str());
+    else if (arg == "--kline-paging") { if (!PagingNamed(value, &paging)) return Usage(); }
     else return Usage();
   }
   if (ports.empty()) ports.push_back(9101);
@@ -72,6 +93,8 @@ int main(int argc, char** argv) {
 
   TestServer server(options);
   server.SetPassword(password);
+  server.SetNewerBars(newerBars);
+  server.SetKLinePaging(paging);
   for (const auto& entry : reactions) server.SetReaction(entry.first, entry.second);
   for (int port : ports) {
     try {

@@ -22,7 +22,10 @@ XML
 # here: the demo's trading moment is put at 15:30 in that zone, so that the intraday
 # chart has its day.
 source "$root/tools/owned-process.sh"
-"$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" >/dev/null 2>&1 &
+# ZQ_SERVER_ARGS adds options of the server's own (say "--kline-paging oldest --newer-bars 150").
+read -r -a server_args <<<"${ZQ_SERVER_ARGS:-}"
+"$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" "${server_args[@]}" \
+  >/dev/null 2>&1 &
 # Ended when the client exits, unless it is gone by then (stopped or restarted by hand).
 server_process=$(process_identity $!) || server_process=
 trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"' EXIT

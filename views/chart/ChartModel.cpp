@@ -83,7 +83,15 @@ void ChartModel::StartPeriod(KLinePeriod period, int clientWidth) {
 
 void ChartModel::ForgetPages() {
   m_nOldestPageAnswered = 0;
+  ReopenPaging();
+}
+
+// The end of the history and the failed pages are judged afresh.
+void ChartModel::ReopenPaging() {
   m_bNoOlderBars = false;
+  m_nFullPagesOfNothingOlder = 0;
+  m_nFailedPage = 0;
+  m_nPageFailures = 0;
 }
 
 ChartRequest ChartModel::NextRequest() const {
@@ -115,9 +123,23 @@ void ChartModel::ApplyBars(const std::vector<KLineBar>& bars, int page) {
   MergeBars(!older.empty());
   m_bAllLoaded = older.size() != static_cast<std::size_t>(kPageSize);
   m_nOldestPageAnswered = std::min(m_nOldestPageAnswered, page);
-  // A short page is the end of the server's history. A full one of bars already held
-  // says the server's pages lay newer than the chart counted: the next page is older.
-  m_bNoOlderBars = older.empty() && bars.size() < static_cast<std::size_t>(kPageSize);
+  // A short page is the end of the server's history, whatever it brought. A full one of
+  // bars already held says the server gained bars since the chart counted its pages: the
+  // next page is older. A server that answers past its end with a full page says the same
+  // without end, so such pages in a row end paging once there are more of them than the
+  // pages the bars held fill: a server that gained bars brings older ones before that
+  // unless it gained about as many as the chart holds, or more.
+  const bool full = bars.size() >= static_cast<std::size_t>(kPageSize);
+  if (!older.empty())
+    m_nFullPagesOfNothingOlder = 0;
+  else if (full)
+    ++m_nFullPagesOfNothingOlder;
+  m_bNoOlderBars = !full || m_nFullPagesOfNothingOlder > static_cast<int>(m_vecBars.size()) / kPageSize;
+}
+
+void ChartModel::PageFailed(int page) {
+  m_nPageFailures = page == m_nFailedPage ? m_nPageFailures + 1 : 1;
+  m_nFailedPage = page;
 }
 
 void ChartModel::ApplyTicks(const std::vector<TickPoint>& points, double refPrice) {
@@ -211,7 +233,7 @@ void ChartModel::RecalcMovingAverages() {
 
 void ChartModel::AppendBar(const KLineBar& bar) {
   m_vecBars.push_back(bar);
-  m_bNoOlderBars = false;  // the server's pages moved with it: the end is judged afresh
+  ReopenPaging();  // the server's pages moved with it
   RecalcMovingAverages();
 }
 

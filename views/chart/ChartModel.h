@@ -31,6 +31,7 @@ enum class ChartAction {
 class ChartModel {
  public:
   static constexpr int kPageSize = 250;
+  static constexpr int kPageTries = 2;  // a page that failed is asked once more
   static constexpr int kLeftMargin = 70;
   static constexpr int kRightMargin = 60;
   static constexpr double kMaxZoom = 100.0;
@@ -43,13 +44,15 @@ class ChartModel {
   // A K-line page is always older than every page answered and than the bars held: the
   // server counts its pages back from its newest bar, which may be one the chart never saw.
   ChartRequest NextRequest() const;
-  // False once a page brought nothing older and was short of a full page (the server's
-  // history ends there), until the stock, the period or the bars held change.
-  bool OlderBarsCanCome() const { return !m_bNoOlderBars; }
+  // False once the server's history has ended or an older page failed twice, until the
+  // stock, the period or the bars held change.
+  bool OlderBarsCanCome() const { return !m_bNoOlderBars && m_nPageFailures < kPageTries; }
 
   // The reply to K-line page `page`, its bars in any order: only those older than the
   // oldest held are taken.
   void ApplyBars(const std::vector<KLineBar>& bars, int page);
+  // K-line page `page` came back as an error, or not at all.
+  void PageFailed(int page);
   // An intraday reply: points with cumulative volumes, and its reference price.
   void ApplyTicks(const std::vector<TickPoint>& points, double refPrice);
   void MergeBars(bool added);
@@ -91,6 +94,9 @@ class ChartModel {
   bool m_bAllLoaded = false;
   int m_nOldestPageAnswered = 0;  // the oldest K-line page applied (-1, -2, ...; 0: none)
   bool m_bNoOlderBars = false;
+  int m_nFullPagesOfNothingOlder = 0;  // in a row, since older bars last came
+  int m_nFailedPage = 0;               // the page that failed last, and how often
+  int m_nPageFailures = 0;
   int m_nVisibleBars = 0;
   int m_nLayoutWidth = 0;  // the last client width with room for bars
   double m_dBarWidth = 6.0;
@@ -103,6 +109,7 @@ class ChartModel {
  private:
   void AppendBar(const KLineBar& bar);
   void ForgetPages();
+  void ReopenPaging();
   void ApplyDayQuote(const QuoteSnapshot& q, const std::tm& qt, bool* stop);
   void ApplyMinuteQuote(const QuoteSnapshot& q, const std::tm& qt, std::int64_t increment);
   void ApplyFiveMinuteQuote(const QuoteSnapshot& q, const std::tm& qt, std::int64_t increment);

@@ -193,7 +193,10 @@ bool CDayLineDlg::OnChartDataResponse(const ReplyTag& tag, const MsgBody&, const
   }
 
   WriteGuard guard(&m_lock);
-  if (tag.load == m_nLoad && askType != kAskTick && tag.page == m_nPendingPage) m_nPendingPage = 0;
+  if (tag.load == m_nLoad && askType != kAskTick) {
+    if (tag.page == m_nPendingPage) m_nPendingPage = 0;
+    if (!usable) m_model.PageFailed(tag.page);  // an error, or no reply: asked once more at most
+  }
   // A reply asked for before the last stock or period change is not this chart's any more.
   if (usable && tag.load == m_nLoad) {
     const KLinePeriod period = m_model.m_nPeriod;

@@ -332,22 +332,46 @@ TEST(ChartModel, APageThatOverlappedTheBarsHeldStillLetsLeftAndZoomOutAskForOlde
 
 namespace {
 
+// How a server answers a page past its oldest bar, or any page.
+enum class Paging {
+  kEmptyPastEnd,      // no bars
+  kOldestPageAgain,   // its oldest bars again, a full page of them
+  kNewestPageAlways,  // its newest page, whatever was asked
+};
+
+const char* PagingName(Paging paging) {
+  switch (paging) {
+    case Paging::kEmptyPastEnd: return "empty past the end";
+    case Paging::kOldestPageAgain: return "the oldest page again past the end";
+    case Paging::kNewestPageAlways: return "the newest page whatever is asked";
+  }
+  return "";
+}
+
 // A server's day bars, answered by page as the server does: page -1 the newest `size`,
 // -2 the `size` before them, and so on.
 struct DayHistory {
   std::vector<KLineBar> bars;
+  Paging paging;
 
-  DayHistory(int count, std::int64_t first) : bars(DayBars(count, first)) {}
+  DayHistory(int count, std::int64_t first, Paging paging = Paging::kEmptyPastEnd)
+      : bars(DayBars(count, first)), paging(paging) {}
   // `count` newer days, which a chart that loaded before never saw.
   void Grow(int count) {
     const std::int64_t next = bars.back().time + 86400;
     for (const KLineBar& bar : DayBars(count, next)) bars.push_back(bar);
   }
   std::vector<KLineBar> Page(int page, int size) const {
-    const std::size_t back = static_cast<std::size_t>(-page - 1) * static_cast<std::size_t>(size);
-    if (page >= 0 || back >= bars.size()) return {};
-    const std::size_t end = bars.size() - back;
-    const std::size_t begin = end > static_cast<std::size_t>(size) ? end - static_cast<std::size_t>(size) : 0;
+    if (page >= 0) return {};
+    std::size_t back = static_cast<std::size_t>(-page - 1) * static_cast<std::size_t>(size);
+    if (paging == Paging::kNewestPageAlways) back = 0;
+    std::size_t begin = 0, end = 0;
+    if (back < bars.size()) {
+      end = bars.size() - back;
+      begin = end > static_cast<std::size_t>(size) ? end - static_cast<std::size_t>(size) : 0;
+    } else if (paging == Paging::kOldestPageAgain) {
+      end = std::min(static_cast<std::size_t>(size), bars.size());
+    }
     return std::vector<KLineBar>(bars.begin() + static_cast<std::ptrdiff_t>(begin),
                                  bars.begin() + static_cast<std::ptrdiff_t>(end));
   }
@@ -379,52 +403,166 @@ std::vector<int> HoldLeft(ChartModel* m, const DayHistory& server, int presses) 
   return pages;
 }
 
-}  // namespace
-
-TEST(ChartModel, LeftHeldAtTheOldestBarOfAWholeHistoryAsksAtMostOnceMore) {
-  const DayHistory server(600, At(2018, 1, 1, 9, 30));
-  ChartModel m = LoadedNewestPage(server);
-  HoldLeft(&m, server, 2000);
-  ASSERT_EQ(m.m_vecBars.size(), 600u);
-  ASSERT_EQ(m.m_nFirstVisible, 0);
-  ASSERT_TRUE(m.m_bAllLoaded);
-  const std::vector<int> pages = HoldLeft(&m, server, 100);
-  EXPECT_LE(pages.size(), 1u);
-  EXPECT_TRUE(std::all_of(pages.begin(), pages.end(), [](int page) { return page < -3; })) << "page -3 was answered";
-  EXPECT_EQ(m.m_nFirstVisible, 0);
-  EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
-  // Zooming out asks no more either.
-  int zoomAsks = 0;
-  for (int i = 0; i < 100; ++i) zoomAsks += m.ZoomOut(800) == ChartAction::kRequestOlder;
-  EXPECT_EQ(zoomAsks, 0);
-
-  // A new bar held: the end is judged once more, and then asked no more again.
-  m.m_nLastCumVolume = 1;
-  ASSERT_TRUE(m.ApplyQuote(Quote(m.m_vecBars.back().time + 86400, 20, 10)));
-  ASSERT_EQ(m.m_vecBars.size(), 601u);
-  EXPECT_LE(HoldLeft(&m, server, 100).size(), 1u);
-  EXPECT_EQ(m.m_vecBars.size(), 601u);
+// Zoom-out presses that asked for older bars.
+int ZoomOutAsks(ChartModel* m, int presses) {
+  int asks = 0;
+  for (int i = 0; i < presses; ++i) asks += m->ZoomOut(800) == ChartAction::kRequestOlder;
+  return asks;
 }
 
-TEST(ChartModel, LeftReachesTheOldestBarWhateverTheServerGainedSinceTheChartLoaded) {
+}  // namespace
+
+TEST(ChartModel, AShortPageEndsTheHistoryWhetherItBroughtOlderBarsOrNone) {
+  const struct {
+    int history;
+    std::vector<int> pages;  // asked by held Left after the first
+  } cases[] = {
+      {600, {-2, -3}},  // -3 brings the oldest 100
+      {120, {}},        // the first page is the whole history
+      {500, {-2, -3}},  // -3, past the end, brings nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.history << " bars");
+    const DayHistory server(c.history, At(2018, 1, 1, 9, 30));
+    ChartModel m = LoadedNewestPage(server);
+    EXPECT_EQ(HoldLeft(&m, server, 2000), c.pages);
+    ASSERT_EQ(m.m_vecBars.size(), static_cast<std::size_t>(c.history));
+    ASSERT_EQ(m.m_nFirstVisible, 0);
+    ASSERT_TRUE(m.m_bAllLoaded);
+    EXPECT_TRUE(HoldLeft(&m, server, 100).empty());
+    EXPECT_EQ(m.m_nFirstVisible, 0);
+    EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
+    EXPECT_EQ(ZoomOutAsks(&m, 100), 0);
+
+    // A new bar held: the end is judged once more, and then asked no more again.
+    m.m_nLastCumVolume = 1;
+    ASSERT_TRUE(m.ApplyQuote(Quote(m.m_vecBars.back().time + 86400, 20, 10)));
+    ASSERT_EQ(m.m_vecBars.size(), c.history + 1u);
+    EXPECT_LE(HoldLeft(&m, server, 100).size(), 1u);
+    EXPECT_EQ(m.m_vecBars.size(), c.history + 1u);
+  }
+}
+
+TEST(ChartModel, LeftReachesTheOldestBarAndThenAsksWithinItsBoundWhateverTheServerAnswers) {
   const struct {
     int history, newer;
-  } cases[] = {{600, 0}, {600, 3}, {600, 249}, {600, 250}, {600, 251}, {600, 400}, {390, 3}, {1000, 3}, {250, 3}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.history << " bars, " << c.newer << " newer");
-    DayHistory server(c.history, At(2016, 1, 4, 9, 30));
-    ChartModel m = LoadedNewestPage(server);
-    server.Grow(c.newer);
-    const std::vector<int> pages = HoldLeft(&m, server, 3000);
-    EXPECT_EQ(m.m_vecBars.front().time, server.bars.front().time);
-    EXPECT_EQ(m.m_vecBars.size(), static_cast<std::size_t>(c.history));
-    EXPECT_TRUE(std::adjacent_find(pages.begin(), pages.end(), std::less_equal<int>()) == pages.end())
-        << "each page older than the one before";
-    // The pages the grown history spans, and at most one past its end.
-    const int spans = (c.history + c.newer + 249) / 250;
-    EXPECT_LE(pages.size(), static_cast<std::size_t>(spans));
-    EXPECT_TRUE(HoldLeft(&m, server, 100).empty()) << "once the oldest bar is held";
+  } cases[] = {{600, 0},   {600, 3},   {600, 249}, {600, 250}, {600, 251}, {600, 400}, {750, 0}, {750, 3},
+               {750, 249}, {750, 250}, {750, 251}, {750, 400}, {390, 3},   {1000, 3},  {250, 3}};
+  for (Paging paging : {Paging::kEmptyPastEnd, Paging::kOldestPageAgain, Paging::kNewestPageAlways}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << PagingName(paging) << ", " << c.history << " bars, " << c.newer
+                                      << " newer");
+      DayHistory server(c.history, At(2016, 1, 4, 9, 30), paging);
+      ChartModel m = LoadedNewestPage(server);
+      server.Grow(c.newer);
+      const std::int64_t oldest = server.bars.front().time;
+      bool held = m.m_vecBars.front().time == oldest, cameShort = false;
+      std::vector<int> pages;
+      int askedOnceHeld = 0;
+      for (int press = 0; press < 3000; ++press) {
+        if (m.KeyLeft() != ChartAction::kRequestOlder) continue;
+        const int page = m.NextRequest().page;
+        const std::vector<KLineBar> reply = server.Page(page, ChartModel::kPageSize);
+        pages.push_back(page);
+        askedOnceHeld += held;
+        m.ApplyBars(reply, page);
+        if (!held && m.m_vecBars.front().time == oldest) {
+          held = true;
+          cameShort = reply.size() < static_cast<std::size_t>(ChartModel::kPageSize);
+        }
+      }
+      const bool reachable = paging != Paging::kNewestPageAlways || c.history <= 250;
+      if (reachable) {
+        EXPECT_EQ(m.m_vecBars.front().time, oldest);
+        EXPECT_EQ(m.m_vecBars.size(), static_cast<std::size_t>(c.history));
+      } else {
+        EXPECT_EQ(m.m_vecBars.size(), 250u) << "no page brings older bars";
+      }
+      EXPECT_EQ(m.m_vecBars.back().time - m.m_vecBars.front().time,
+                static_cast<std::int64_t>(m.m_vecBars.size() - 1) * 86400)
+          << "one bar a day, none missing";
+      EXPECT_TRUE(std::adjacent_find(pages.begin(), pages.end(), std::less_equal<int>()) == pages.end())
+          << "each page older than the one before";
+      // Once the oldest bar is held (or no page can bring older bars), full pages of nothing
+      // older are asked for at most as often as the bars held fill pages, and once more.
+      const int bound = static_cast<int>(m.m_vecBars.size()) / ChartModel::kPageSize + 1;
+      EXPECT_LE(reachable ? askedOnceHeld : static_cast<int>(pages.size()), bound);
+      if (cameShort) EXPECT_EQ(askedOnceHeld, 0) << "the short page that brought the oldest bar ended paging";
+      if (paging == Paging::kEmptyPastEnd) {
+        // The pages the grown history spans, and at most one past its end.
+        EXPECT_LE(pages.size(), static_cast<std::size_t>((c.history + c.newer + 249) / 250));
+      }
+      EXPECT_TRUE(HoldLeft(&m, server, 100).empty()) << "paging has ended";
+      EXPECT_EQ(ZoomOutAsks(&m, 100), 0);
+    }
   }
+}
+
+TEST(ChartModel, AnOlderPageThatFailedIsAskedOnceMoreUntilTheStockThePeriodOrTheBarsHeldChange) {
+  const DayHistory server(600, At(2018, 1, 1, 9, 30));
+  // What comes after the older page failed twice, and whether older bars are asked again.
+  const struct {
+    const char* what;
+    std::function<void(ChartModel*)> change;
+    bool asksAgain;
+  } cases[] = {
+      {"nothing", [](ChartModel*) {}, false},
+      {"a new live bar",
+       [](ChartModel* m) {
+         m->m_nLastCumVolume = 1;
+         m->ApplyQuote(Quote(m->m_vecBars.back().time + 86400, 20, 10));
+       },
+       true},
+      {"another stock",
+       [&](ChartModel* m) {
+         m->StartStock(StockCode("USMSFT"), 800);
+         Answer(m, server);
+       },
+       true},
+      {"another period",
+       [&](ChartModel* m) {
+         m->StartPeriod(kPeriodWeek, 800);
+         Answer(m, server);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChartModel m = LoadedNewestPage(server);
+    std::vector<int> failed;
+    const auto fail = [&](ChartAction action) {
+      if (action != ChartAction::kRequestOlder) return;
+      failed.push_back(m.NextRequest().page);
+      m.PageFailed(failed.back());
+    };
+    for (int i = 0; i < 400; ++i) {
+      fail(m.KeyLeft());
+      fail(m.ZoomOut(800));
+    }
+    EXPECT_EQ(failed, (std::vector<int>{-2, -2})) << "the page and one retry";
+    EXPECT_EQ(m.m_vecBars.size(), 250u);
+    EXPECT_EQ(m.m_nFirstVisible, 0);
+    c.change(&m);
+    int asked = 0;
+    for (int i = 0; i < 400 && asked == 0; ++i) asked += m.KeyLeft() == ChartAction::kRequestOlder;
+    EXPECT_EQ(asked > 0, c.asksAgain);
+  }
+
+  // A server that fails every page once: each retry brings it, and Left reaches the oldest bar.
+  ChartModel m = LoadedNewestPage(server);
+  std::vector<int> pages;
+  for (int i = 0; i < 3000; ++i) {
+    if (m.KeyLeft() != ChartAction::kRequestOlder) continue;
+    const int page = m.NextRequest().page;
+    pages.push_back(page);
+    if (std::count(pages.begin(), pages.end(), page) == 1) {
+      m.PageFailed(page);
+    } else {
+      m.ApplyBars(server.Page(page, ChartModel::kPageSize), page);
+    }
+  }
+  EXPECT_EQ(pages, (std::vector<int>{-2, -2, -3, -3}));
+  EXPECT_EQ(m.m_vecBars.size(), 600u);
 }
 
 TEST(ChartModel, ANoWidthPaneMovesNoBarAndAResizeKeepsTheNewestBarsInView) {

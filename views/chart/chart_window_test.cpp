@@ -97,6 +97,7 @@ class DetailView : public ::testing::Test {
   void TearDown() override {
     g_harness->server.ClearReactions();
     g_harness->server.SetNewerBars(0);
+    g_harness->server.SetKLinePaging(demo::KLinePaging::kEmptyPastEnd);
   }
   ProbeView& view() { return *g_harness->view; }
 };
@@ -116,11 +117,23 @@ TEST_F(DetailView, EachPeriodTabAsksForItsBarsWithTheWholeCode) {
   ASSERT_TRUE(cjmx.ParseFromString(FramesOf(1010006).back().payload));
   EXPECT_EQ(cjmx.m_stockid().size(), 32u);
 
+  // Each period's own bars: the first page of its history, one period apart (a month: 28
+  // to 31 days).
+  constexpr std::int64_t kDay = 86400;
   const struct {
     int tab;
     std::uint64_t askType;
     int klineType;
-  } tabs[] = {{1, 1010005, 1}, {2, 1010005, 2}, {3, 1010005, 4}, {4, 1010003, 1}, {5, 1010003, 2}, {6, 1010003, 3}};
+    std::size_t bars;
+    std::int64_t minStep, maxStep;
+  } tabs[] = {
+      {1, 1010005, 1, 250, 60, 60},
+      {2, 1010005, 2, 250, 300, 300},
+      {3, 1010005, 4, 250, 1800, 1800},
+      {4, 1010003, 1, 250, kDay, kDay},
+      {5, 1010003, 2, 250, 7 * kDay, 7 * kDay},
+      {6, 1010003, 3, 120, 28 * kDay, 31 * kDay},
+  };
   for (const auto& t : tabs) {
     const std::size_t before = FramesOf(t.askType).size();
     ClickTab(t.tab);
@@ -135,6 +148,12 @@ TEST_F(DetailView, EachPeriodTabAsksForItsBarsWithTheWholeCode) {
     EXPECT_EQ(q.m_stockid().size(), 32u);
     EXPECT_EQ(q.m_stockid().substr(0, code.size()), code);
     EXPECT_EQ(q.m_stockid()[code.size()], '\0');
+    ASSERT_TRUE(WaitForBars(t.bars)) << t.tab;
+    const ChartModel m = Chart();
+    for (std::size_t i = 1; i < m.m_vecBars.size(); ++i) {
+      const std::int64_t step = m.m_vecBars[i].time - m.m_vecBars[i - 1].time;
+      ASSERT_TRUE(step >= t.minStep && step <= t.maxStep) << "tab " << t.tab << ", bar " << i << ": " << step;
+    }
   }
   const std::size_t ticks = FramesOf(1010011).size();
   ClickTab(0);
@@ -219,7 +238,7 @@ void HoldLeft(int presses, const std::function<bool()>& done) {
 
 }  // namespace
 
-TEST_F(DetailView, LeftHeldAtTheOldestBarOfAWholeHistoryAsksAtMostOnceMore) {
+TEST_F(DetailView, LeftHeldAtTheOldestBarOfAWholeHistoryAsksNoMoreAfterItsShortPage) {
   view().SetStock(StockCode(g_harness->Code(19)));
   ClickTab(4);
   ASSERT_TRUE(WaitForBars(250));
@@ -232,8 +251,7 @@ TEST_F(DetailView, LeftHeldAtTheOldestBarOfAWholeHistoryAsksAtMostOnceMore) {
   const ChartModel m = Chart();
   ASSERT_NO_FATAL_FAILURE(SettleRequests());
   const std::vector<int> asked = DayPagesFrom(pages);
-  EXPECT_LE(asked.size(), 1u) << "held Left asked for " << asked.size() << " pages";
-  EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](int page) { return page < -3; })) << "page -3 was answered";
+  EXPECT_TRUE(asked.empty()) << "held Left asked for " << asked.size() << " pages past the short page -3";
   EXPECT_EQ(m.m_vecBars.size(), 600u);
   EXPECT_EQ(m.m_nFirstVisible, 0);
   EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
@@ -260,6 +278,56 @@ TEST_F(DetailView, LeftReachesTheOldestBarAfterTheServerGainedBarsTheChartNeverS
   EXPECT_LE(asked.size(), 3u) << "held Left asked for " << asked.size() << " pages";
   EXPECT_TRUE(std::adjacent_find(asked.begin(), asked.end(), std::less_equal<int>()) == asked.end())
       << "each page older than the one before";
+}
+
+TEST_F(DetailView, LeftAndZoomOutPastTheOldestBarStopWhenTheServerAnswersWithItsOldestPageAgain) {
+  // 750 day bars, three full pages; a page past them brings the oldest 250 again.
+  g_harness->server.SetNewerBars(150);
+  g_harness->server.SetKLinePaging(demo::KLinePaging::kOldestPagePastEnd);
+  view().SetStock(StockCode(g_harness->Code(24)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  const std::size_t pages = FramesOf(1010003).size();
+  HoldLeft(1000, [] { return Chart().m_vecBars.size() == 750 && Chart().m_nFirstVisible == 0; });
+  ASSERT_EQ(Chart().m_vecBars.size(), 750u);
+  HoldLeft(100, [] { return false; });
+  CDayLineDlg* chart = view().GetDayLineView();
+  for (int i = 0; i < 100; ++i) PressKey(chart->m_hWnd, VK_DOWN);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  // Past -3 four full pages of bars held: as many as the 750 bars fill pages, and one more.
+  EXPECT_EQ(DayPagesFrom(pages), (std::vector<int>{-2, -3, -4, -5, -6, -7}));
+  const ChartModel m = Chart();
+  EXPECT_EQ(m.m_vecBars.size(), 750u);
+  EXPECT_EQ(m.m_vecBars.back().time - m.m_vecBars.front().time, 749 * 86400) << "one bar a day, none twice";
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  SaveShot(L"chart_oldest_page_repeated.png");
+}
+
+TEST_F(DetailView, AnOlderPageAnsweredWithAnErrorIsAskedOnceMoreAndThenNotWhateverIsPressed) {
+  g_harness->server.SetKLinePaging(demo::KLinePaging::kOlderPagesFail);
+  view().SetStock(StockCode(g_harness->Code(25)));
+  ClickTab(4);
+  ASSERT_TRUE(WaitForBars(250));
+  const std::size_t pages = FramesOf(1010003).size();
+  HoldLeft(1000, [] { return Chart().m_nFirstVisible == 0; });
+  ASSERT_EQ(Chart().m_nFirstVisible, 0);
+  CDayLineDlg* chart = view().GetDayLineView();
+  for (int i = 0; i < 100; ++i) PressKey(chart->m_hWnd, VK_LEFT);
+  for (int i = 0; i < 100; ++i) PressKey(chart->m_hWnd, VK_DOWN);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(DayPagesFrom(pages), (std::vector<int>{-2, -2})) << "the page and one retry";
+  const ChartModel m = Chart();
+  EXPECT_EQ(m.m_vecBars.size(), 250u);
+  EXPECT_EQ(m.m_nFirstVisible, 0);
+  EXPECT_EQ(m.m_tmCross, m.m_vecBars.front().time) << "the crosshair rests on the oldest bar";
+
+  // Another period starts afresh: its older page is asked for again, and retried once.
+  ClickTab(5);
+  ASSERT_TRUE(WaitForBars(250));
+  const std::size_t weeks = FramesOf(1010003).size();
+  HoldLeft(400, [] { return false; });
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(DayPagesFrom(weeks), (std::vector<int>{-2, -2}));
 }
 
 namespace {
