@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/logic/InstallPaths.h"
+#include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
 
 namespace zqsetup {
@@ -47,5 +48,13 @@ void WriteUninstallEntry(const std::string& installDir) {
 }
 
 bool DeleteUninstallEntry() { return ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey) == ERROR_SUCCESS; }
+
+EntryRelease ReleaseUninstallEntryOf(const std::string& folder) {
+  const std::string registered = StoredFormOf(UnquotedCommand(ReadUninstallValue("UninstallString")));
+  if (!NamesUninstallerIn(registered, folder)) return EntryRelease::kNotOurs;
+  const LSTATUS deleted = ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey);
+  if (deleted == ERROR_SUCCESS) return EntryRelease::kDeleted;
+  return deleted == ERROR_FILE_NOT_FOUND ? EntryRelease::kNotOurs : EntryRelease::kFailed;
+}
 
 }  // namespace zqsetup

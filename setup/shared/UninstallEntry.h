@@ -15,4 +15,13 @@ void WriteUninstallEntry(const std::string& installDir);
 // Deletes the entry's key.
 bool DeleteUninstallEntry();
 
+enum class EntryRelease {
+  kDeleted,   // it named `folder`'s uninstaller and is gone now
+  kNotOurs,   // already gone, or it names another folder's: left as it is
+  kFailed,    // it names `folder`'s uninstaller and could not be deleted
+};
+// Deletes the entry only while it names the uninstaller in `folder` (its stored
+// form): an install made into another folder meanwhile keeps its entry.
+EntryRelease ReleaseUninstallEntryOf(const std::string& folder);
+
 }  // namespace zqsetup
