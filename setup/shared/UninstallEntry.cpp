@@ -47,14 +47,15 @@ void WriteUninstallEntry(const std::string& installDir) {
   WriteUninstallValue(JoinInstallPath(installDir, kUninstallerExe).c_str(), "DisplayIcon");
 }
 
-bool DeleteUninstallEntry() { return ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey) == ERROR_SUCCESS; }
+bool DeleteUninstallEntry() {
+  const LSTATUS deleted = ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey);
+  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
 
 EntryRelease ReleaseUninstallEntryOf(const std::string& folder) {
   const std::string registered = StoredFormOf(UnquotedCommand(ReadUninstallValue("UninstallString")));
   if (!NamesUninstallerIn(registered, folder)) return EntryRelease::kNotOurs;
-  const LSTATUS deleted = ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey);
-  if (deleted == ERROR_SUCCESS) return EntryRelease::kDeleted;
-  return deleted == ERROR_FILE_NOT_FOUND ? EntryRelease::kNotOurs : EntryRelease::kFailed;
+  return DeleteUninstallEntry() ? EntryRelease::kDeleted : EntryRelease::kFailed;
 }
 
 }  // namespace zqsetup

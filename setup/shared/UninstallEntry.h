@@ -12,7 +12,7 @@ std::string ReadUninstallValue(const char* name);
 // The entry's four values for the suite installed in `installDir`: its name,
 // publisher, the quoted uninstaller command and the uninstaller as its icon.
 void WriteUninstallEntry(const std::string& installDir);
-// Deletes the entry's key.
+// Deletes the entry's key; TRUE when none is left (one already gone too).
 bool DeleteUninstallEntry();
 
 enum class EntryRelease {

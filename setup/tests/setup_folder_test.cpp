@@ -1,8 +1,8 @@
 // Install folders as this machine sees them, in a Wine prefix of its own: the
 // protected folders are the system's real ones; odd folders (GBK characters
-// whose trail byte is "\", "!x!", blanks, "/") install where typed and
-// uninstall completely; an uninstall closed half-way can be run again; and
-// what fails is said, not shown as done.
+// whose trail byte is "\", "!x!", blanks, "/", a lower-case drive) install
+// where typed and uninstall completely; an uninstall closed half-way can be run
+// again; and what fails is said, not shown as done.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -1,6 +1,8 @@
 // The uninstaller in a Wine prefix of its own: after an install it removes the
 // folder, the entry and the links into the folder, and nothing else; a copy
-// started elsewhere removes nothing; running it again is harmless.
+// started elsewhere removes nothing; running it again is harmless; a record
+// listing too little still takes the whole suite; one runs at a time; and the
+// entry goes only while it names the uninstaller's folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
