@@ -171,10 +171,15 @@ const char* FolderCheckText(FolderCheck check) {
   return "";
 }
 
+bool NamesUninstallerIn(const std::string& registered, const std::string& folder) {
+  return !folder.empty() &&
+         Normalised(UnquotedCommand(registered)) == Normalised(JoinInstallPath(folder, kUninstallerExe));
+}
+
 bool MayRemoveInstallFolder(const std::string& folder, bool holdsSuite, const std::string& registered,
                             const ProtectedFolderList& list) {
   if (!holdsSuite || CheckInstallFolder(folder, list) != FolderCheck::kOk) return false;
-  return Normalised(UnquotedCommand(registered)) == Normalised(JoinInstallPath(folder, kUninstallerExe));
+  return NamesUninstallerIn(registered, folder);
 }
 
 }  // namespace zqsetup

@@ -76,6 +76,11 @@ FolderCheck CheckFolderLength(const std::string& folder, std::size_t maxFolderBy
 // The user's message for a refused folder (GBK), empty for kOk.
 const char* FolderCheckText(FolderCheck check);
 
+// Does the uninstall entry's UninstallString (`registered`, with or without
+// quotes) name the uninstaller in `folder` (without trailing backslash)? The
+// file system's view: without regard to ASCII case, "/" taken as "\".
+bool NamesUninstallerIn(const std::string& registered, const std::string& folder);
+
 // May the uninstaller remove the suite from `folder` (its own, without
 // trailing backslash)? Only a checked folder that holds the suite (its client
 // or its record) and whose uninstall entry names this folder's uninstaller

@@ -106,11 +106,18 @@ std::string StagingTargetOf(const std::string& fileName) {
   return fileName.substr(0, tilde);
 }
 
-bool IsSuiteFile(const std::string& relative, const std::vector<std::string>& names) {
+bool IsPayloadFile(const std::string& relative, const std::vector<std::string>& names) {
   const std::string staged = StagingTargetOf(relative);
   const std::string key = NameKey(staged.empty() ? relative : staged);
   for (const std::string& name : names)
     if (!IsFolderName(name) && NameKey(name) == key) return true;
+  return false;
+}
+
+bool IsSuiteFile(const std::string& relative, const std::vector<std::string>& names) {
+  if (IsPayloadFile(relative, names)) return true;
+  const std::string staged = StagingTargetOf(relative);
+  const std::string key = NameKey(staged.empty() ? relative : staged);
   for (const std::string& name : ClientWrittenFiles())
     if (NameKey(name) == key) return true;
   return key == NameKey(kRecordFile) || key == NameKey(kBatchFile);

@@ -49,5 +49,7 @@ std::string StagingTargetOf(const std::string& fileName);
 // the suite's: a file entry of `names`, a client file, the record, "del.bat",
 // or a staging copy of one of them?
 bool IsSuiteFile(const std::string& relative, const std::vector<std::string>& names);
+// Is `relative` a file entry of `names` (the payload's), or a staging copy of one?
+bool IsPayloadFile(const std::string& relative, const std::vector<std::string>& names);
 
 }  // namespace zqsetup

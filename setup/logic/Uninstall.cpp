@@ -49,7 +49,7 @@ bool GoesLast(const std::string& relative) {
   return false;
 }
 
-std::string DeleteBatchText(const std::string& folder) {
+std::string DeleteBatchText(const std::string& folder, const std::vector<std::string>& images) {
   if (folder.empty() || folder.find_first_of("\"\r\n") != std::string::npos) return std::string();
   std::string quoted;
   for (char c : folder) {
@@ -58,11 +58,10 @@ std::string DeleteBatchText(const std::string& folder) {
   }
   const std::string uninstaller = "\"" + JoinInstallPath(quoted, kUninstallerExe) + "\"";
   // The uninstaller's images and the folders holding them, once it has let them go.
-  std::string images;
-  for (const std::string& image : UninstallerImages())
-    images += "del /f /q \"" + JoinInstallPath(quoted, image.c_str()) + "\"\r\n";
-  for (const std::string& sub : PlanRemoval(UninstallerImages()).folders)
-    images += "rd \"" + JoinInstallPath(quoted, sub.c_str()) + "\"\r\n";
+  std::string last;
+  for (const std::string& image : images) last += "del /f /q \"" + JoinInstallPath(quoted, image.c_str()) + "\"\r\n";
+  for (const std::string& sub : PlanRemoval(images).folders)
+    last += "rd \"" + JoinInstallPath(quoted, sub.c_str()) + "\"\r\n";
   // Delayed expansion, when cmd's settings turn it on, would read "!x!" in
   // the folder as a variable: the batch turns it off for itself. It waits
   // (up to ten rounds) until the uninstaller's file can go, and one round
@@ -78,7 +77,7 @@ std::string DeleteBatchText(const std::string& folder) {
          "del /f /q " + uninstaller + "\r\n"
          "if exist " + uninstaller + " if %n% lss 10 goto wait\r\n"
          "ping 127.0.0.1 -n 3\r\n" +
-         images +
+         last +
          "del /f /q \"" + JoinInstallPath(quoted, kBatchFile) + "\" & rd \"" + quoted + "\"";
 }
 

@@ -210,6 +210,17 @@ TEST(SetupPaths, FolderLengthLeavesRoomForThePayload) {
     EXPECT_EQ(CheckFolderLength(c.folder, c.maxFolderBytes), c.check) << c.folder.size() << " bytes";
 }
 
+// The entry is this folder's only while it names this folder's uninstaller.
+TEST(SetupPaths, EntryNamingTheUninstallerOfAFolder) {
+  EXPECT_TRUE(NamesUninstallerIn("\"C:\\vivevir\\zqunsetup.exe\"", "C:\\vivevir"));
+  EXPECT_TRUE(NamesUninstallerIn("C:\\vivevir\\zqunsetup.exe", "c:\\VIVEVIR"));
+  EXPECT_TRUE(NamesUninstallerIn("C:/vivevir/zqunsetup.exe", "C:\\vivevir"));
+  EXPECT_FALSE(NamesUninstallerIn("\"C:\\other\\zqunsetup.exe\"", "C:\\vivevir"));
+  EXPECT_FALSE(NamesUninstallerIn("\"C:\\vivevir\\sub\\zqunsetup.exe\"", "C:\\vivevir"));
+  EXPECT_FALSE(NamesUninstallerIn("", "C:\\vivevir"));
+  EXPECT_FALSE(NamesUninstallerIn("\\zqunsetup.exe", ""));
+}
+
 TEST(SetupPaths, UninstallerRemovesOnlyItsRegisteredFolder) {
   ProtectedFolderList list;
   list.folders = {"C:\\users\\me"};
@@ -322,13 +333,13 @@ TEST(SetupUninstall, BatchText) {
            "rd \"" + quoted + "\\Res\"\r\n"
            "del /f /q \"" + quoted + "\\del.bat\" & rd \"" + quoted + "\"";
   };
-  EXPECT_EQ(DeleteBatchText("C:\\vivevir"), batch("C:\\vivevir"));
-  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b"), batch("C:\\50%%off\\a & b"));
-  EXPECT_EQ(DeleteBatchText("D:\\apps\\!x!"), batch("D:\\apps\\!x!"));
-  EXPECT_EQ(DeleteBatchText("D:\\data\\" + kYun), batch("D:\\data\\" + kYun));
-  EXPECT_EQ(DeleteBatchText(""), "");
-  EXPECT_EQ(DeleteBatchText("C:\\a\" & rd /s /q \"C:\\"), "");
-  EXPECT_EQ(DeleteBatchText("C:\\a\r\nrd C:\\"), "");
+  EXPECT_EQ(DeleteBatchText("C:\\vivevir", UninstallerImages()), batch("C:\\vivevir"));
+  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b", UninstallerImages()), batch("C:\\50%%off\\a & b"));
+  EXPECT_EQ(DeleteBatchText("D:\\apps\\!x!", UninstallerImages()), batch("D:\\apps\\!x!"));
+  EXPECT_EQ(DeleteBatchText("D:\\data\\" + kYun, UninstallerImages()), batch("D:\\data\\" + kYun));
+  EXPECT_EQ(DeleteBatchText("", UninstallerImages()), "");
+  EXPECT_EQ(DeleteBatchText("C:\\a\" & rd /s /q \"C:\\", UninstallerImages()), "");
+  EXPECT_EQ(DeleteBatchText("C:\\a\r\nrd C:\\", UninstallerImages()), "");
 }
 
 }  // namespace

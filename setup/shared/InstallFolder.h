@@ -1,5 +1,5 @@
-// The install folder as this machine sees it: its long form, its drive and
-// what it already holds.
+// The install folder as this machine sees it: the one form it is stored in,
+// its drive and what it already holds.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -9,9 +9,11 @@
 
 namespace zqsetup {
 
-// `path` with its existing part in the long form (8.3 short names such as
-// PROG~FBU resolved) and the part that does not exist yet as written.
-std::string LongPathOf(const std::string& path);
+// `path` in the one form the suite stores a folder in (see FolderForm.h): the
+// drive letter in upper case, its existing part as the file system names it
+// (8.3 short names such as PROG~FBU resolved, letter case as stored), the part
+// that does not exist yet as written.
+std::string StoredFormOf(const std::string& path);
 
 // What the installer knows of its payload for a folder check: the entry names
 // and the longest folder every path the programs build fits under.
@@ -22,14 +24,16 @@ struct PayloadFacts {
 
 struct FolderVerdict {
   FolderCheck check = FolderCheck::kOk;
-  std::string folder;  // when kOk: the long form with backslashes, ending in "\"
+  std::string folder;  // when kOk: the stored form with backslashes, ending in "\"
 };
 // The whole check of a folder to install into, on the custom page and in
 // update mode alike: a real folder on an existing drive, none of the protected
-// ones in its long form, no longer than the payload allows, and one the suite
-// may use: missing, holding the suite's record, or holding nothing but the
-// suite's files (empty, an install that kept no record, a downloaded installer).
-// A folder of the user's files is refused even when a client was copied into it.
+// ones in its stored form, no longer than the payload allows, and one the suite
+// may use: missing, holding the suite's record, holding no files, or holding
+// nothing but the suite's files with one of the payload's among them (an
+// install that kept no record). A folder of the user's files is refused even
+// when a client was copied into it, and so is one holding only files with the
+// names the client writes.
 FolderVerdict CheckFolderForInstall(const std::string& typed, const PayloadFacts& payload);
 
 }  // namespace zqsetup

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/logic/InstallPaths.h"
+#include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
 
 namespace zqsetup {
@@ -46,6 +47,15 @@ void WriteUninstallEntry(const std::string& installDir) {
   WriteUninstallValue(JoinInstallPath(installDir, kUninstallerExe).c_str(), "DisplayIcon");
 }
 
-bool DeleteUninstallEntry() { return ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey) == ERROR_SUCCESS; }
+bool DeleteUninstallEntry() {
+  const LSTATUS deleted = ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey);
+  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
+EntryRelease ReleaseUninstallEntryOf(const std::string& folder) {
+  const std::string registered = StoredFormOf(UnquotedCommand(ReadUninstallValue("UninstallString")));
+  if (!NamesUninstallerIn(registered, folder)) return EntryRelease::kNotOurs;
+  return DeleteUninstallEntry() ? EntryRelease::kDeleted : EntryRelease::kFailed;
+}
 
 }  // namespace zqsetup

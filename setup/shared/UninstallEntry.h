@@ -12,7 +12,16 @@ std::string ReadUninstallValue(const char* name);
 // The entry's four values for the suite installed in `installDir`: its name,
 // publisher, the quoted uninstaller command and the uninstaller as its icon.
 void WriteUninstallEntry(const std::string& installDir);
-// Deletes the entry's key.
+// Deletes the entry's key; TRUE when none is left (one already gone too).
 bool DeleteUninstallEntry();
+
+enum class EntryRelease {
+  kDeleted,   // it named `folder`'s uninstaller and is gone now
+  kNotOurs,   // already gone, or it names another folder's: left as it is
+  kFailed,    // it names `folder`'s uninstaller and could not be deleted
+};
+// Deletes the entry only while it names the uninstaller in `folder` (its stored
+// form): an install made into another folder meanwhile keeps its entry.
+EntryRelease ReleaseUninstallEntryOf(const std::string& folder);
 
 }  // namespace zqsetup

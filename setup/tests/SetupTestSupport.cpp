@@ -138,8 +138,7 @@ void IdleIfStandIn(int argc, char** argv) {
 
 HWND StartUpdateInstaller(Program* setup, const std::string& folder) {
   ::CreateDirectoryA(folder.c_str(), nullptr);
-  if (!::CopyFileA(Env("ZQ_SETUP_EXE").c_str(), (folder + "\\zqsetup.exe").c_str(), FALSE)) return nullptr;
-  if (!setup->Start(folder + "\\zqsetup.exe", "update", folder)) return nullptr;
+  if (!setup->Start(Env("ZQ_SETUP_EXE"), "update", folder)) return nullptr;
   return WaitTopWindow(*setup);
 }
 

@@ -40,8 +40,10 @@ struct RunningClient {
 // Runs the main of a program started as a stand-in client: never returns.
 void IdleIfStandIn(int argc, char** argv);
 
-// Copies the installer into `folder` (made when missing) and starts it there
-// in update mode, as the client's self-update does; its frame, or NULL.
+// Starts the installer in update mode with `folder` (made when missing) as its
+// current directory, the folder the client's self-update installs into; its
+// frame, or NULL. It is started from the build: a folder holding nothing but a
+// downloaded installer is no install to update.
 HWND StartUpdateInstaller(Program* setup, const std::string& folder);
 // Installs through the update path, as the client's self-update does, and
 // leaves with 完成; FALSE (with a failure) when it did not get there.

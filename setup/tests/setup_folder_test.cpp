@@ -1,8 +1,8 @@
 // Install folders as this machine sees them, in a Wine prefix of its own: the
 // protected folders are the system's real ones; odd folders (GBK characters
-// whose trail byte is "\", "!x!", blanks, "/") install where typed and
-// uninstall completely; an uninstall closed half-way can be run again; and
-// what fails is said, not shown as done.
+// whose trail byte is "\", "!x!", blanks, "/", a lower-case drive) install
+// where typed and uninstall completely; an uninstall closed half-way can be run
+// again; and what fails is said, not shown as done.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -104,7 +104,11 @@ TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
       {"C:\\empty", {}, zqsetup::FolderCheck::kOk},
       {"C:\\norecord", {{"Tavrin.exe", "x"}, {"Res\\button\\done.png", "x"}, {"user.dat", "x"}, {"Tavrin.exe~0000", "x"}},
        zqsetup::FolderCheck::kOk},
-      {"C:\\download", {{"zqsetup.exe", "x"}}, zqsetup::FolderCheck::kOk},
+      // Without a record, the names the client writes alone do not make a folder the suite's.
+      {"C:\\download", {{"zqsetup.exe", "x"}}, zqsetup::FolderCheck::kNotEmpty},
+      {"C:\\settings", {{"config.ini", "x"}, {"user.dat", "x"}}, zqsetup::FolderCheck::kNotEmpty},
+      {"C:\\batch", {{"del.bat", "x"}}, zqsetup::FolderCheck::kNotEmpty},
+      {"C:\\emptydirs", {{"Res\\button\\", ""}}, zqsetup::FolderCheck::kOk},
       {"C:\\recorded", {{"zqsetup.lst", "ZQSETUP FILES 1\r\nTavrin.exe\r\n"}, {"notes.txt", "x"}},
        zqsetup::FolderCheck::kOk},
       {"C:\\badrecord", {{"zqsetup.lst", "ZQSETUP FILES 1\r\n../x\r\n"}, {"notes.txt", "x"}},
@@ -116,7 +120,7 @@ TEST(SetupFolder, TheSystemsOwnFoldersAreProtected) {
       const std::string path = std::string(h.folder) + "\\" + name;
       for (std::size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
         ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
-      ASSERT_TRUE(WriteWholeFile(path, data)) << path;
+      if (path.back() != '\\') ASSERT_TRUE(WriteWholeFile(path, data)) << path;
     }
     EXPECT_EQ(Check(h.folder), h.check) << h.folder;
   }
@@ -207,12 +211,31 @@ TEST(SetupFolder, TheBatchFileRemovesABangFolderWithDelayedExpansionOn) {
   // Kept outside the folder here: Wine's cmd does not run a batch file whose own path holds a '!'
   // under /V:ON.
   const std::string batch = "C:\\bang-del.bat";
-  ASSERT_TRUE(WriteWholeFile(batch, zqsetup::DeleteBatchText(folder)));
+  ASSERT_TRUE(WriteWholeFile(batch, zqsetup::DeleteBatchText(folder, zqsetup::UninstallerImages())));
   Program cmd;
   ASSERT_TRUE(cmd.Start(zqsetup::ShellFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/V:ON /c \"" + batch + "\"", "C:\\"));
   ASSERT_TRUE(cmd.WaitExit(30000));
   EXPECT_TRUE(FileExists(parent + "\\keep.txt")) << "the parent lost a file";
   EXPECT_TRUE(ListFiles(folder).empty());
+}
+
+// A folder typed with a lower-case drive is stored in one form (drive letter in
+// upper case) in the links and the entry, so that the uninstaller, started
+// from the path Explorer gives it, finds every link by the exact comparison.
+TEST(SetupFolder, AFolderTypedWithALowerCaseDriveLeavesNoLinkBehind) {
+  ::CreateDirectoryA("C:\\lower", nullptr);
+  ASSERT_NO_FATAL_FAILURE(InstallThroughCustomPage("c:\\lower\\Zq"));
+  const std::string folder = "C:\\lower\\Zq";
+  const std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS) + "\\vivevir\\";
+  const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\";
+  const std::string clientLink = std::string(zqsetup::kDisplayName) + ".lnk";
+  const std::string links[] = {programs + clientLink, programs + zqsetup::kUninstallLink, desktop + clientLink};
+  for (const std::string& link : links) ASSERT_TRUE(FileExists(link)) << link;
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
+  EXPECT_EQ(zqsetup::ReadUninstallValue("DisplayIcon"), folder + "\\zqunsetup.exe");
+
+  ASSERT_NO_FATAL_FAILURE(UninstallCompletely(folder));
+  for (const std::string& link : links) EXPECT_FALSE(FileExists(link)) << link << " was left";
 }
 
 TEST(SetupFolder, AnUninstallClosedHalfWayCanBeRunAgain) {

@@ -1,6 +1,8 @@
 // The uninstaller in a Wine prefix of its own: after an install it removes the
 // folder, the entry and the links into the folder, and nothing else; a copy
-// started elsewhere removes nothing; running it again is harmless.
+// started elsewhere removes nothing; running it again is harmless; a record
+// listing too little still takes the whole suite; one runs at a time; and the
+// entry goes only while it names the uninstaller's folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -120,7 +122,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   // Read while its pings run, before its "rd" takes it with the folder.
   std::string batch;
   EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(kFolder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
-  EXPECT_EQ(batch, zqsetup::DeleteBatchText(kFolder));
+  EXPECT_EQ(batch, zqsetup::DeleteBatchText(kFolder, zqsetup::UninstallerImages()));
   EXPECT_TRUE(uninstall.WaitExit(10000));
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
   HKEY key = nullptr;
@@ -271,6 +273,86 @@ TEST(SetupUninstall, ARecordNamingFilesOutsideTheFolderIsRefused) {
   ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
   EXPECT_TRUE(FileExists("C:\\victims\\outside.txt"));
   EXPECT_EQ(ListFiles(folder), std::vector<std::string>{"notes.txt"});
+}
+
+// A record that reads as valid but lists too little: the names the
+// uninstaller carries go with it, so done means the suite is gone.
+TEST(SetupUninstall, ARecordCutToItsFirstLineStillRemovesTheSuite) {
+  const std::string folder = "C:\\cut";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  std::string record;
+  ASSERT_TRUE(ReadWholeFile(folder + "\\zqsetup.lst", &record));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\zqsetup.lst", record.substr(0, record.find('\n') + 1)));
+  ASSERT_GT(ListFiles(folder).size(), 10u);
+
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_EQ(RemoveAndWait(wnd), kDone);
+  EXPECT_TRUE(Screenshot(wnd, L"uninstall_cut_record.png"));
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+  EXPECT_TRUE(ListFiles(folder).empty()) << ::testing::PrintToString(ListFiles(folder));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+}
+
+// The 卸载 link clicked twice: one uninstaller runs, a second start brings it
+// to the front and ends, and the uninstall completes with nothing left.
+TEST(SetupUninstall, OneUninstallerRunsAtATime) {
+  const std::string folder = "C:\\twice";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  const std::string exe = folder + "\\zqunsetup.exe";
+  Program first, second;
+  ASSERT_TRUE(first.Start(exe, "", "C:\\"));
+  ASSERT_TRUE(second.Start(exe, "", "C:\\"));
+  ASSERT_TRUE(WaitFor([&] { return first.WaitExit(0) || second.WaitExit(0); }, 15000)) << "both run";
+  Program& running = first.WaitExit(0) ? second : first;
+  HWND wnd = WaitTopWindow(running);
+  ASSERT_NE(wnd, nullptr);
+  ::Sleep(500);
+  EXPECT_FALSE(running.WaitExit(0));
+
+  // Started again while its window is minimised: the window comes back.
+  ::ShowWindow(wnd, SW_MINIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return ::IsIconic(wnd) != FALSE; }, 5000));
+  Program third;
+  ASSERT_TRUE(third.Start(exe, "", "C:\\"));
+  EXPECT_TRUE(third.WaitExit(15000));
+  EXPECT_TRUE(WaitFor([&] { return !::IsIconic(wnd); }, 5000)) << "the running uninstaller stayed minimised";
+
+  ASSERT_EQ(RemoveAndWait(wnd), kDone);
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&running, wnd));
+  EXPECT_TRUE(ListFiles(folder).empty()) << ::testing::PrintToString(ListFiles(folder));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+}
+
+// At 完成 the entry goes only while it names this folder: one already gone is
+// no failure, and one that an install into another folder made while this
+// uninstaller stood open stays, with that install's links.
+TEST(SetupUninstall, TheEntryGoesOnlyWhileItNamesThisFolder) {
+  const std::string desktopLink =
+      zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\" + zqsetup::kDisplayName + ".lnk";
+  const struct {
+    std::string folder, other;  // other: installed meanwhile; empty: the entry deleted meanwhile
+  } cases[] = {{"C:\\gone", ""}, {"C:\\open", "C:\\other"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.folder));
+    Program uninstall;
+    HWND wnd = StartUninstaller(&uninstall, c.folder + "\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_UNINSTALL)));
+    if (c.other.empty()) {
+      ASSERT_TRUE(zqsetup::DeleteUninstallEntry());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.other));
+    }
+    ASSERT_EQ(RemoveAndWait(wnd), kDone);
+    ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+    EXPECT_TRUE(ListFiles(c.folder).empty()) << ::testing::PrintToString(ListFiles(c.folder));
+    EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"),
+              c.other.empty() ? "" : "\"" + c.other + "\\zqunsetup.exe\"");
+    EXPECT_EQ(FileExists(desktopLink), !c.other.empty());
+  }
 }
 
 }  // namespace

@@ -7,15 +7,18 @@
 #include <cstring>
 #include <string>
 
+#include "setup/logic/FolderContents.h"
 #include "setup/logic/InstallPaths.h"
+#include "setup/logic/InstallRecord.h"
+#include "setup/logic/SuiteRemoval.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
-#include "setup/logic/InstallRecord.h"
 #include "setup/shared/InstallFolder.h"
 #include "setup/shared/RecordFile.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
+#include "setup/shared/WinFolderAccess.h"
 #include "setup/uninstaller/UninstallerIds.h"
 #include "skin/SkinRender.h"
 #include "skin/UiTheme.h"
@@ -42,48 +45,6 @@ bool BuiltInNames(std::vector<std::string>* names) {
   HGLOBAL loaded = res ? ::LoadResource(module, res) : nullptr;
   const char* data = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
   return data && zqsetup::ParseRecord(std::string_view(data, ::SizeofResource(module, res)), names);
-}
-
-// Is a folder on the way from `folder` down to `relative` a link elsewhere
-// (a junction or a symbolic link)? Nothing is removed through one.
-bool PassesThroughLink(const std::string& folder, const std::string& relative) {
-  for (std::string up = zqsetup::TargetFolderOf(relative); !up.empty(); up = zqsetup::TargetFolderOf(up)) {
-    const DWORD a = ::GetFileAttributesA(zqsetup::JoinInstallPath(folder, up.c_str()).c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
-  }
-  return false;
-}
-
-// Removes one file of the suite (read-only too); FALSE when it is still there.
-bool RemoveSuiteFile(const std::string& path) {
-  const DWORD a = ::GetFileAttributesA(path.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
-  if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
-  if (::DeleteFileA(path.c_str())) return true;
-  if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), a);
-  return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-}
-
-// Does `folder` (the install folder, or `relative` below it) hold anything
-// but what goes after the uninstaller? An empty folder left is the user's.
-bool HoldsOtherThanLast(const std::string& folder, const std::string& relative) {
-  WIN32_FIND_DATAA found;
-  const std::string base = relative.empty() ? folder : zqsetup::JoinInstallPath(folder, relative.c_str());
-  HANDLE find = ::FindFirstFileA((base + "\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool other = false, empty = true;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    empty = false;
-    const std::string path = relative.empty() ? name : relative + "\\" + name;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      other = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || HoldsOtherThanLast(folder, path);
-    else
-      other = !zqsetup::GoesLast(path);
-  } while (!other && ::FindNextFileA(find, &found));
-  ::FindClose(find);
-  return other || (empty && !relative.empty());
 }
 
 }  // namespace
@@ -113,15 +74,16 @@ void CzqunsetupDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CzqunsetupDlg::OnInitDialog() {
   CSkinDialog::OnInitDialog();
-  SetWindowText("Corvane证券-卸载");  // for the task bar; the title band is drawn
+  SetWindowText(zqsetup::kUninstallerTitle);  // for the task bar and a second start; the title band is drawn
   m_strStatus1 = "点击卸载,开始卸载Corvane证券";
   m_strStatus2 = "点击卸载...";
 
-  // The folder in its long form, cut by character (a trail byte may be 0x5C).
+  // The folder in the form the installer stored it in (links, entry), however
+  // this program was started; cut by character (a trail byte may be 0x5C).
   char exe[260] = {};
   const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
   if (n > 0 && n < sizeof exe) {
-    const std::string folder = zqsetup::TargetFolderOf(zqsetup::LongPathOf(exe));
+    const std::string folder = zqsetup::TargetFolderOf(zqsetup::StoredFormOf(exe));
     if (folder.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, folder.c_str());
   }
   // Verified before anything is removed: the entry must name this folder's
@@ -129,14 +91,16 @@ BOOL CzqunsetupDlg::OnInitDialog() {
   // outlives the client when a run stopped half-way).
   const std::string folder = m_szInstallDir;
   const std::string registered =
-      zqsetup::LongPathOf(zqsetup::UnquotedCommand(zqsetup::ReadUninstallValue("UninstallString")));
+      zqsetup::StoredFormOf(zqsetup::UnquotedCommand(zqsetup::ReadUninstallValue("UninstallString")));
   const bool holdsSuite = FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)) ||
                           FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kRecordFile));
   m_bVerified = !folder.empty() &&
                 zqsetup::MayRemoveInstallFolder(folder, holdsSuite, registered, zqsetup::ProtectedFolders());
-  // What is the suite's: the record's names; an install that kept none, the payload's.
-  if (m_bVerified && !zqsetup::ReadRecordFile(folder, &m_names)) BuiltInNames(&m_names);
-  m_plan = zqsetup::PlanRemoval(m_names);
+  // What is the suite's: the record's names and the payload's this program carries.
+  if (m_bVerified) {
+    zqsetup::ReadRecordFile(folder, &m_recorded);
+    BuiltInNames(&m_builtIn);
+  }
 
   char about[128] = {};
   if (::LoadStringA(::GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof about) > 0) {
@@ -207,7 +171,7 @@ void CzqunsetupDlg::DrawBackground(CDC* pDC, int cx, int cy) {
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, 0xCB7200);
   RECT caption = {20, 0, cx, m_nCaptionHeight};
-  ::DrawTextA(dc, "Corvane证券-卸载", -1, &caption, DT_SINGLELINE | DT_VCENTER);
+  ::DrawTextA(dc, zqsetup::kUninstallerTitle, -1, &caption, DT_SINGLELINE | DT_VCENTER);
 
   const int bandTop = m_nCaptionHeight, bandHeight = static_cast<int>(cy * 0.23);
   RECT band = {0, bandTop, cx, bandTop + bandHeight};
@@ -312,39 +276,13 @@ void CzqunsetupDlg::ShowOutcome() {
 }
 
 void CzqunsetupDlg::RemoveSuiteFiles() {
-  const std::string folder = m_szInstallDir;
-  m_left.clear();
-  for (const std::string& file : m_plan.files) {
-    if (PassesThroughLink(folder, file)) continue;
-    if (!RemoveSuiteFile(zqsetup::JoinInstallPath(folder, file.c_str()))) m_left.push_back(file);
-  }
-  // Staging copies and backups an update left beside the suite's files.
-  std::vector<std::string> folders = m_plan.folders;
-  folders.push_back(std::string());
-  for (const std::string& sub : folders) {
-    if (!sub.empty() && PassesThroughLink(folder, sub + "\\")) continue;
-    const std::string base = sub.empty() ? folder : zqsetup::JoinInstallPath(folder, sub.c_str());
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA((base + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) continue;
-    do {
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      const std::string relative = sub.empty() ? found.cFileName : sub + "\\" + found.cFileName;
-      if (zqsetup::StagingTargetOf(relative).empty() || !zqsetup::IsSuiteFile(relative, m_names)) continue;
-      if (!RemoveSuiteFile(base + "\\" + found.cFileName)) m_left.push_back(relative);
-    } while (::FindNextFileA(find, &found));
-    ::FindClose(find);
-  }
-  // Deepest first; a folder that holds anything else stays.
-  for (const std::string& sub : m_plan.folders) {
-    const std::string path = zqsetup::JoinInstallPath(folder, sub.c_str());
-    const DWORD a = ::GetFileAttributesA(path.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && !PassesThroughLink(folder, sub + "\\"))
-      ::RemoveDirectoryA(path.c_str());
-  }
+  zqsetup::WinFolderAccess fs;
+  m_left = zqsetup::RemoveSuite(fs, m_szInstallDir, m_recorded, m_builtIn);
 }
 
-bool CzqunsetupDlg::HoldsOtherFiles() const { return HoldsOtherThanLast(m_szInstallDir, std::string()); }
+bool CzqunsetupDlg::HoldsOtherFiles() const {
+  return zqsetup::HoldsOtherThanLast(zqsetup::WinFolderAccess(), m_szInstallDir);
+}
 
 BOOL CzqunsetupDlg::DeleteShortcuts() {
   BOOL all = DeleteShortcutsInFolder(zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY).c_str(), FALSE);
@@ -380,7 +318,8 @@ BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFo
 
 BOOL CzqunsetupDlg::WriteDeleteBatch() {
   if (!m_bVerified) return FALSE;
-  const std::string text = zqsetup::DeleteBatchText(m_szInstallDir);
+  const std::string text =
+      zqsetup::DeleteBatchText(m_szInstallDir, zqsetup::ImagesToRemoveLast(zqsetup::WinFolderAccess(), m_szInstallDir));
   if (text.empty()) return FALSE;
   char name[512];
   std::snprintf(name, sizeof name, "%s\\%s", m_szInstallDir, zqsetup::kBatchFile);
@@ -402,14 +341,16 @@ BOOL CzqunsetupDlg::WriteDeleteBatch() {
 
 BOOL CzqunsetupDlg::HandOverFolder() {
   // The entry and the record go with the uninstaller only: while it stays, so
-  // do they, and it can be run again.
+  // do they, and it can be run again. An entry already gone, or one that an
+  // install into another folder has made meanwhile, is not this folder's.
   const std::string record = zqsetup::JoinInstallPath(m_szInstallDir, zqsetup::kRecordFile);
   const char* failure = nullptr;
-  if (!zqsetup::DeleteUninstallEntry()) {
+  const zqsetup::EntryRelease entry = zqsetup::ReleaseUninstallEntryOf(m_szInstallDir);
+  if (entry == zqsetup::EntryRelease::kFailed) {
     failure = "无法删除卸载信息,请重试";
-  } else if (!RemoveSuiteFile(record) || !WriteDeleteBatch()) {
-    zqsetup::WriteUninstallEntry(m_szInstallDir);
-    if (!FileExists(record)) zqsetup::WriteRecordFile(m_szInstallDir, m_names);
+  } else if (!zqsetup::WinFolderAccess().RemoveFile(record) || !WriteDeleteBatch()) {
+    if (entry == zqsetup::EntryRelease::kDeleted) zqsetup::WriteUninstallEntry(m_szInstallDir);
+    if (!FileExists(record)) zqsetup::WriteRecordFile(m_szInstallDir, zqsetup::SuiteNames(m_recorded, m_builtIn));
     failure = "无法删除安装目录,请关闭使用它的程序后重试";
   }
   if (!failure) return TRUE;

@@ -1,18 +1,18 @@
 // The uninstaller's one window: ends the client, removes the shortcuts into
-// its folder and the suite's files (those of the folder's record, or the ones
-// it knows itself when there is none, and the client's own), then the folders
-// they leave empty; at the end it removes the uninstall entry and the record
-// and hands its own file and the folder to "del.bat", which removes the folder
-// only when nothing else is left in it. It works only in a folder it has
-// verified as the installed one; until every file of the suite is gone the
-// entry stays, so a run that was closed half-way, or that found a file in use,
-// can be run again.
+// its folder and the suite's files (those of the folder's record together
+// with the ones it knows itself, and the client's own), then the folders they
+// leave empty; at the end it removes the uninstall entry (while it names this
+// folder) and the record and hands its own file and the folder to "del.bat",
+// which removes the folder only when nothing else is left in it. It works
+// only in a folder it has verified as the installed one; until every file of
+// the suite is gone the entry stays, so a run that was closed half-way, or
+// that found a file in use, can be run again. What is removed is decided in
+// setup/logic (SuiteRemoval); the window shows the outcome.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "mfc/mfc.h"
-#include "setup/logic/Uninstall.h"
 #include "setup/shared/ShortcutReader.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDialog.h"
@@ -33,8 +33,8 @@ class CzqunsetupDlg : public CSkinDialog {
   // FALSE when a shortcut into the folder could not be deleted.
   BOOL DeleteShortcuts();
   BOOL DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder);
-  // Removes the suite's files and then the folders left empty; what stayed
-  // goes to m_left.
+  // Removes the suite's files and then the folders left empty; what of the
+  // suite stayed goes to m_left.
   void RemoveSuiteFiles();
   // Writes "del.bat" into the folder and starts it; FALSE when it could not be written or started.
   BOOL WriteDeleteBatch();
@@ -74,8 +74,8 @@ class CzqunsetupDlg : public CSkinDialog {
   Stage m_stage = Stage::kReady;
   BOOL m_bDone = FALSE;
   BOOL m_bLinksLeft = FALSE;  // a shortcut into the folder stayed
-  std::vector<std::string> m_names;  // the suite's names: the record's, or the payload's it carries
-  zqsetup::RemovalPlan m_plan;
+  std::vector<std::string> m_recorded;  // the names of the folder's record, when it has a valid one
+  std::vector<std::string> m_builtIn;   // the payload's names this program carries
   std::vector<std::string> m_left;   // files of the suite that could not be removed
   CString m_strStatus1, m_strStatus2;
 

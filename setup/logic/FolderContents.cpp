@@ -1,0 +1,72 @@
+#include "setup/logic/FolderContents.h"
+
+#include "setup/logic/InstallPaths.h"
+#include "setup/logic/InstallRecord.h"
+#include "setup/logic/Uninstall.h"
+
+namespace zqsetup {
+namespace {
+
+// No install holds that many entries; a folder that does is not looked through.
+constexpr int kEntryBudget = 20000;
+
+struct Walk {
+  const FolderAccess& fs;
+  const std::vector<std::string>& names;
+  int budget = kEntryBudget;
+  bool payload = false;  // a file of the payload was seen
+  bool files = false;    // any file was seen
+};
+
+// Is everything below `relative` (empty: the folder itself) the suite's?
+// Stops at the first entry that is not.
+bool OnlySuiteFiles(Walk* walk, const std::string& folder, const std::string& relative) {
+  const std::string base = relative.empty() ? folder : JoinInstallPath(folder, relative.c_str());
+  for (const FolderAccess::Entry& entry : walk->fs.List(base)) {
+    if (--walk->budget < 0 || entry.link) return false;
+    const std::string path = relative.empty() ? entry.name : relative + "\\" + entry.name;
+    if (entry.folder) {
+      if (!OnlySuiteFiles(walk, folder, path)) return false;
+      continue;
+    }
+    if (!IsSuiteFile(path, walk->names)) return false;
+    walk->files = true;
+    walk->payload = walk->payload || IsPayloadFile(path, walk->names);
+  }
+  return true;
+}
+
+// Does `relative` (empty: the folder itself) hold anything but what goes last?
+bool OtherThanLast(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
+  const std::string base = relative.empty() ? folder : JoinInstallPath(folder, relative.c_str());
+  const std::vector<FolderAccess::Entry> entries = fs.List(base);
+  if (entries.empty()) return !relative.empty();
+  for (const FolderAccess::Entry& entry : entries) {
+    const std::string path = relative.empty() ? entry.name : relative + "\\" + entry.name;
+    if (entry.folder ? entry.link || OtherThanLast(fs, folder, path) : !GoesLast(path)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PassesThroughLink(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
+  FolderAccess::Entry entry;
+  for (std::string up = TargetFolderOf(relative); !up.empty(); up = TargetFolderOf(up))
+    if (fs.Lookup(JoinInstallPath(folder, up.c_str()), &entry) && entry.link) return true;
+  return false;
+}
+
+FolderHolding WhatFolderHolds(const FolderAccess& fs, const std::string& folder,
+                              const std::vector<std::string>& payloadNames) {
+  Walk walk{fs, payloadNames};
+  if (!OnlySuiteFiles(&walk, TrimTrailingBackslashes(folder), std::string())) return FolderHolding::kOther;
+  if (!walk.files) return FolderHolding::kNoFiles;
+  return walk.payload ? FolderHolding::kSuite : FolderHolding::kOther;
+}
+
+bool HoldsOtherThanLast(const FolderAccess& fs, const std::string& folder) {
+  return OtherThanLast(fs, TrimTrailingBackslashes(folder), std::string());
+}
+
+}  // namespace zqsetup
