@@ -11,18 +11,12 @@ for f in "$client" "$server"; do
 done
 run=$build/run
 mkdir -p "$run"
-cp "$client" "$run/Tavrin.exe"
-cp -r "$build/win/Res" "$build/win/res" "$run/"
 port=${ZQ_SERVER_PORT:-9101}
-cat >"$run/Tavrin.XML" <<XML
-<?xml version="1.0" encoding="utf-8"?>
-<config><tradeip><IP>127.0.0.1:$port</IP></tradeip></config>
-XML
+source "$root/tools/owned-process.sh"
 # The client reads chart hours in the computer's local time, which Wine runs at UTC+8
 # here: the demo's trading moment is put at 15:30 in that zone, so that the intraday
-# chart has its day.
-source "$root/tools/owned-process.sh"
-# The server says on its standard error when it listens, or why it cannot.
+# chart has its day. The server says on its standard error when it listens, or why it
+# cannot.
 server_said=$run/testserver.err
 "$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" >/dev/null 2>"$server_said" &
 server_pid=$!
@@ -45,6 +39,13 @@ if [ -z "$listening" ]; then
   echo "    Another program may hold the port: end it, or choose another with ZQ_SERVER_PORT."
   exit 1
 fi
+# Only now: a client still running from an earlier run (holding the port, say) keeps its folder.
+cp "$client" "$run/Tavrin.exe"
+cp -r "$build/win/Res" "$build/win/res" "$run/"
+cat >"$run/Tavrin.XML" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<config><tradeip><IP>127.0.0.1:$port</IP></tradeip></config>
+XML
 
 echo "zq: test server on 127.0.0.1:$port (frames logged to $run/testserver.log)"
 echo "zq: sign in as the demo manager: name demo, password demo; type the four characters shown"

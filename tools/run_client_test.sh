@@ -96,9 +96,13 @@ port=$(free_port)
 "$real_server" --port "$port" --log /dev/null 2>"$work/holder.err" &
 holder=$!
 for _ in $(seq 100); do grep -q listening "$work/holder.err" && break; sleep 0.05; done
+# The client of that earlier run still runs from the run folder.
+echo "the earlier client" >"$real/run/Tavrin.exe"
 status=$(run_real "$port")
 check "a taken port: the script fails (status $status)" [ "$status" != 0 ]
 check "a taken port: the client is not started" [ ! -e "$work/client.txt" ]
+check "a taken port: the client in the run folder is left alone" \
+  [ "$(cat "$real/run/Tavrin.exe")" = "the earlier client" ]
 check "a taken port: the script says its server could not listen" \
   grep -q "the test server could not listen on 127.0.0.1:$port; the client is not started" "$work/out.txt"
 check "a taken port: the server's own reason is shown" grep -q "port $port: bind" "$work/out.txt"
