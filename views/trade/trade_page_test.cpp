@@ -201,14 +201,17 @@ TEST_F(TradePageTest, TheWatchListTitleIsWholeAfterEveryUserPanelToggle) {
   host.Run([&] {
     ASSERT_TRUE(page.m_bTreeOpen);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(Item(watch.m_hWnd, IDC_STOCK_LIST)) > 0; }));
-    // The title as a full repaint draws it: the panel colour with the text in the middle.
+    // The title as a full repaint draws it: mostly the panel's colour, with the text.
     ::RedrawWindow(watch.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::vector<std::uint32_t> whole = WatchTitle(watch);
+    std::vector<std::uint32_t> whole;
+    std::size_t panel = 0, text = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+      whole = WatchTitle(watch);
+      panel = PixelsOf(whole, g_theme.m_clrPalette[PAL_PANEL_BACK]);
+      text = PixelsOf(whole, g_theme.m_clrPalette[PAL_TEXT]);
+      return panel > whole.size() * 3 / 4 && text > 30;
+    })) << "the title at start: " << panel << " pixels of the panel's colour, " << text << " of the text's";
     ASSERT_EQ(whole.size(), std::size_t(page.m_nWatchWidth) * watch.m_nTitleHeight);
-    const std::size_t panel = PixelsOf(whole, g_theme.m_clrPalette[PAL_PANEL_BACK]);
-    const std::size_t text = PixelsOf(whole, g_theme.m_clrPalette[PAL_TEXT]);
-    EXPECT_GT(panel, whole.size() * 3 / 4) << "the strip is the panel's colour";
-    EXPECT_GT(text, 30u) << "the title's text is drawn";
 
     const HWND toggle = Item(page.m_hWnd, IDC_MANAGE_TOGGLE);
     for (int i = 1; i <= 5; ++i) {
