@@ -11,24 +11,44 @@ for f in "$client" "$server"; do
 done
 run=$build/run
 mkdir -p "$run"
+port=${ZQ_SERVER_PORT:-9101}
+source "$root/tools/owned-process.sh"
+# The client reads chart hours in the computer's local time, which Wine runs at UTC+8
+# here: the demo's trading moment is put at 15:30 in that zone, so that the intraday
+# chart has its day. The server says on its standard error when it listens, or why it
+# cannot.
+server_said=$run/testserver.err
+# ZQ_SERVER_ARGS adds options of the server's own (say "--kline-paging oldest --newer-bars 150").
+read -r -a server_args <<<"${ZQ_SERVER_ARGS:-}"
+"$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" "${server_args[@]}" \
+  >/dev/null 2>"$server_said" &
+server_pid=$!
+# Ended when the client exits, unless it is gone by then (stopped or restarted by hand).
+server_process=$(process_identity $server_pid) || server_process=
+trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"' EXIT
+
+# The client is started only once this server listens: on a port another program holds
+# (a server left from an earlier run, say) it would sign in to that one instead.
+listening=
+for _ in $(seq 200); do
+  grep -q "listening on 127.0.0.1:$port\$" "$server_said" 2>/dev/null && { listening=1; break; }
+  # Gone without listening: the port is taken, or the server could not start.
+  [ -n "$server_process" ] && [ "$(process_identity "$server_pid")" = "$server_process" ] || break
+  sleep 0.05
+done
+if [ -z "$listening" ]; then
+  echo "zq: the test server could not listen on 127.0.0.1:$port; the client is not started."
+  [ -s "$server_said" ] && sed 's/^/    /' "$server_said"
+  echo "    Another program may hold the port: end it, or choose another with ZQ_SERVER_PORT."
+  exit 1
+fi
+# Only now: a client still running from an earlier run (holding the port, say) keeps its folder.
 cp "$client" "$run/Tavrin.exe"
 cp -r "$build/win/Res" "$build/win/res" "$run/"
-port=${ZQ_SERVER_PORT:-9101}
 cat >"$run/Tavrin.XML" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <config><tradeip><IP>127.0.0.1:$port</IP></tradeip></config>
 XML
-# The client reads chart hours in the computer's local time, which Wine runs at UTC+8
-# here: the demo's trading moment is put at 15:30 in that zone, so that the intraday
-# chart has its day.
-source "$root/tools/owned-process.sh"
-# ZQ_SERVER_ARGS adds options of the server's own (say "--kline-paging oldest --newer-bars 150").
-read -r -a server_args <<<"${ZQ_SERVER_ARGS:-}"
-"$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" "${server_args[@]}" \
-  >/dev/null 2>&1 &
-# Ended when the client exits, unless it is gone by then (stopped or restarted by hand).
-server_process=$(process_identity $!) || server_process=
-trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"' EXIT
 
 echo "zq: test server on 127.0.0.1:$port (frames logged to $run/testserver.log)"
 echo "zq: sign in as the demo manager: name demo, password demo; type the four characters shown"

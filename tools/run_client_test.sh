@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # tools/run-client.sh ends the test server it started when the client exits, and only it:
 # a server stopped by hand while the client ran leaves its pid to whatever the system
-# starts next, and that program is not touched. Runs in a PID namespace of its own,
-# where the next pid can be chosen, so that the reuse really happens (needs root; skipped
-# with 77 otherwise).
+# starts next, and that program is not touched. It starts the client only once its own
+# server listens: with the port held by another server it says so and starts nothing.
+# Runs in a PID namespace of its own, where the next pid can be chosen, so that the reuse
+# really happens (needs root; skipped with 77 otherwise).
+#   run_client_test.sh <zq_testserver>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ "${1:-}" != inside ]; then
+real_server=$(realpath "$1")
+if [ "${2:-}" != inside ]; then
   unshare --pid --fork --mount-proc true 2>/dev/null || { echo "skipped: no PID namespace here"; exit 77; }
-  exec unshare --pid --fork --mount-proc bash "$0" inside
+  exec unshare --pid --fork --mount-proc bash "$0" "$real_server" inside
 fi
 
 work=$(mktemp -d)
@@ -16,10 +19,12 @@ trap 'rm -rf "$work"' EXIT
 build=$work/build
 mkdir -p "$build/win/app" "$build/win/Res" "$build/win/res" "$build/native/testserver"
 printf '#!/bin/sh\n' >"$build/win/app/Tavrin.exe"
-# The server stands in as a long sleep that tells its pid.
+# The server stands in as a long sleep that tells its pid and says it listens, as the
+# real one does ("--port N" comes first).
 cat >"$build/native/testserver/zq_testserver" <<SH
 #!/usr/bin/env bash
 echo \$\$ >"$work/server.pid"
+echo "zq_testserver: listening on 127.0.0.1:\$2" >&2
 exec sleep 600
 SH
 # The client: in the "restarted by hand" case it stops the server, waits until its pid is
@@ -59,6 +64,52 @@ server=$(cat "$work/server.pid") other=$(cat "$work/other.pid")
 check "the server's pid $server went to another program (it got $other)" [ "$other" = "$server" ]
 check "the program that took the stopped server's pid lives on" kill -0 "$other"
 kill "$other" 2>/dev/null || true
+
+# The real server, with a client that notes whether it was started and whether a server
+# then accepted on the port.
+real=$work/real
+mkdir -p "$real/win/app" "$real/win/Res" "$real/win/res" "$real/native/testserver"
+cp "$build/win/app/Tavrin.exe" "$real/win/app/"
+ln -s "$real_server" "$real/native/testserver/zq_testserver"
+cat >"$real/win/wine-run.sh" <<SH
+#!/usr/bin/env bash
+if (exec 3<>"/dev/tcp/127.0.0.1/\$PORT") 2>/dev/null; then echo accepted; else echo refused; fi >"$work/client.txt"
+SH
+chmod +x "$real/win/wine-run.sh"
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+run_real() {  # run_real port: the script's output in $work/out.txt, its status echoed
+  rm -f "$work/client.txt"
+  local status=0
+  PORT=$1 ZQ_DISPLAY=:0 ZQ_SERVER_PORT=$1 "$root/tools/run-client.sh" "$real" >"$work/out.txt" 2>&1 || status=$?
+  echo $status
+}
+
+# A free port: the client starts once the script's own server accepts there.
+port=$(free_port)
+status=$(run_real "$port")
+check "a free port: the script succeeds (status $status)" [ "$status" = 0 ]
+check "a free port: the client starts with its server accepting" [ "$(cat "$work/client.txt" 2>/dev/null)" = accepted ]
+
+# The port is held by another server (one left from an earlier run): the script's own
+# cannot listen, so the client is not started and the script says why.
+port=$(free_port)
+"$real_server" --port "$port" --log /dev/null 2>"$work/holder.err" &
+holder=$!
+for _ in $(seq 100); do grep -q listening "$work/holder.err" && break; sleep 0.05; done
+# The client of that earlier run still runs from the run folder.
+echo "the earlier client" >"$real/run/Tavrin.exe"
+status=$(run_real "$port")
+check "a taken port: the script fails (status $status)" [ "$status" != 0 ]
+check "a taken port: the client is not started" [ ! -e "$work/client.txt" ]
+check "a taken port: the client in the run folder is left alone" \
+  [ "$(cat "$real/run/Tavrin.exe")" = "the earlier client" ]
+check "a taken port: the script says its server could not listen" \
+  grep -q "the test server could not listen on 127.0.0.1:$port; the client is not started" "$work/out.txt"
+check "a taken port: the server's own reason is shown" grep -q "port $port: bind" "$work/out.txt"
+check "a taken port: no server is announced" bash -c "! grep -q 'test server on' '$work/out.txt'"
+check "a taken port: the server holding it lives on" kill -0 "$holder"
+kill "$holder" 2>/dev/null || true
+[ $failed -eq 0 ] || { echo "--- the script said:"; cat "$work/out.txt"; }
 
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

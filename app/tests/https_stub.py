@@ -4,6 +4,7 @@
 Serves, under the certificate it is given:
   /nqrVersion/checkVersion  the body of <dir>/reply.json; or, when <dir>/check.mode says so,
                             "drip": one byte every 0.2 s for up to 40 s, or
+                            "headdrip": as /download/headdrip below, or
                             "huge": a 16 MiB body without a line break or a length, writing
                                     the number of bytes it got out before the client left to
                                     <dir>/huge_sent.txt (a small send buffer keeps that near what
@@ -19,10 +20,13 @@ Serves, under the certificate it is given:
   /download/headdrip        a status line, then one byte of a header every 2 s for up to 40 s
   /download/headflood       as "headflood" above
 Every request is logged to <dir>/requests.log as "<Host header> <path and query> <Content-Type>".
+While a reply drips ("drip", "headdrip"), the client's connection is watched: the moment it
+closes, its path is appended to <dir>/closed.log and the drip ends.
 Writes the port it listens on to --port-file once it is ready."""
 import argparse
 import http.server
 import os
+import select
 import socket
 import ssl
 import time
@@ -64,27 +68,38 @@ def make_handler(root):
             except OSError:
                 pass  # the client went (a download given up)
 
-        def drip(self):
-            self.start_body("application/json; charset=utf-8", 1000)
+        def closed_within(self, seconds):
+            """Waits up to `seconds` for the client to close its connection (a FIN or a reset,
+            seen without reading); true, and the path logged, once it has."""
+            watch = select.poll()
+            watch.register(self.connection, select.POLLRDHUP | select.POLLHUP | select.POLLERR)
+            if not watch.poll(seconds * 1000):
+                return False
+            self.note_closed()
+            return True
+
+        def note_closed(self):
+            with open(os.path.join(root, "closed.log"), "a", encoding="utf-8") as log:
+                log.write(self.path.split("?", 1)[0] + "\n")
+
+        def drip_bytes(self, byte, every):
             deadline = time.monotonic() + 40
             try:
                 while time.monotonic() < deadline:
-                    self.wfile.write(b" ")
+                    self.wfile.write(byte)
                     self.wfile.flush()
-                    time.sleep(0.2)
+                    if self.closed_within(every):
+                        return
             except OSError:
-                pass
+                self.note_closed()
+
+        def drip(self):
+            self.start_body("application/json; charset=utf-8", 1000)
+            self.drip_bytes(b" ", 0.2)
 
         def head_drip(self):
             self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Slow: ")
-            deadline = time.monotonic() + 40
-            try:
-                while time.monotonic() < deadline:
-                    self.wfile.write(b"a")
-                    self.wfile.flush()
-                    time.sleep(2)
-            except OSError:
-                pass
+            self.drip_bytes(b"a", 2)
 
         def head_flood(self):
             self.wfile.write(b"HTTP/1.1 200 OK\r\n")
@@ -129,6 +144,8 @@ def make_handler(root):
                 mode = read("check.mode").decode().strip()
                 if mode == "drip":
                     self.drip()
+                elif mode == "headdrip":
+                    self.head_drip()
                 elif mode == "huge":
                     self.huge()
                 elif mode == "headflood":

@@ -14,7 +14,7 @@ wine_run=$1 test_exe=$2 installer=$3 stub=$4 dir=$5 client=$6
 shift 6
 mkdir -p "$dir"
 cd "$dir"
-rm -f port_trusted port_untrusted port_proxy proxy.log proxy.mode proxy_flood_sent.txt proxy_left.txt requests.log reply.json check.mode huge_sent.txt headflood_sent.txt zqsetup.exe \
+rm -f port_trusted port_untrusted port_proxy closed.log proxy.log proxy.mode proxy_flood_sent.txt proxy_left.txt requests.log reply.json check.mode huge_sent.txt headflood_sent.txt zqsetup.exe \
   zqsetup.exe.part installer_ran.txt
 san_trusted="DNS:localhost,DNS:127.0.0.1" san_untrusted="DNS:localhost"
 for name in trusted untrusted; do

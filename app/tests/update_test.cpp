@@ -37,6 +37,18 @@ std::string ReadFile(const char* path) {
 void WriteFile(const char* path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 bool Exists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 bool LogHolds(const char* path) { return ReadFile("requests.log").find(path) != std::string::npos; }
+// Whether the service saw the client close the connection of a dripping reply to `path`.
+bool ServiceSawClose(const char* path) {
+  std::istringstream closed(ReadFile("closed.log"));
+  std::string line;
+  while (std::getline(closed, line))
+    if (line == path) return true;
+  return false;
+}
+// How soon a stopped request's connection is closed: the tunnel looks for the stop every
+// 50 ms, and a tunnel that missed it would hold the connection for as long as the server
+// sends.
+constexpr DWORD kCutWithinMs = 500;
 
 // Installers ("zqsetup.exe") this process started that still run; -1 when processes
 // cannot be listed. A started one is listed from the moment CreateProcess returns.
@@ -122,7 +134,7 @@ bool StartClean() {
     bool clean = InstallersRunning() == 0;
     for (const char* f : {"zqsetup.exe", "zqsetup.exe.part", "installer_ran.txt", "requests.log", "check.mode",
                           "huge_sent.txt", "headflood_sent.txt", "proxy.log", "proxy.mode", "proxy_flood_sent.txt",
-                          "proxy_left.txt"}) {
+                          "proxy_left.txt", "closed.log"}) {
       ::DeleteFileA(f);
       clean = clean && !Exists(f);
     }
@@ -364,15 +376,25 @@ TEST_F(Update, AReplyPastTheCapIsLeftUnreadAndOffersNothing) {
   EXPECT_LT(sent, 2ll << 20);
 }
 
-TEST_F(Update, AServiceThatDripsItsReplyHoldsTheCheckNoLongerThanTheDeadline) {
-  Configure(TrustedHost());
-  WriteFile("check.mode", "drip");
-  CUpdateDlg dlg;
-  const DWORD start = ::GetTickCount();
-  EXPECT_EQ(dlg.CheckVersion(), 0);
-  const DWORD took = ::GetTickCount() - start;
-  EXPECT_LT(took, kUpdateCheckDeadlineMs + 2000);
-  EXPECT_NE(ReadFile("requests.log").find("/nqrVersion/checkVersion"), std::string::npos);
+// A reply whose body or headers drip: the check gives up at its deadline, and its request is
+// cut then, not when the service has had its say.
+TEST_F(Update, AServiceThatDripsItsReplyHoldsTheCheckNoLongerThanTheDeadlineAndIsLeftThen) {
+  for (const char* mode : {"drip", "headdrip"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(StartClean());
+    Configure(TrustedHost());
+    WriteFile("check.mode", mode);
+    CUpdateDlg dlg;
+    const DWORD start = ::GetTickCount();
+    EXPECT_EQ(dlg.CheckVersion(), 0);
+    const DWORD deadline = ::GetTickCount();
+    EXPECT_LT(deadline - start, kUpdateCheckDeadlineMs + 2000);
+    EXPECT_TRUE(LogHolds("/nqrVersion/checkVersion"));
+    if (WaitUntil([] { return ServiceSawClose("/nqrVersion/checkVersion"); }, 5000))
+      EXPECT_LT(::GetTickCount() - deadline, kCutWithinMs) << "the connection closed that long after the deadline";
+    else
+      ADD_FAILURE() << "the service still sends to the client 5 s after the deadline";
+  }
 }
 
 // Starts the client with no server to sign in to.
@@ -407,7 +429,8 @@ TEST_F(Update, WithADrippingServiceTheClientsLoginComesUpWithinTheDeadline) {
 }
 
 // The client itself: 稍后更新 while the installer's server sends the headers of its reply
-// a byte at a time closes the dialog and brings the login up at once.
+// a byte at a time closes the dialog, brings the login up at once and cuts the download's
+// connection.
 void ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce() {
   Configure(TrustedHost());
   WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/headdrip"));
@@ -421,12 +444,23 @@ void ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce() {
     EXPECT_TRUE(WaitUntil([] { return LogHolds("/download/headdrip"); }));
     const DWORD start = ::GetTickCount();
     PostClick(::GetDlgItem(dlg, IDC_UPDATE_LATER));
-    // Found by its user edit: the update dialog's buttons have the ids of the login's.
-    login = WaitForProcessWindow(process.dwProcessId, IDC_LOGIN_USER, 10000);
-    const DWORD took = ::GetTickCount() - start;
-    EXPECT_NE(login, nullptr) << "no login 10 s after 稍后更新";
-    EXPECT_LT(took, 2000u);
+    DWORD loginAt = 0, closedAt = 0;
+    WaitUntil([&] {
+      const DWORD now = ::GetTickCount();
+      // Found by its user edit: the update dialog's buttons have the ids of the login's.
+      if (!login && (login = WaitForProcessWindow(process.dwProcessId, IDC_LOGIN_USER, 0))) loginAt = now;
+      if (!closedAt && ServiceSawClose("/download/headdrip")) closedAt = now;
+      return login && closedAt;
+    });
+    if (login)
+      EXPECT_LT(loginAt - start, 2000u);
+    else
+      ADD_FAILURE() << "no login 10 s after 稍后更新";
     EXPECT_FALSE(::IsWindow(dlg));
+    if (closedAt)
+      EXPECT_LT(closedAt - start, kCutWithinMs) << "the download's connection closed that long after 稍后更新";
+    else
+      ADD_FAILURE() << "the installer's server still sends 10 s after 稍后更新";
   }
   EXPECT_NE(dlg, nullptr) << "no update dialog";
   EndClient(&process, login);

@@ -106,8 +106,10 @@ void CTradeManageDlg::LayoutPanels(int show) {
   GetClientRect(&client);
   const TradePageLayout l = LayoutTradePage(client.Width(), client.Height(), m_bTreeOpen != FALSE, m_nTreeWidth,
                                             m_nTreeTop, m_nWatchWidth, m_nPanelHeight);
+  // A moved view draws itself whole in its new place: the bits the system would carry
+  // over from the old place are not all of it (the watch list's title came out cut).
   auto place = [](CWnd& w, const LayoutRect& r) {
-    if (w.m_hWnd) w.MoveWindow(r.x, r.y, r.width, r.height);
+    if (w.m_hWnd) w.SetWindowPos(nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   };
   place(m_editSearch, l.search);
   place(m_tree, l.tree);

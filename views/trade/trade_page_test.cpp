@@ -5,8 +5,10 @@
 
 #include "TradeManageDlg.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
@@ -20,7 +22,9 @@
 #include "UserStore.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
+#include "skin/UiTheme.h"
 #include "trade_test_support.h"
+#include "window_capture.h"
 
 namespace {
 
@@ -172,6 +176,65 @@ TEST_F(TradePageTest, TheClosedPanelComesBackOnResizeWhileTheTradeButtonStays) {
     ::PostMessageA(page.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1300, 760));
     EXPECT_TRUE(WaitUntil([&] { return page.m_nPanelHeight >= 180 && page.m_nPanelHeight <= 250; }));
     EXPECT_TRUE(IsShown(trade)) << "resizing does not touch the trade button";
+  });
+}
+
+// The watch list's title strip ("自选股") as the screen shows it, 0x00RRGGBB.
+std::vector<std::uint32_t> WatchTitle(const COwnerStockDlg& watch) {
+  const Capture shot = CaptureWindow(watch.m_hWnd);
+  const int rows = std::min(watch.m_nTitleHeight, shot.height);
+  return std::vector<std::uint32_t>(shot.pixels.begin(), shot.pixels.begin() + std::size_t(rows) * shot.width);
+}
+
+std::size_t PixelsOf(const std::vector<std::uint32_t>& pixels, COLORREF color) {
+  const std::uint32_t rgb = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+  return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), rgb));
+}
+
+// Closing and opening the user panel moves the watch list; its title must be whole on the
+// screen after every toggle and stay so through the list's refreshes, without anything
+// repainting the page as a whole.
+TEST_F(TradePageTest, TheWatchListTitleIsWholeAfterEveryUserPanelToggle) {
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  const COwnerStockDlg& watch = page.m_watchList;
+  host.Run([&] {
+    ASSERT_TRUE(page.m_bTreeOpen);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(Item(watch.m_hWnd, IDC_STOCK_LIST)) > 0; }));
+    // The title as a full repaint draws it: mostly the panel's colour, with the text.
+    ::RedrawWindow(watch.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::vector<std::uint32_t> whole;
+    std::size_t panel = 0, text = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+      whole = WatchTitle(watch);
+      panel = PixelsOf(whole, g_theme.m_clrPalette[PAL_PANEL_BACK]);
+      text = PixelsOf(whole, g_theme.m_clrPalette[PAL_TEXT]);
+      return panel > whole.size() * 3 / 4 && text > 30;
+    })) << "the title at start: " << panel << " pixels of the panel's colour, " << text << " of the text's";
+    ASSERT_EQ(whole.size(), std::size_t(page.m_nWatchWidth) * watch.m_nTitleHeight);
+
+    const HWND toggle = Item(page.m_hWnd, IDC_MANAGE_TOGGLE);
+    for (int i = 1; i <= 5; ++i) {
+      const bool open = i % 2 == 0;
+      SCOPED_TRACE(open ? "opened again" : "closed");
+      PostClick(toggle);
+      ASSERT_TRUE(WaitUntil([&] { return (page.m_bTreeOpen != FALSE) == open; }));
+      ASSERT_TRUE(WaitUntil([&] { return ChildRect(watch.m_hWnd).left == page.m_nTreeWidth; }));
+      std::vector<std::uint32_t> shown;
+      EXPECT_TRUE(WaitUntil([&] { return (shown = WatchTitle(watch)) == whole; }, 3000))
+          << "the title strip shows " << PixelsOf(shown, g_theme.m_clrPalette[PAL_PANEL_BACK]) << " pixels of the "
+          << "panel's colour (whole: " << panel << ") and " << PixelsOf(shown, g_theme.m_clrPalette[PAL_TEXT])
+          << " of the text's (whole: " << text << ")";
+      // As the screen shows it: no repaint is forced.
+      if (i == 1) CaptureWindow(host.m_host.m_hWnd).SavePng(ScreenshotPath(L"trade_page_user_panel_closed.png"));
+    }
+    // Closed, through a refresh of the prices: the title stays whole.
+    ASSERT_FALSE(page.m_bTreeOpen);
+    const HWND list = Item(watch.m_hWnd, IDC_STOCK_LIST);
+    const std::string price = ListCell(list, 0, 1);
+    ASSERT_TRUE(WaitUntil([&] { return ListCell(list, 0, 1) != price; }, 12000)) << "the prices were refreshed";
+    EXPECT_TRUE(WaitUntil([&] { return WatchTitle(watch) == whole; }, 1000)) << "the title after a refresh";
+    CaptureWindow(host.m_host.m_hWnd).SavePng(ScreenshotPath(L"trade_page_user_panel_closed_refreshed.png"));
   });
 }
 
