@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CTradeInfoDlg, CSkinDialog)
   ON_MESSAGE(um::UM_HISTORY_QUERY, &CTradeInfoDlg::OnHistoryQuery)
   ON_WM_LBUTTONDOWN()
   ON_MESSAGE(UM_TRADE_RESULT, &CTradeInfoDlg::OnTradeResult)
+  ON_MESSAGE(UM_SHOW_WAITING_BOXES, &CTradeInfoDlg::OnShowWaitingBoxes)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -295,7 +296,14 @@ LRESULT CTradeInfoDlg::OnTradeResult(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// Returns as soon as the box is closed: a confirmed close or cancel goes out before the
+// results that waited for the box open (UM_SHOW_WAITING_BOXES).
 int CTradeInfoDlg::ShowBox(int mode, const std::string& text) { return m_boxes.ShowNow(this, mode, text); }
+
+LRESULT CTradeInfoDlg::OnShowWaitingBoxes(WPARAM, LPARAM) {
+  m_boxes.ShowWaiting();
+  return 0;
+}
 
 void CTradeInfoDlg::OnTimer(UINT_PTR id) {
   if (id == TIMER_ASSETS_REFRESH && CurrentTab() == kTabTrade)
