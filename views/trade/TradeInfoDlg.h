@@ -146,6 +146,8 @@ class CTradeInfoDlg : public CSkinDialog {
   void DrawInfoPanel(CDC* dc, int box, RECT* rc);
   int ShowBox(int mode, const std::string& text);
   int CurrentTab() const;
+  // Visible with an area: not collapsed by its close button.
+  bool IsOnScreen() const;
   bool TrackMenu(const char* item);
   std::string EditText(const CWnd& edit) const;
 
