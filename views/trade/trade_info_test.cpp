@@ -815,4 +815,51 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
   });
 }
 
+// A reply that cannot be read, over a link that stays up, leaves the order's or the
+// cancel's result unknown without saying the link broke.
+TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
+  const int account = kTrader1 + 3;
+  struct Case {
+    const char* what;
+    int tab;
+    int ask;
+    const char* text;
+  } cases[] = {
+      {"买入", kTabTrade, Ask::kEntrust, kOrderUnreadableText},
+      {"Esc on 撤单", kTabCancel, Ask::kCancellation, kCancelUnreadableText},
+  };
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), orders = host.Item(IDC_TRADE_ORDERS);
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ClickTab(tabs, c.tab);
+      Reaction malformed;
+      malformed.kind = Reaction::Malformed;
+      Server().SetReaction(c.ask, malformed);
+      const std::size_t accepts = Accepts(), sent = CountFrames(c.ask, account);
+      if (c.tab == kTabTrade) {
+        PostClick(host.Item(IDC_TRADE_BUY));  // market, 100 of the stock shown
+      } else {
+        ASSERT_TRUE(WaitUntil([&] { return ListRows(orders) > 0; })) << "an open order";
+        PostKey(orders, VK_ESCAPE);
+      }
+      ASSERT_TRUE(ServerGets(c.ask, sent + 1, 10000, account));
+      const HWND box = WaitForResultBox();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(ResultBoxText(box), c.text);
+      EXPECT_EQ(ResultBoxText(box).find("连接"), std::string::npos) << "no word of the link";
+      if (c.tab == kTabCancel) SaveScreenshot(box, L"trade_panel_unreadable_cancel.png");
+      EXPECT_TRUE(g_ClientAsk.IsLinkUp());
+      EXPECT_EQ(Accepts(), accepts) << "the link never dropped";
+      Server().ClearReactions();
+      PostClick(::GetDlgItem(box, IDOK));
+      ASSERT_TRUE(WaitForGone(box));
+    }
+  });
+}
+
 }  // namespace

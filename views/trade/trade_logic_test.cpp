@@ -580,7 +580,8 @@ TEST(TradePanelPushes, AStockChangeDropsThePreviousStocksQuoteAndMaxima) {
 // How an order's or a cancel's end reads, whatever came back: a request the link dropped
 // before writing it was never sent (the network-failure box, nothing to query again); one
 // written and then cut off, or answered with a reply that cannot be read, may have gone
-// through (the unknown texts, and today's data asked for again).
+// through (the unknown texts, and today's data asked for again), and only the cut-off one
+// says the link broke: an unreadable reply came over a link that is up.
 TEST(TradePanelResults, EachEndOfAnOrderOrACancelReadsAsWhatHappened) {
   ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES done;
   done.set_m_errcode(0);
@@ -597,7 +598,8 @@ TEST(TradePanelResults, EachEndOfAnOrderOrACancelReadsAsWhatHappened) {
       {"cancel never written", Ask::kCancellation, "", kAskNotSent, 2, kNetworkFailureText, false},
       {"order cut off", Ask::kEntrust, "", kAskOutcomeUnknown, 2, kOrderUnknownText, true},
       {"cancel cut off", Ask::kCancellation, "", kAskOutcomeUnknown, 2, kCancelUnknownText, true},
-      {"order reply unreadable", Ask::kEntrust, "\xff\xff", kAskMalformedReply, 2, kOrderUnknownText, true},
+      {"order reply unreadable", Ask::kEntrust, "\xff\xff", kAskMalformedReply, 2, kOrderUnreadableText, true},
+      {"cancel reply unreadable", Ask::kCancellation, "\xff\xff", kAskMalformedReply, 2, kCancelUnreadableText, true},
       {"order done", Ask::kEntrust, done.SerializeAsString(), kAskReplied, 3, kOrderDoneText, true},
   };
   for (const Case& c : cases) {
