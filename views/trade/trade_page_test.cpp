@@ -216,11 +216,18 @@ TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
       panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
       EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
     };
+    // The pointer rests on the ✕ the user is about to click: once the panel is gone it is over
+    // the tick list, not over the chart, which takes the focus when the pointer moves over it.
+    const HWND close = Item(panel.m_hWnd, IDC_TRADE_CLOSE);
+    RECT at = {};
+    ::GetWindowRect(close, &at);
+    ::SetCursorPos((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    settle();
     const std::size_t orders = CountFrames(Ask::kEntrust, account);
     PostClick(qty);
     ASSERT_TRUE(WaitUntil([&] { return Focus(page.m_hWnd) == qty; })) << "the user is in the quantity";
 
-    PostClick(Item(panel.m_hWnd, IDC_TRADE_CLOSE));
+    PostClick(close);
     ASSERT_TRUE(WaitUntil([&] { return page.m_nPanelHeight == 0; }));
     settle();
     EXPECT_FALSE(inPanel()) << "collapsing takes the focus out of the panel";
