@@ -21,8 +21,8 @@ const char* const kOrderDoneText = "委托成功";
 const char* const kCancelDoneText = "撤单成功";
 const char* const kOrderUnknownText = "连接中断，委托结果未知，请查询委托后再下单";
 const char* const kCancelUnknownText = "连接中断，撤单结果未知，请查询委托";
-const char* const kOrderUnreadableText = "委托回报无法识别，委托结果未知，请查询委托后再下单";
-const char* const kCancelUnreadableText = "撤单回报无法识别，撤单结果未知，请查询委托";
+const char* const kOrderUnreadableText = "回报无法识别，结果未知，请查询委托后再下单";
+const char* const kCancelUnreadableText = "回报无法识别，结果未知，请查询委托";
 const char* const kNetworkFailureText = "网络连接失败?";
 
 namespace {

@@ -852,7 +852,7 @@ TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(ResultBoxText(box), c.text);
       EXPECT_EQ(ResultBoxText(box).find("连接"), std::string::npos) << "no word of the link";
-      if (c.tab == kTabCancel) SaveScreenshot(box, L"trade_panel_unreadable_cancel.png");
+      SaveScreenshot(box, c.tab == kTabCancel ? L"trade_panel_unreadable_cancel.png" : L"trade_panel_unreadable_order.png");
       EXPECT_TRUE(g_ClientAsk.IsLinkUp());
       EXPECT_EQ(Accepts(), accepts) << "the link never dropped";
       Server().ClearReactions();
