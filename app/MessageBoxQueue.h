@@ -6,13 +6,13 @@
 // UI thread only.
 #include <windows.h>
 
-// Posted by the queue to the window of a box that others waited for, once it is closed;
-// that window hands it to CMessageBoxQueue::ShowWaiting.
-constexpr UINT UM_SHOW_WAITING_BOXES = WM_APP + 4016;
-
 #include <deque>
 #include <functional>
 #include <string>
+
+// Posted by the queue to the window of a box that others waited for, once it is closed;
+// that window hands it to CMessageBoxQueue::ShowWaiting.
+constexpr UINT UM_SHOW_WAITING_BOXES = WM_APP + 4016;
 
 class CWnd;
 
