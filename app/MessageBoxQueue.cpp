@@ -4,7 +4,7 @@
 
 void CMessageBoxQueue::Queue(std::function<void()> show) {
   m_waiting.push_back(std::move(show));
-  if (!m_showing) ShowWaiting();
+  if (!m_showing && !m_showPosted) ShowAll();
 }
 
 int CMessageBoxQueue::ShowNow(CWnd* from, int mode, const std::string& text) {
@@ -13,11 +13,23 @@ int CMessageBoxQueue::ShowNow(CWnd* from, int mode, const std::string& text) {
   const int result = ShowMessageBox(from, mode, text);
   if (!outer) return result;
   m_showing = false;
-  ShowWaiting();
+  // Not shown here: the caller acts on the answer before any box that waited opens.
+  if (!m_waiting.empty() && !m_showPosted)
+    m_showPosted = ::PostMessageA(from->m_hWnd, UM_SHOW_WAITING_BOXES, 0, 0) != FALSE;
   return result;
 }
 
 void CMessageBoxQueue::ShowWaiting() {
+  m_showPosted = false;
+  if (!m_showing) ShowAll();
+}
+
+void CMessageBoxQueue::Clear() {
+  m_waiting.clear();
+  m_showPosted = false;
+}
+
+void CMessageBoxQueue::ShowAll() {
   m_showing = true;
   while (!m_waiting.empty()) {
     const std::function<void()> next = std::move(m_waiting.front());

@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 
+// Posted by the queue to the window of a box that others waited for, once it is closed;
+// that window hands it to CMessageBoxQueue::ShowWaiting.
+constexpr UINT UM_SHOW_WAITING_BOXES = WM_APP + 4016;
+
 class CWnd;
 
 class CMessageBoxQueue {
@@ -17,18 +21,23 @@ class CMessageBoxQueue {
   // Runs `show` (which opens its box) now, or after the boxes before it when one is up.
   void Queue(std::function<void()> show);
   // A box the user waits on (a confirmation, a refused order) opens at once; boxes queued
-  // meanwhile wait for it. Its DoModal result.
+  // meanwhile wait for it. Its DoModal result, returned as soon as it is closed, so that
+  // what the user confirmed goes out then, on the link it was confirmed on; the boxes that
+  // waited open after that, when `from` gets UM_SHOW_WAITING_BOXES.
   int ShowNow(CWnd* from, int mode, const std::string& text);
+  // The boxes that waited, in order; none while a box is up (its end posts again).
+  void ShowWaiting();
   // Drops the boxes not shown yet: their window is going.
-  void Clear() { m_waiting.clear(); }
+  void Clear();
   std::size_t Waiting() const { return m_waiting.size(); }
   bool Showing() const { return m_showing; }
 
  private:
-  void ShowWaiting();
+  void ShowAll();
 
   std::deque<std::function<void()>> m_waiting;
   bool m_showing = false;
+  bool m_showPosted = false;  // UM_SHOW_WAITING_BOXES is on its way: later boxes queue behind
 };
 
 // The window a box opened for `from` is to be owned by: `from`'s top-level window (the

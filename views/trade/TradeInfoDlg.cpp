@@ -9,6 +9,7 @@
 #include "LookupIds.h"
 #include "LookupMessages.h"
 #include "OrderEntry.h"
+#include "PanelKeys.h"
 #include "PostedText.h"
 #include "RequestBuilders.h"
 #include "views/chart/TaggedAsk.h"
@@ -44,13 +45,13 @@ BEGIN_MESSAGE_MAP(CTradeInfoDlg, CSkinDialog)
   ON_MESSAGE(um::UM_HISTORY_QUERY, &CTradeInfoDlg::OnHistoryQuery)
   ON_WM_LBUTTONDOWN()
   ON_MESSAGE(UM_TRADE_RESULT, &CTradeInfoDlg::OnTradeResult)
+  ON_MESSAGE(UM_SHOW_WAITING_BOXES, &CTradeInfoDlg::OnShowWaitingBoxes)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kQuotePush = 10007;
-constexpr int kCancelLastKey = 192;  // VK_OEM_3
 constexpr COLORREF kTitleFrame = 0x69686A;
 constexpr COLORREF kSellText = 0x0000FF;
 const char kCodeCue[] = "请输入代码";
@@ -295,7 +296,14 @@ LRESULT CTradeInfoDlg::OnTradeResult(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// Returns as soon as the box is closed: a confirmed close or cancel goes out before the
+// results that waited for the box open (UM_SHOW_WAITING_BOXES).
 int CTradeInfoDlg::ShowBox(int mode, const std::string& text) { return m_boxes.ShowNow(this, mode, text); }
+
+LRESULT CTradeInfoDlg::OnShowWaitingBoxes(WPARAM, LPARAM) {
+  m_boxes.ShowWaiting();
+  return 0;
+}
 
 void CTradeInfoDlg::OnTimer(UINT_PTR id) {
   if (id == TIMER_ASSETS_REFRESH && CurrentTab() == kTabTrade)
@@ -315,6 +323,12 @@ LRESULT CTradeInfoDlg::OnHistoryQuery(WPARAM, LPARAM) {
 }
 
 // ---- tabs and layout ----
+
+bool CTradeInfoDlg::IsOnScreen() const {
+  CRect client;
+  ::GetClientRect(m_hWnd, &client);
+  return PanelShown(::IsWindowVisible(m_hWnd) != FALSE, client.Width(), client.Height());
+}
 
 int CTradeInfoDlg::CurrentTab() const {
   const int tab = m_tabFunction.m_hWnd ? m_tabFunction.GetCurSel() : 0;
@@ -659,7 +673,7 @@ LRESULT CTradeInfoDlg::OnShowStock(WPARAM wParam, LPARAM) {
   m_bSettingCode = TRUE;
   ChooseStock(code);
   m_bSettingCode = FALSE;
-  m_btnBuy.SetFocus();
+  if (IsOnScreen()) m_btnBuy.SetFocus();  // never into a collapsed panel
   return 0;
 }
 
@@ -840,11 +854,17 @@ BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
+  PanelKeyPress press;
+  press.key = static_cast<int>(key);
+  press.repeat = (msg->lParam & (1L << 30)) != 0;  // a held key repeats its WM_KEYDOWN
+  press.tab = tab;
+  press.panelShown = IsOnScreen();
+  press.buyKey = g_IniConfig.GetBuyKey();
+  press.sellKey = g_IniConfig.GetSellKey();
+  const PanelKeyAction action = ActionOfKey(press);
   if (tab == kTabTrade) {
-    // A held key repeats its WM_KEYDOWN (bit 30 of lParam set): one press, one order.
-    const bool firstPress = (msg->lParam & (1L << 30)) == 0;
-    const int side = OrderKeySide(static_cast<int>(key), g_IniConfig.GetBuyKey(), g_IniConfig.GetSellKey());
-    if (firstPress && side) SendOrder(side);
+    if (action == PanelKeyAction::Buy) SendOrder(1);
+    if (action == PanelKeyAction::Sell) SendOrder(2);
     const int addNum = g_IniConfig.GetAddNumKey(), delNum = g_IniConfig.GetDelNumKey();
     const int addPrice = g_IniConfig.GetAddPriceKey(), delPrice = g_IniConfig.GetDelPriceKey();
     if (!inCode && !inQty && !inPrice) {
@@ -871,7 +891,8 @@ BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
     return TRUE;
   }
   if (tab == kTabCancel) {
-    if (key == VK_ESCAPE || key == kCancelLastKey) CancelOrder(FALSE, static_cast<int>(key));
+    if (action == PanelKeyAction::CancelFirst || action == PanelKeyAction::CancelLast)
+      CancelOrder(FALSE, static_cast<int>(key));
     return TRUE;
   }
   if (key == VK_SPACE && !inCode && !inQty && !inPrice) return FALSE;

@@ -77,7 +77,8 @@ class CTradeInfoDlg : public CSkinDialog {
 
   TradePanelData m_data;
   OrderEntryState m_entry;
-  // The panel's boxes, one at a time: order and cancel results wait for the box that is up.
+  // The panel's boxes, one at a time: order and cancel results wait for the box that is up,
+  // and for what the user confirmed in it to go out.
   CMessageBoxQueue m_boxes;
 
  protected:
@@ -103,6 +104,7 @@ class CTradeInfoDlg : public CSkinDialog {
   afx_msg LRESULT OnHistoryQuery(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg LRESULT OnTradeResult(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowWaitingBoxes(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
@@ -144,6 +146,8 @@ class CTradeInfoDlg : public CSkinDialog {
   void DrawInfoPanel(CDC* dc, int box, RECT* rc);
   int ShowBox(int mode, const std::string& text);
   int CurrentTab() const;
+  // Visible with an area: not collapsed by its close button.
+  bool IsOnScreen() const;
   bool TrackMenu(const char* item);
   std::string EditText(const CWnd& edit) const;
 

@@ -8,6 +8,7 @@
 #include "LookupIds.h"
 #include "LookupMessages.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
+#include "PanelKeys.h"
 #include "RequestBuilders.h"
 #include "TradeLayout.h"
 #include "TradeRows.h"
@@ -137,6 +138,10 @@ LRESULT CTradeManageDlg::OnButtonClick(WPARAM wParam, LPARAM) {
 LRESULT CTradeManageDlg::OnTogglePanel(WPARAM wParam, LPARAM) {
   m_detailView.ShowTradeButton(static_cast<int>(wParam));
   LayoutPanels(static_cast<int>(wParam));
+  // A collapsed panel keeps no focus, so no key reaches it: the chart takes it, as Space would.
+  const HWND focus = ::GetFocus();
+  if (!wParam && focus && (focus == m_tradePanel.m_hWnd || ::IsChild(m_tradePanel.m_hWnd, focus)))
+    m_detailView.GetDayLineView()->SetFocus();
   return 0;
 }
 
@@ -301,10 +306,10 @@ BOOL CTradeManageDlg::PreTranslateMessage(MSG* msg) {
     if (msg->wParam == VK_SPACE) {
       const HWND focus = ::GetFocus();
       const bool inPanel = focus && (focus == m_tradePanel.m_hWnd || ::GetParent(focus) == m_tradePanel.m_hWnd);
-      if (inPanel)
-        m_detailView.GetDayLineView()->SetFocus();
-      else
+      if (SpaceFocusTarget(inPanel, m_nPanelHeight > 0) == SpaceFocus::Panel)
         m_tradePanel.SetFocus();
+      else
+        m_detailView.GetDayLineView()->SetFocus();
       return TRUE;
     }
     if (CJpjlDlg::IsTriggerKey(static_cast<UINT>(msg->wParam))) OpenWizard(nullptr);

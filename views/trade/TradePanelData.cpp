@@ -21,6 +21,8 @@ const char* const kOrderDoneText = "委托成功";
 const char* const kCancelDoneText = "撤单成功";
 const char* const kOrderUnknownText = "连接中断，委托结果未知，请查询委托后再下单";
 const char* const kCancelUnknownText = "连接中断，撤单结果未知，请查询委托";
+const char* const kOrderUnreadableText = "回报无法识别，结果未知，请查询委托后再下单";
+const char* const kCancelUnreadableText = "回报无法识别，结果未知，请查询委托";
 const char* const kNetworkFailureText = "网络连接失败?";
 
 namespace {
@@ -31,8 +33,17 @@ std::string ServerText(const std::string& utf8) {
   return gbk.substr(0, GbkFitLength(gbk, 255));
 }
 
+// What an order's or a cancel's end reads as.
+struct ResultTexts {
+  const char* done;
+  const char* cutOff;      // the link dropped after the request was written
+  const char* unreadable;  // a reply came, over a link still up, and cannot be read
+};
+const ResultTexts kOrderTexts = {kOrderDoneText, kOrderUnknownText, kOrderUnreadableText};
+const ResultTexts kCancelTexts = {kCancelDoneText, kCancelUnknownText, kCancelUnreadableText};
+
 template <class Reply>
-ReplyEffect Result(const std::string& payload, std::int64_t result, const char* done, const char* unknown) {
+ReplyEffect Result(const std::string& payload, std::int64_t result, const ResultTexts& texts) {
   ReplyEffect effect;
   effect.requery = true;
   Reply reply;
@@ -42,16 +53,16 @@ ReplyEffect Result(const std::string& payload, std::int64_t result, const char* 
     effect.boxText = kNetworkFailureText;
     effect.requery = false;
   } else if (!ReadReply(payload, result, &reply)) {
-    // Dropped link or a reply that cannot be read: whether it went through is not known.
+    // Whether it went through is not known; only a dropped link is told as one.
     effect.boxMode = 2;
-    effect.boxText = unknown;
+    effect.boxText = result == kAskOutcomeUnknown ? texts.cutOff : texts.unreadable;
   } else if (reply.m_errcode() != 0) {
     effect.boxMode = 2;
     effect.boxText = ServerText(reply.m_info());
     effect.requery = false;
   } else {
     effect.boxMode = 3;
-    effect.boxText = done;
+    effect.boxText = texts.done;
   }
   return effect;
 }
@@ -126,9 +137,8 @@ bool TradePanelData::IsCurrentList(const RequestTag& tag) const {
 }
 
 ReplyEffect TradePanelData::OnResult(int askType, const std::string& payload, std::int64_t result) {
-  if (askType == Ask::kEntrust)
-    return Result<ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES>(payload, result, kOrderDoneText, kOrderUnknownText);
-  return Result<ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_RES>(payload, result, kCancelDoneText, kCancelUnknownText);
+  if (askType == Ask::kEntrust) return Result<ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES>(payload, result, kOrderTexts);
+  return Result<ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_RES>(payload, result, kCancelTexts);
 }
 
 ReplyEffect TradePanelData::OnReply(const RequestTag& tag, int askType, const std::string& payload,

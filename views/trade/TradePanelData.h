@@ -44,8 +44,13 @@ struct ReplyEffect {
 // Texts of the order and cancel results.
 extern const char* const kOrderDoneText;    // "委托成功"
 extern const char* const kCancelDoneText;   // "撤单成功"
+// The link dropped after the order or cancel was written: its result is not known.
 extern const char* const kOrderUnknownText;
 extern const char* const kCancelUnknownText;
+// A reply came over a link still up but cannot be read: the result is not known either,
+// and the text does not claim the link broke.
+extern const char* const kOrderUnreadableText;
+extern const char* const kCancelUnreadableText;
 extern const char* const kNetworkFailureText;  // "网络连接失败?": the order or cancel was not sent
 
 class TradePanelData {

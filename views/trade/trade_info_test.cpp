@@ -6,6 +6,7 @@
 #include "TradeInfoDlg.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -685,6 +686,179 @@ TEST_F(TradeInfoTest, OneKeyForBuyAndSellOrdersNothing) {
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
     EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders);
     EXPECT_TRUE(CloseResultBoxes(500).empty());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// How long the server holds the replies of the ask a case delays: long enough for the
+// confirmation to open before the earlier request's result comes.
+constexpr int kHeldReplyMs = 3000;
+
+void HoldReplies(int askType) {
+  Reaction held;
+  held.kind = Reaction::Delay;
+  held.delayMs = kHeldReplyMs;
+  Server().SetReaction(askType, held);
+}
+
+// A result that arrives while the 平仓 or the menu's 撤单 confirmation is open waits for it;
+// 确定 sends the close or the cancel at once, over the link it was confirmed on, and the
+// result that waited opens after that.
+TEST_F(TradeInfoTest, AConfirmedCloseOrCancelGoesOutBeforeTheResultThatWaited) {
+  struct Case {
+    const char* what;
+    int account;  // of its own: no other test changes its book
+    int tab;
+    int ask;         // what the earlier key and the confirmation both send
+    UINT earlierKey;  // its result comes while the confirmation is open
+    int list;        // the list whose row menu asks for the confirmation
+    int row;
+    const char* confirmation;
+    const char* result;
+  } cases[] = {
+      {"平仓", kTrader1 + 10, kTabTrade, Ask::kEntrust, VK_F6, IDC_TRADE_POSITIONS, 0, "请确认是否平仓？", "委托成功"},
+      {"the menu's 撤单", kTrader1 + 11, kTabCancel, Ask::kCancellation, VK_ESCAPE, IDC_TRADE_ORDERS, 1,
+       "请确认是否撤单？", "撤单成功"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PanelHost host;
+    host.m_panel.SelectAccount(c.account);
+    host.Run([&] {
+      ResultBoxesClosedAtEnd closer;
+      const HWND list = host.Item(c.list);
+      if (c.tab != kTabTrade) ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), c.tab);
+      ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(list) && ListRows(list) > c.row; }));
+      HoldReplies(c.ask);
+      const std::size_t sent = CountFrames(c.ask, c.account);
+      PostKey(list, c.earlierKey);  // a buy of 100, or the cancel of the first row
+      ASSERT_TRUE(ServerGets(c.ask, sent + 1, 10000, c.account));
+      const HWND box = ConfirmFromMenu(host.m_host.m_hWnd, list, c.row);
+      ASSERT_NE(box, nullptr);
+      ASSERT_EQ(ResultBoxText(box), c.confirmation) << "the confirmation opens before the earlier result comes";
+      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_boxes.Waiting() == 1; })) << "the earlier result waits";
+      EXPECT_EQ(VisibleResultBoxes().size(), 1u);
+
+      PostClick(::GetDlgItem(box, IDOK));
+      EXPECT_TRUE(ServerGets(c.ask, sent + 2, 5000, c.account)) << "sent at 确定, not once the result box is closed";
+      const HWND waited = WaitForResultBox();
+      ASSERT_NE(waited, nullptr) << "the result that waited opens";
+      EXPECT_EQ(ResultBoxText(waited), c.result);
+      Server().ClearReactions();
+      // The earlier result, then the confirmed one's.
+      EXPECT_EQ(CloseResultBoxes(kHeldReplyMs + 2000), (std::vector<std::string>{c.result, c.result}));
+    });
+  }
+}
+
+// The boxes that wait for any box the user answers open once it is closed, also when no
+// order follows it (a refused order) and when what follows is a refusal of its own (the
+// link dropped while the 平仓 confirmation was open): that one opens first, the waiting
+// ones after it, one at a time.
+TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
+  const int account = kTrader1 + 3;
+  struct Case {
+    const char* what;
+    bool cutLink;  // while the box is open
+    std::vector<std::string> boxes;  // in the order they open
+  } cases[] = {
+      {"a refused order", false, {"请输入股票数量", "委托成功"}},
+      {"平仓 with the link down", true, {"请确认是否平仓？", "网络连接失败?", "委托成功"}},
+  };
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      HoldReplies(Ask::kEntrust);
+      const std::size_t sent = CountFrames(Ask::kEntrust, account);
+      PostKey(qty, VK_F6);  // a buy of 100: its result comes while the next box is open
+      ASSERT_TRUE(ServerGets(Ask::kEntrust, sent + 1, 10000, account));
+      HWND box;
+      if (c.cutLink) {
+        box = ConfirmFromMenu(host.m_host.m_hWnd, positions, 0);
+      } else {
+        TypeText(qty, "0");
+        ASSERT_TRUE(WaitUntil([&] { return WindowText(qty) == "0"; }));
+        PostClick(host.Item(IDC_TRADE_BUY));
+        box = WaitForResultBox();
+      }
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_boxes.Waiting() == 1; })) << "the buy's result waits";
+      std::unique_ptr<LinkCut> link;
+      if (c.cutLink) {
+        link.reset(new LinkCut);
+        ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
+      }
+      std::vector<std::string> texts;
+      for (HWND shown = box; shown; shown = WaitForResultBox(kHeldReplyMs)) {
+        EXPECT_EQ(VisibleResultBoxes().size(), 1u) << "one box at a time";
+        texts.push_back(ResultBoxText(shown));
+        PostClick(::GetDlgItem(shown, IDOK));
+        ASSERT_TRUE(WaitForGone(shown));
+      }
+      EXPECT_EQ(texts, c.boxes);
+      EXPECT_EQ(CountFrames(Ask::kEntrust, account), sent + 1) << "only the buy went out";
+      Server().ClearReactions();
+      if (link) {
+        link->Restore();
+        ASSERT_TRUE(WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 15000));
+      }
+      TypeText(qty, "100");
+    }
+  });
+}
+
+// A reply that cannot be read, over a link that stays up, leaves the order's or the
+// cancel's result unknown without saying the link broke.
+TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
+  const int account = kTrader1 + 3;
+  struct Case {
+    const char* what;
+    int tab;
+    int ask;
+    const char* text;
+  } cases[] = {
+      {"买入", kTabTrade, Ask::kEntrust, kOrderUnreadableText},
+      {"Esc on 撤单", kTabCancel, Ask::kCancellation, kCancelUnreadableText},
+  };
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), orders = host.Item(IDC_TRADE_ORDERS);
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ClickTab(tabs, c.tab);
+      Reaction malformed;
+      malformed.kind = Reaction::Malformed;
+      Server().SetReaction(c.ask, malformed);
+      const std::size_t accepts = Accepts(), sent = CountFrames(c.ask, account);
+      if (c.tab == kTabTrade) {
+        PostClick(host.Item(IDC_TRADE_BUY));  // market, 100 of the stock shown
+      } else {
+        ASSERT_TRUE(WaitUntil([&] { return ListRows(orders) > 0; })) << "an open order";
+        PostKey(orders, VK_ESCAPE);
+      }
+      ASSERT_TRUE(ServerGets(c.ask, sent + 1, 10000, account));
+      const HWND box = WaitForResultBox();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(ResultBoxText(box), c.text);
+      EXPECT_EQ(ResultBoxText(box).find("连接"), std::string::npos) << "no word of the link";
+      SaveScreenshot(box, c.tab == kTabCancel ? L"trade_panel_unreadable_cancel.png" : L"trade_panel_unreadable_order.png");
+      EXPECT_TRUE(g_ClientAsk.IsLinkUp());
+      EXPECT_EQ(Accepts(), accepts) << "the link never dropped";
+      Server().ClearReactions();
+      PostClick(::GetDlgItem(box, IDOK));
+      ASSERT_TRUE(WaitForGone(box));
+    }
   });
 }
 

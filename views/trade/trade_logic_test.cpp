@@ -17,6 +17,7 @@
 #include "NQR_STOCK_PANKOU.pb.h"
 #include "OrderEntry.h"
 #include "OrderEntryState.h"
+#include "PanelKeys.h"
 #include "RequestBuilders.h"
 #include "TradeLayout.h"
 #include "TradePanelData.h"
@@ -115,6 +116,58 @@ TEST(OrderEntry, OrderKeySide) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(OrderKeySide(c.key, c.buy, c.sell), c.side);
   }
+}
+
+// The order and cancel keys act only on their own tab and only while the panel is on
+// screen: collapsed, the account, stock and quantity they would order are out of sight.
+TEST(PanelKeys, AKeySendsOnlyFromAPanelOnScreen) {
+  constexpr int F6 = 0x75, F7 = 0x76, Space = 0x20;
+  struct Case {
+    const char* what;
+    int key;
+    bool repeat;
+    int tab;
+    bool shown;
+    PanelKeyAction action;
+  } cases[] = {
+      {"buy key", F6, false, kTabTrade, true, PanelKeyAction::Buy},
+      {"sell key", F7, false, kTabTrade, true, PanelKeyAction::Sell},
+      {"held buy key", F6, true, kTabTrade, true, PanelKeyAction::None},
+      {"buy key, collapsed", F6, false, kTabTrade, false, PanelKeyAction::None},
+      {"sell key, collapsed", F7, false, kTabTrade, false, PanelKeyAction::None},
+      {"Space", Space, false, kTabTrade, true, PanelKeyAction::None},
+      {"buy key on 撤单", F6, false, kTabCancel, true, PanelKeyAction::None},
+      {"Escape on 撤单", kEscapeKey, false, kTabCancel, true, PanelKeyAction::CancelFirst},
+      {"held Escape on 撤单", kEscapeKey, true, kTabCancel, true, PanelKeyAction::CancelFirst},
+      {"key 192 on 撤单", kCancelLastKey, false, kTabCancel, true, PanelKeyAction::CancelLast},
+      {"Escape on 撤单, collapsed", kEscapeKey, false, kTabCancel, false, PanelKeyAction::None},
+      {"key 192 on 撤单, collapsed", kCancelLastKey, false, kTabCancel, false, PanelKeyAction::None},
+      {"Escape on 交易", kEscapeKey, false, kTabTrade, true, PanelKeyAction::None},
+      {"buy key on 委托", F6, false, kTabOrders, true, PanelKeyAction::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PanelKeyPress press;
+    press.key = c.key;
+    press.repeat = c.repeat;
+    press.tab = c.tab;
+    press.panelShown = c.shown;
+    press.buyKey = F6;
+    press.sellKey = F7;
+    EXPECT_EQ(ActionOfKey(press), c.action);
+  }
+  EXPECT_TRUE(PanelShown(true, 1000, 180));
+  EXPECT_FALSE(PanelShown(true, 1000, 0)) << "collapsed by its close button";
+  EXPECT_FALSE(PanelShown(false, 1000, 180));
+}
+
+// Space takes the focus out of the panel to the chart, and into the panel only while it
+// is shown.
+TEST(PanelKeys, SpaceNeverPutsTheFocusIntoACollapsedPanel) {
+  EXPECT_EQ(SpaceFocusTarget(false, true), SpaceFocus::Panel);
+  EXPECT_EQ(SpaceFocusTarget(true, true), SpaceFocus::Chart);
+  EXPECT_EQ(SpaceFocusTarget(false, false), SpaceFocus::Chart);
+  EXPECT_EQ(SpaceFocusTarget(true, false), SpaceFocus::Chart);
 }
 
 TEST(OrderEntry, Steps) {
@@ -527,7 +580,8 @@ TEST(TradePanelPushes, AStockChangeDropsThePreviousStocksQuoteAndMaxima) {
 // How an order's or a cancel's end reads, whatever came back: a request the link dropped
 // before writing it was never sent (the network-failure box, nothing to query again); one
 // written and then cut off, or answered with a reply that cannot be read, may have gone
-// through (the unknown texts, and today's data asked for again).
+// through (the unknown texts, and today's data asked for again), and only the cut-off one
+// says the link broke: an unreadable reply came over a link that is up.
 TEST(TradePanelResults, EachEndOfAnOrderOrACancelReadsAsWhatHappened) {
   ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_RES done;
   done.set_m_errcode(0);
@@ -544,7 +598,8 @@ TEST(TradePanelResults, EachEndOfAnOrderOrACancelReadsAsWhatHappened) {
       {"cancel never written", Ask::kCancellation, "", kAskNotSent, 2, kNetworkFailureText, false},
       {"order cut off", Ask::kEntrust, "", kAskOutcomeUnknown, 2, kOrderUnknownText, true},
       {"cancel cut off", Ask::kCancellation, "", kAskOutcomeUnknown, 2, kCancelUnknownText, true},
-      {"order reply unreadable", Ask::kEntrust, "\xff\xff", kAskMalformedReply, 2, kOrderUnknownText, true},
+      {"order reply unreadable", Ask::kEntrust, "\xff\xff", kAskMalformedReply, 2, kOrderUnreadableText, true},
+      {"cancel reply unreadable", Ask::kCancellation, "\xff\xff", kAskMalformedReply, 2, kCancelUnreadableText, true},
       {"order done", Ask::kEntrust, done.SerializeAsString(), kAskReplied, 3, kOrderDoneText, true},
   };
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
+#include "NQR_ASK_USATRA_ENTRUST.pb.h"
 #include "NQR_ASK_USATRA_GET_CANSELLBUY_NUM.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "LookupIds.h"
@@ -235,6 +236,91 @@ TEST_F(TradePageTest, TheWatchListTitleIsWholeAfterEveryUserPanelToggle) {
     ASSERT_TRUE(WaitUntil([&] { return ListCell(list, 0, 1) != price; }, 12000)) << "the prices were refreshed";
     EXPECT_TRUE(WaitUntil([&] { return WatchTitle(watch) == whole; }, 1000)) << "the title after a refresh";
     CaptureWindow(host.m_host.m_hWnd).SavePng(ScreenshotPath(L"trade_page_user_panel_closed_refreshed.png"));
+  });
+}
+
+// The window that has the keyboard focus on `window`'s thread: where a key typed now goes.
+HWND Focus(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// The trading panel closed with its ✕ orders nothing: closing it takes the focus out of
+// it, and neither Space nor choosing a stock (which focuses 买入 on a panel shown) puts it
+// back in; a key that reaches the panel all the same orders nothing either. Shown again
+// with the detail view's 交易, Space and the buy key order as before.
+TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
+  const int account = kTrader1 + 7;  // an account of its own: no other test changes its book
+  static StockCode chosen;           // outlives the posted message, as the watch list's member does
+  chosen = StockCode("US" + Tickers(1)[0]);
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  CTradeInfoDlg& panel = page.m_tradePanel;
+  panel.SelectAccount(account);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    const HWND qty = Item(panel.m_hWnd, IDC_TRADE_QTY);
+    auto inPanel = [&] {
+      const HWND focus = Focus(page.m_hWnd);
+      return focus == panel.m_hWnd || ::IsChild(panel.m_hWnd, focus);
+    };
+    // A key typed where the focus is, as the keyboard sends it.
+    auto press = [&](UINT vk) {
+      const HWND focus = Focus(page.m_hWnd);
+      ASSERT_NE(focus, nullptr);
+      PostKey(focus, vk);
+    };
+    // Whatever was posted before has been handled once the refresh asked after it is in.
+    auto settle = [&] {
+      const std::size_t assets = CountFrames(Ask::kQueryAssets, account);
+      panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
+      EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
+    };
+    // The pointer rests on the ✕ the user is about to click: once the panel is gone it is over
+    // the tick list, not over the chart, which takes the focus when the pointer moves over it.
+    const HWND close = Item(panel.m_hWnd, IDC_TRADE_CLOSE);
+    RECT at = {};
+    ::GetWindowRect(close, &at);
+    ::SetCursorPos((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    settle();
+    const std::size_t orders = CountFrames(Ask::kEntrust, account);
+    PostClick(qty);
+    ASSERT_TRUE(WaitUntil([&] { return Focus(page.m_hWnd) == qty; })) << "the user is in the quantity";
+
+    PostClick(close);
+    ASSERT_TRUE(WaitUntil([&] { return page.m_nPanelHeight == 0; }));
+    settle();
+    EXPECT_FALSE(inPanel()) << "collapsing takes the focus out of the panel";
+    press(VK_F6);
+    press(VK_SPACE);
+    settle();
+    EXPECT_FALSE(inPanel()) << "Space does not put it in";
+    press(VK_F6);
+    ::PostMessageA(page.m_hWnd, um::UM_SHOW_STOCK, reinterpret_cast<WPARAM>(&chosen), 1);
+    settle();
+    EXPECT_FALSE(inPanel()) << "nor does choosing a stock";
+    press(VK_F6);
+    PostKey(qty, VK_F6);  // a key that reaches the collapsed panel all the same
+    settle();
+    EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders) << "nothing ordered from the collapsed panel";
+    SaveScreenshot(host.m_host.m_hWnd, L"trade_page_panel_collapsed.png");
+
+    PostClick(Item(page.m_detailView.m_hWnd, IDC_KLINE_TRADE));
+    ASSERT_TRUE(WaitUntil([&] { return page.m_nPanelHeight > 0; })) << "the panel is back";
+    press(VK_SPACE);
+    settle();
+    EXPECT_TRUE(inPanel()) << "Space puts the focus into the panel shown";
+    press(VK_F6);
+    EXPECT_TRUE(ServerGets(Ask::kEntrust, orders + 1, 10000, account)) << "the buy key orders again";
+    settle();
+    EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders + 1);
+    ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
+    EXPECT_EQ(sent.m_stockid(), chosen.Text()) << "for the stock the panel shows";
+    EXPECT_EQ(CloseResultBoxes(), std::vector<std::string>{"委托成功"});
   });
 }
 

@@ -269,9 +269,9 @@ TEST_F(TradePanelDataTest, FailedRepliesAreNeverSuccess) {
   } cases[] = {
       {"malformed order list", Ask::kQryEntrust, Reaction::Malformed, 0, ""},
       {"failed order list", Ask::kQryEntrust, Reaction::Error, 0, ""},
-      {"malformed order result", Ask::kEntrust, Reaction::Malformed, 2, kOrderUnknownText},
+      {"malformed order result", Ask::kEntrust, Reaction::Malformed, 2, kOrderUnreadableText},
       {"refused order", Ask::kEntrust, Reaction::Error, 2, Utf8ToGbk(u8"资金不足")},
-      {"malformed cancel result", Ask::kCancellation, Reaction::Malformed, 2, kCancelUnknownText},
+      {"malformed cancel result", Ask::kCancellation, Reaction::Malformed, 2, kCancelUnreadableText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
