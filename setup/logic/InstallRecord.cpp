@@ -106,18 +106,29 @@ std::string StagingTargetOf(const std::string& fileName) {
   return fileName.substr(0, tilde);
 }
 
-bool IsPayloadFile(const std::string& relative, const std::vector<std::string>& names) {
+namespace {
+
+// The name `relative` is compared by: a staging copy's is the file it stands for.
+std::string FileKeyOf(const std::string& relative) {
   const std::string staged = StagingTargetOf(relative);
-  const std::string key = NameKey(staged.empty() ? relative : staged);
+  return NameKey(staged.empty() ? relative : staged);
+}
+
+bool IsPayloadKey(const std::string& key, const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (!IsFolderName(name) && NameKey(name) == key) return true;
   return false;
 }
 
+}  // namespace
+
+bool IsPayloadFile(const std::string& relative, const std::vector<std::string>& names) {
+  return IsPayloadKey(FileKeyOf(relative), names);
+}
+
 bool IsSuiteFile(const std::string& relative, const std::vector<std::string>& names) {
-  if (IsPayloadFile(relative, names)) return true;
-  const std::string staged = StagingTargetOf(relative);
-  const std::string key = NameKey(staged.empty() ? relative : staged);
+  const std::string key = FileKeyOf(relative);
+  if (IsPayloadKey(key, names)) return true;
   for (const std::string& name : ClientWrittenFiles())
     if (NameKey(name) == key) return true;
   return key == NameKey(kRecordFile) || key == NameKey(kBatchFile);

@@ -139,10 +139,13 @@ LRESULT CTradeManageDlg::OnTogglePanel(WPARAM wParam, LPARAM) {
   m_detailView.ShowTradeButton(static_cast<int>(wParam));
   LayoutPanels(static_cast<int>(wParam));
   // A collapsed panel keeps no focus, so no key reaches it: the chart takes it, as Space would.
-  const HWND focus = ::GetFocus();
-  if (!wParam && focus && (focus == m_tradePanel.m_hWnd || ::IsChild(m_tradePanel.m_hWnd, focus)))
-    m_detailView.GetDayLineView()->SetFocus();
+  if (!wParam && FocusInTradePanel()) m_detailView.GetDayLineView()->SetFocus();
   return 0;
+}
+
+bool CTradeManageDlg::FocusInTradePanel() const {
+  const HWND focus = ::GetFocus();
+  return focus && (focus == m_tradePanel.m_hWnd || ::IsChild(m_tradePanel.m_hWnd, focus));
 }
 
 // ---- stocks ----
@@ -304,9 +307,7 @@ BOOL CTradeManageDlg::PreTranslateMessage(MSG* msg) {
   const bool inSearch = msg->hwnd == m_editSearch.m_hWnd;
   if (msg->message == WM_KEYDOWN && !inSearch) {
     if (msg->wParam == VK_SPACE) {
-      const HWND focus = ::GetFocus();
-      const bool inPanel = focus && (focus == m_tradePanel.m_hWnd || ::GetParent(focus) == m_tradePanel.m_hWnd);
-      if (SpaceFocusTarget(inPanel, m_nPanelHeight > 0) == SpaceFocus::Panel)
+      if (SpaceFocusTarget(FocusInTradePanel(), m_nPanelHeight > 0) == SpaceFocus::Panel)
         m_tradePanel.SetFocus();
       else
         m_detailView.GetDayLineView()->SetFocus();

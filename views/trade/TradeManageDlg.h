@@ -73,6 +73,8 @@ class CTradeManageDlg : public CDlgControlItem {
   // Hands a copy of the account's watch list to the watch list and the detail view.
   void ShowWatchList();
   void OpenWizard(const CString* initialText);
+  // The keyboard focus is on the trading panel or one of its controls.
+  bool FocusInTradePanel() const;
   HTREEITEM FindLeaf(HTREEITEM item, const CString& text) const;
 
   AskOwner m_askOwner;
