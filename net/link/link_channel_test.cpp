@@ -92,6 +92,9 @@ class LinkScenario : public ::testing::Test {
     const std::uint16_t port = server->Listen();
     channel->AddServerEntry("127.0.0.1", port, "nst");
     EXPECT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, 3000));
+    // The client's connect can complete before the server's accept has run: a frame the
+    // server sends before then reaches no one.
+    EXPECT_TRUE(WaitUntil([&] { return server->Connections() >= 1; }, 3000));
     return port;
   }
   bool Ask(int askType, const std::string& payload, bool discard, const char* handler = "OnReply",
