@@ -176,10 +176,8 @@ bool NamesUninstallerIn(const std::string& registered, const std::string& folder
          Normalised(UnquotedCommand(registered)) == Normalised(JoinInstallPath(folder, kUninstallerExe));
 }
 
-bool MayRemoveInstallFolder(const std::string& folder, bool holdsSuite, const std::string& registered,
-                            const ProtectedFolderList& list) {
-  if (!holdsSuite || CheckInstallFolder(folder, list) != FolderCheck::kOk) return false;
-  return NamesUninstallerIn(registered, folder);
+bool MayRemoveInstallFolder(const std::string& folder, bool holdsSuite, const ProtectedFolderList& list) {
+  return holdsSuite && CheckInstallFolder(folder, list) == FolderCheck::kOk;
 }
 
 }  // namespace zqsetup

@@ -82,10 +82,10 @@ const char* FolderCheckText(FolderCheck check);
 bool NamesUninstallerIn(const std::string& registered, const std::string& folder);
 
 // May the uninstaller remove the suite from `folder` (its own, without
-// trailing backslash)? Only a checked folder that holds the suite (its client
-// or its record) and whose uninstall entry names this folder's uninstaller
-// (`registered`, the entry's UninstallString, with or without quotes).
-bool MayRemoveInstallFolder(const std::string& folder, bool holdsSuite, const std::string& registered,
-                            const ProtectedFolderList& list);
+// trailing backslash)? A checked folder that holds the suite (its client or its
+// record), whatever the uninstall entry says: an install the entry no longer
+// names (another install made since, a lost registry) is still removed from its
+// own folder. The entry and the links go only where they name this folder.
+bool MayRemoveInstallFolder(const std::string& folder, bool holdsSuite, const ProtectedFolderList& list);
 
 }  // namespace zqsetup

@@ -221,23 +221,47 @@ TEST(SetupPaths, EntryNamingTheUninstallerOfAFolder) {
   EXPECT_FALSE(NamesUninstallerIn("\\zqunsetup.exe", ""));
 }
 
-TEST(SetupPaths, UninstallerRemovesOnlyItsRegisteredFolder) {
+// The uninstaller removes the suite from its own checked folder whatever the
+// entry names; the entry (and with it the links' owner) goes only while it names
+// this folder, so another install keeps its own.
+TEST(SetupPaths, UninstallerRemovesItsOwnFolderWhateverTheEntryNames) {
   ProtectedFolderList list;
   list.folders = {"C:\\users\\me"};
   list.trees = {"C:\\windows"};
-  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "C:\\vivevir\\zqunsetup.exe", list));
-  EXPECT_TRUE(MayRemoveInstallFolder("C:\\vivevir", true, "c:\\VIVEVIR\\zqunsetup.exe", list));
-  EXPECT_TRUE(MayRemoveInstallFolder("C:\\Two Words\\A2", true, "\"C:\\Two Words\\A2\\zqunsetup.exe\"", list));
-  EXPECT_TRUE(MayRemoveInstallFolder("D:\\data\\" + kYun, true, "\"D:\\data\\" + kYun + "\\zqunsetup.exe\"", list));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", false, "C:\\vivevir\\zqunsetup.exe", list));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\copy", true, "C:\\vivevir\\zqunsetup.exe", list));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\vivevir", true, "", list));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:", true, "C:\\zqunsetup.exe", list));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\windows", true, "C:\\windows\\zqunsetup.exe", list));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\windows\\zq", true, "C:\\windows\\zq\\zqunsetup.exe", list));
-  EXPECT_FALSE(MayRemoveInstallFolder("C:\\users\\me", true, "C:\\users\\me\\zqunsetup.exe", list));
-  // The uninstaller of the parent folder, as a byte-wise join registered it.
-  EXPECT_FALSE(MayRemoveInstallFolder("D:\\data\\" + kYun, true, "D:\\data\\" + kYun + "zqunsetup.exe", list));
+  const struct {
+    std::string folder;
+    bool holdsSuite;
+    std::string entry;  // the entry's UninstallString
+    bool mayRemove, entryNamesIt;  // the entry goes at the end only where it names the folder
+  } cases[] = {
+      // The entry names this folder, in any of the forms it was written in.
+      {"C:\\vivevir", true, "\"C:\\vivevir\\zqunsetup.exe\"", true, true},
+      {"C:\\vivevir", true, "c:\\VIVEVIR\\zqunsetup.exe", true, true},
+      {"C:\\Two Words\\A2", true, "\"C:\\Two Words\\A2\\zqunsetup.exe\"", true, true},
+      {"D:\\data\\" + kYun, true, "\"D:\\data\\" + kYun + "\\zqunsetup.exe\"", true, true},
+      // Another install since, a lost entry, one that is garbage.
+      {"C:\\vivevir", true, "\"C:\\second\\zqunsetup.exe\"", true, false},
+      {"C:\\vivevir", true, "", true, false},
+      {"C:\\vivevir", true, "\x01\xFFzq\"\"", true, false},
+      {"C:\\vivevir", true, "\"C:\\vivevir\\sub\\zqunsetup.exe\"", true, false},
+      // The parent folder's uninstaller, as a byte-wise join registered it.
+      {"D:\\data\\" + kYun, true, "D:\\data\\" + kYun + "zqunsetup.exe", true, false},
+      // A copy of the uninstaller in a folder without the suite removes nothing,
+      // even where the entry names it.
+      {"C:\\copy", false, "\"C:\\copy\\zqunsetup.exe\"", false, true},
+      {"C:\\copy", false, "\"C:\\vivevir\\zqunsetup.exe\"", false, false},
+      {"C:\\copy", false, "", false, false},
+      // No folder the check refuses, whatever it holds.
+      {"C:", true, "C:\\zqunsetup.exe", false, true},
+      {"C:\\windows", true, "C:\\windows\\zqunsetup.exe", false, true},
+      {"C:\\windows\\zq", true, "", false, false},
+      {"C:\\users\\me", true, "\"C:\\vivevir\\zqunsetup.exe\"", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + " | " + c.entry);
+    EXPECT_EQ(MayRemoveInstallFolder(c.folder, c.holdsSuite, list), c.mayRemove);
+    EXPECT_EQ(NamesUninstallerIn(c.entry, c.folder), c.entryNamesIt);
+  }
 }
 
 TEST(SetupZipFields, Attributes) {

@@ -2,6 +2,7 @@
 
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "setup/installer/InstallerIds.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/shared/ClientProcess.h"
+#include "setup/shared/SetupTexts.h"
 #include "window_capture.h"
 
 namespace setuptest {
@@ -155,6 +157,43 @@ HWND StartUninstaller(Program* p, const std::string& exe) {
   HWND wnd = WaitTopWindow(*p);
   ::Sleep(500);
   return wnd;
+}
+
+HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
+  std::string wine = Env("ZQ_UNIX_WINE");
+  if (wine.empty()) return nullptr;
+  std::replace(wine.begin(), wine.end(), '/', '\\');
+  // Wine runs a program that is no Windows program as the system's own; `wine` then
+  // starts the uninstaller as a process of its own, which the one started here is not.
+  const std::string starter = "Z:" + wine;
+  std::string line = "wine " + exe;
+  // Standard handles of its own: given this process's, Wine leaves its output unwritable.
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = si.hStdOutput = si.hStdError = nul;
+  PROCESS_INFORMATION started = {};
+  const BOOL ok =
+      ::CreateProcessA(starter.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, "C:\\", &si, &started);
+  if (nul != INVALID_HANDLE_VALUE) ::CloseHandle(nul);
+  if (!ok) return nullptr;
+  ::CloseHandle(started.hThread);
+  ::CloseHandle(started.hProcess);
+  // Its window, once it is on screen; the process behind it is the uninstaller's.
+  HWND wnd = nullptr;
+  WaitFor([&] {
+    wnd = ::FindWindowA(nullptr, zqsetup::kUninstallerTitle);
+    return wnd && ::IsWindowVisible(wnd);
+  }, 20000);
+  DWORD pid = 0;
+  if (!wnd || !::GetWindowThreadProcessId(wnd, &pid)) return nullptr;
+  p->pi.hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  p->pi.dwProcessId = pid;
+  ::Sleep(500);
+  return p->pi.hProcess ? wnd : nullptr;
 }
 
 HWND TopWindowOf(DWORD pid) {

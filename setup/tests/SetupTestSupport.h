@@ -50,6 +50,11 @@ HWND StartUpdateInstaller(Program* setup, const std::string& folder);
 void InstallByUpdate(const std::string& folder);
 // Starts an uninstaller from C:\ and returns its window once it has painted.
 HWND StartUninstaller(Program* p, const std::string& exe);
+// The same, started by `exe` exactly as written, as Windows starts a program typed with
+// another letter case or an 8.3 name: through the `wine` command, as one typed in a
+// terminal (a program Wine starts for a Windows program is given its file's own
+// spelling). `p` gets the uninstaller's process.
+HWND StartUninstallerAsWritten(Program* p, const std::string& exe);
 
 // The program's visible top-level window, or NULL.
 HWND TopWindowOf(DWORD pid);

@@ -1,8 +1,10 @@
 // The uninstaller in a Wine prefix of its own: after an install it removes the
 // folder, the entry and the links into the folder, and nothing else; a copy
-// started elsewhere removes nothing; running it again is harmless; a record
-// listing too little still takes the whole suite; one runs at a time; and the
-// entry goes only while it names the uninstaller's folder.
+// started in a folder without the suite removes nothing; running it again is
+// harmless; a record listing too little still takes the whole suite; one runs
+// at a time; the entry goes only while it names the uninstaller's folder, and an
+// install the entry does not name is still removed from its own folder, however
+// the uninstaller's path was written.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +21,7 @@
 #include "setup/shared/ClientProcess.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
+#include "setup/shared/ShortcutReader.h"
 #include "setup/shared/UninstallEntry.h"
 #include "setup/uninstaller/UninstallerIds.h"
 
@@ -28,6 +31,7 @@ namespace {
 
 const std::string kFolder = "C:\\vivevir";
 const std::string kSibling = "C:\\vivevir2";
+const std::string kCopy = "C:\\copy";
 
 bool MakeLink(const std::string& path, const std::string& target) {
   IShellLinkA* link = nullptr;
@@ -60,6 +64,11 @@ bool IsEmptyFolder(const std::string& folder) {
   return empty;
 }
 
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   ASSERT_NO_FATAL_FAILURE(InstallByUpdate(kFolder));
   ASSERT_TRUE(FileExists(kFolder + "\\zqunsetup.exe"));
@@ -75,11 +84,13 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   ASSERT_TRUE(MakeLink(desktop + "\\upper.lnk", "C:\\VIVEVIR\\Tavrin.exe"));
   ASSERT_TRUE(MakeLink(programs + "\\other.lnk", kSibling + "\\Tavrin.exe"));
 
-  // A copy started from another folder removes nothing, and its button does nothing.
-  ASSERT_TRUE(::CopyFileA((kFolder + "\\zqunsetup.exe").c_str(), (kSibling + "\\zqunsetup.exe").c_str(), FALSE));
+  // A copy started from a folder without the suite removes nothing, and its button does nothing.
+  ::CreateDirectoryA(kCopy.c_str(), nullptr);
+  ASSERT_TRUE(WriteWholeFile(kCopy + "\\notes.txt", "mine"));
+  ASSERT_TRUE(::CopyFileA((kFolder + "\\zqunsetup.exe").c_str(), (kCopy + "\\zqunsetup.exe").c_str(), FALSE));
   {
     Program copy;
-    HWND wnd = StartUninstaller(&copy, kSibling + "\\zqunsetup.exe");
+    HWND wnd = StartUninstaller(&copy, kCopy + "\\zqunsetup.exe");
     ASSERT_NE(wnd, nullptr);
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_UNINSTALL)));
     EXPECT_TRUE(Screenshot(wnd, L"uninstall_elsewhere.png"));
@@ -91,7 +102,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + kFolder + "\\zqunsetup.exe\"");
   EXPECT_TRUE(FileExists(programs + "\\" + clientLink));
   EXPECT_TRUE(FileExists(desktop + "\\" + clientLink));
-  EXPECT_FALSE(FileExists(kSibling + "\\del.bat"));
+  EXPECT_FALSE(FileExists(kCopy + "\\del.bat"));
 
   // The real one, which ends a running client.
   RunningClient running;
@@ -134,13 +145,14 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   EXPECT_TRUE(FileExists(kSibling + "\\Tavrin.exe"));
   EXPECT_TRUE(FolderExists(programs));  // holds a link that is not ours
 
-  // Again, from the copy: the entry is gone, so it removes nothing.
+  // Again, from the copy, with the entry gone too: still nothing.
   Program again;
-  HWND wnd2 = StartUninstaller(&again, kSibling + "\\zqunsetup.exe");
+  HWND wnd2 = StartUninstaller(&again, kCopy + "\\zqunsetup.exe");
   ASSERT_NE(wnd2, nullptr);
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd2, IDC_UNINSTALL)));
   ClickControl(::GetDlgItem(wnd2, IDC_CLOSE_BTN));
   EXPECT_TRUE(again.WaitExit(10000));
+  EXPECT_EQ(Sorted(ListFiles(kCopy)), Sorted({"notes.txt", "zqunsetup.exe"}));
   EXPECT_TRUE(FileExists(kSibling + "\\Tavrin.exe"));
   EXPECT_TRUE(FileExists(desktop + "\\other.lnk"));
 }
@@ -164,11 +176,6 @@ void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd) {
   ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));
   ASSERT_TRUE(uninstall->WaitExit(10000));
   EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
 }
 
 bool IsReadOnly(const std::string& path) {
@@ -352,6 +359,100 @@ TEST(SetupUninstall, TheEntryGoesOnlyWhileItNamesThisFolder) {
     EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"),
               c.other.empty() ? "" : "\"" + c.other + "\\zqunsetup.exe\"");
     EXPECT_EQ(FileExists(desktopLink), !c.other.empty());
+  }
+}
+
+// The suite's three links (the client's and 卸载 in the Programs menu, the
+// client's on the desktop), each with the folder its target is in; a link that
+// is missing or cannot be read has an empty folder.
+std::vector<std::pair<std::string, std::string>> SuiteLinks() {
+  const std::string programs = zqsetup::ShellFolderPath(CSIDL_PROGRAMS) + "\\vivevir\\";
+  const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\";
+  const std::string client = std::string(zqsetup::kDisplayName) + ".lnk";
+  std::vector<std::pair<std::string, std::string>> links;
+  for (const std::string& link : {programs + client, programs + zqsetup::kUninstallLink, desktop + client}) {
+    ShortcutReader reader;
+    const bool loaded = FileExists(link) && reader.Load(link.c_str());
+    links.emplace_back(link, loaded ? zqsetup::TargetFolderOf(static_cast<const char*>(reader.GetPath())) : "");
+  }
+  return links;
+}
+
+// An install that the entry does not name (another install made since, or the
+// entry lost) is uninstalled from its own folder, through its window: none of
+// the suite's files stay there, the user's file does, and the other install
+// keeps its files, its entry and its links.
+TEST(SetupUninstall, AnInstallTheEntryDoesNotNameIsUninstalledFromItsFolder) {
+  const struct {
+    std::string folder, other;  // other: installed after it; empty: the entry lost
+  } cases[] = {{"C:\\first", "C:\\second"}, {"C:\\lost", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.folder));
+    if (c.other.empty()) {
+      ASSERT_TRUE(zqsetup::DeleteUninstallEntry());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.other));
+    }
+    ASSERT_TRUE(WriteWholeFile(c.folder + "\\mine.txt", "mine"));
+    const std::vector<std::string> otherFiles = c.other.empty() ? std::vector<std::string>() : ListFiles(c.other);
+    const std::string otherEntry = c.other.empty() ? "" : "\"" + c.other + "\\zqunsetup.exe\"";
+    ASSERT_EQ(zqsetup::ReadUninstallValue("UninstallString"), otherEntry);
+
+    Program uninstall;
+    HWND wnd = StartUninstaller(&uninstall, c.folder + "\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_UNINSTALL))) << "the uninstall button is disabled";
+    ASSERT_EQ(RemoveAndWait(wnd), kDone);
+    ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+
+    EXPECT_EQ(ListFiles(c.folder), std::vector<std::string>{"mine.txt"});
+    EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), otherEntry);
+    for (const auto& [link, folder] : SuiteLinks()) {
+      if (c.other.empty()) {
+        EXPECT_FALSE(FileExists(link)) << link;
+      } else {
+        EXPECT_EQ(folder, c.other) << link;
+      }
+    }
+    if (!c.other.empty()) EXPECT_EQ(ListFiles(c.other), otherFiles);
+  }
+}
+
+// Started by a path that is another form of its folder than the stored one
+// (other letter case, an 8.3 name), as a user types it, the uninstaller still
+// works on the folder as stored: the links into it and its entry go.
+TEST(SetupUninstall, StartedByAnotherFormOfItsPathItRemovesItsLinksAndEntry) {
+  const struct {
+    std::string folder;
+    bool shortName;  // start it by the folder's 8.3 name, else by the folder in upper case
+  } cases[] = {{"C:\\lc2", false}, {"C:\\Long Folder Of Zq", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.folder));
+    std::string start = c.folder;
+    if (c.shortName) {
+      char shortPath[MAX_PATH] = {};
+      const DWORD n = ::GetShortPathNameA(c.folder.c_str(), shortPath, sizeof shortPath);
+      ASSERT_TRUE(n > 0 && n < sizeof shortPath);
+      start = shortPath;
+    } else {
+      CharUpperA(&start[0]);
+    }
+    ASSERT_NE(start, c.folder) << "the start path is the stored form";
+    for (const auto& [link, folder] : SuiteLinks()) ASSERT_EQ(folder, c.folder) << link;
+
+    Program uninstall;
+    HWND wnd = StartUninstallerAsWritten(&uninstall, start + "\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    std::string image, working;
+    ASSERT_TRUE(ProcessImageAndFolder(uninstall.pi.dwProcessId, &image, &working));
+    ASSERT_EQ(image, start + "\\zqunsetup.exe") << "started by the path as written";
+    ASSERT_EQ(RemoveAndWait(wnd), kDone);
+    for (const auto& [link, folder] : SuiteLinks()) EXPECT_FALSE(FileExists(link)) << link;
+    ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+    EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+    EXPECT_TRUE(ListFiles(c.folder).empty()) << ::testing::PrintToString(ListFiles(c.folder));
   }
 }
 

@@ -86,16 +86,14 @@ BOOL CzqunsetupDlg::OnInitDialog() {
     const std::string folder = zqsetup::TargetFolderOf(zqsetup::StoredFormOf(exe));
     if (folder.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, folder.c_str());
   }
-  // Verified before anything is removed: the entry must name this folder's
-  // uninstaller, and the folder hold the suite (its client, or the record that
-  // outlives the client when a run stopped half-way).
+  // Verified before anything is removed: the folder must hold the suite (its
+  // client, or the record that outlives the client when a run stopped half-way).
+  // The entry may name another install, or be lost: it is not asked here, only
+  // at the end, where it goes while it names this folder.
   const std::string folder = m_szInstallDir;
-  const std::string registered =
-      zqsetup::StoredFormOf(zqsetup::UnquotedCommand(zqsetup::ReadUninstallValue("UninstallString")));
   const bool holdsSuite = FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)) ||
                           FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kRecordFile));
-  m_bVerified = !folder.empty() &&
-                zqsetup::MayRemoveInstallFolder(folder, holdsSuite, registered, zqsetup::ProtectedFolders());
+  m_bVerified = !folder.empty() && zqsetup::MayRemoveInstallFolder(folder, holdsSuite, zqsetup::ProtectedFolders());
   // What is the suite's: the record's names and the payload's this program carries.
   if (m_bVerified) {
     zqsetup::ReadRecordFile(folder, &m_recorded);

@@ -42,8 +42,8 @@ class CzqunsetupDlg : public CSkinDialog {
   // window, when one failed (the entry and the record are then still there).
   BOOL HandOverFolder();
 
-  // May this run remove anything? Set once at start from the folder, its
-  // client and the uninstall entry.
+  // May this run remove anything? Set once at start from the folder and what
+  // it holds (the suite's client or record), whatever the uninstall entry names.
   BOOL m_bVerified = FALSE;
   char m_szInstallDir[260] = {};
 
