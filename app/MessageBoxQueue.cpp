@@ -2,12 +2,31 @@
 
 #include "app/LoginResultDlg.h"
 
-void CMessageBoxQueue::Queue(std::function<void()> show) {
+namespace {
+
+// How often the end of a menu is looked for while boxes wait for it.
+constexpr UINT kMenuPollMs = 40;
+
+// Is a menu of the calling thread open (a popup menu, the menu bar or a system menu)?
+bool MenuOpenOnThisThread() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) &&
+         (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0;
+}
+
+}  // namespace
+
+CMessageBoxQueue::~CMessageBoxQueue() { StopWaitingForMenu(); }
+
+void CMessageBoxQueue::Queue(CWnd* from, std::function<void()> show) {
+  if (from) m_window = from->m_hWnd;
   m_waiting.push_back(std::move(show));
-  if (!m_showing && !m_showPosted) ShowAll();
+  if (!m_showing && !m_showPosted && !m_menuTimer) ShowAll();
 }
 
 int CMessageBoxQueue::ShowNow(CWnd* from, int mode, const std::string& text) {
+  if (from) m_window = from->m_hWnd;
   const bool outer = !m_showing;
   m_showing = true;
   const int result = ShowMessageBox(from, mode, text);
@@ -27,9 +46,12 @@ void CMessageBoxQueue::ShowWaiting() {
 void CMessageBoxQueue::Clear() {
   m_waiting.clear();
   m_showPosted = false;
+  StopWaitingForMenu();
 }
 
 void CMessageBoxQueue::ShowAll() {
+  if (m_waiting.empty()) return;
+  if (MenuOpenOnThisThread() && WaitForMenu()) return;
   m_showing = true;
   while (!m_waiting.empty()) {
     const std::function<void()> next = std::move(m_waiting.front());
@@ -37,6 +59,27 @@ void CMessageBoxQueue::ShowAll() {
     next();
   }
   m_showing = false;
+}
+
+bool CMessageBoxQueue::WaitForMenu() {
+  if (!m_menuTimer && ::IsWindow(m_window))
+    m_menuTimer = ::SetTimer(m_window, reinterpret_cast<UINT_PTR>(this), kMenuPollMs, &MenuTimerProc) != 0;
+  return m_menuTimer;
+}
+
+void CMessageBoxQueue::StopWaitingForMenu() {
+  if (m_menuTimer && ::IsWindow(m_window)) ::KillTimer(m_window, reinterpret_cast<UINT_PTR>(this));
+  m_menuTimer = false;
+}
+
+// The timer's id is the queue, which stops it before it goes.
+void CALLBACK CMessageBoxQueue::MenuTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+  if (MenuOpenOnThisThread()) return;
+  auto* queue = reinterpret_cast<CMessageBoxQueue*>(id);
+  queue->StopWaitingForMenu();
+  // Closed with a choice that opened a confirmation: this runs inside its modal loop, so
+  // nothing opens now; the confirmation's end posts UM_SHOW_WAITING_BOXES.
+  if (!queue->m_showing && !queue->m_showPosted) queue->ShowAll();
 }
 
 namespace {

@@ -163,7 +163,7 @@ LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
   const std::shared_ptr<PostedOutcome> posted = CReplyRelay::Take(lParam);
   // One box at a time, in the order the replies came: one that arrives while a box is up
   // waits for it, so accepted changes reach the store in the order the server made them.
-  if (posted) m_boxes.Queue([this, posted] { ShowResult(*posted); });
+  if (posted) m_boxes.Queue(this, [this, posted] { ShowResult(*posted); });
   return 0;
 }
 

@@ -95,6 +95,25 @@ void PostClick(HWND control) {
   ::PostMessageA(control, WM_LBUTTONUP, 0, at);
 }
 
+void MouseClick(HWND window, POINT at) {
+  if (at.x < 0) {
+    RECT rc = {};
+    ::GetClientRect(window, &rc);
+    at = {rc.right / 2, rc.bottom / 2};
+  }
+  ::ClientToScreen(window, &at);
+  ::SetCursorPos(at.x, at.y);
+  INPUT press = {};
+  press.type = INPUT_MOUSE;
+  press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  ::SendInput(1, &press, sizeof press);
+  // Held as long as a hand holds it: a press and its release sent at once are at times
+  // taken for none under Wine.
+  ::Sleep(100);
+  press.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(1, &press, sizeof press);
+}
+
 void TypeText(HWND edit, const std::string& text) {
   ::PostMessageA(::GetParent(edit), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
   // ASCII as the keyboard types it, one character at a time; other text as an input

@@ -23,6 +23,9 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 
 void PostKey(HWND window, UINT vk);
 void PostClick(HWND control);
+// A click of the real mouse, through the system's input, at a client point of `window`
+// (its centre by default): it reaches whatever holds the mouse there, as a user's would.
+void MouseClick(HWND window, POINT at = {-1, -1});
 // Focuses the edit (on its own thread) and types `text` into it, character by character.
 void TypeText(HWND edit, const std::string& text);
 std::string WindowText(HWND window);

@@ -289,7 +289,7 @@ LRESULT CTradeInfoDlg::OnTradeResult(WPARAM wParam, LPARAM lParam) {
   const std::string text = TakePostedText(lParam);
   const int mode = LOWORD(wParam);
   const bool requery = HIWORD(wParam) != 0;
-  m_boxes.Queue([this, mode, text, requery] {
+  m_boxes.Queue(this, [this, mode, text, requery] {
     ShowMessageBox(this, mode, text);
     if (requery) QueryCurrent();
   });

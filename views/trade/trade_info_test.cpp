@@ -620,14 +620,7 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
     RECT tab = {};
     const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS);
     ::SendMessageA(tabs, TCM_GETITEMRECT, kTabOrders, reinterpret_cast<LPARAM>(&tab));
-    POINT at = {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
-    ::ClientToScreen(tabs, &at);
-    ::SetCursorPos(at.x, at.y);
-    INPUT click[2] = {};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, click, sizeof(INPUT));
+    MouseClick(tabs, {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
     EXPECT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, account)) << "the click reached the panel";
     EXPECT_TRUE(CloseResultBoxes(500).empty());
   });
@@ -704,6 +697,15 @@ void HoldReplies(int askType) {
   Server().SetReaction(askType, held);
 }
 
+// A buy of 100 by F6 in the quantity, whose result the server holds back; `sent` gets the
+// number of the account's orders before it. False when the buy did not reach the server.
+bool BuyWithItsResultHeld(HWND qty, int account, std::size_t* sent) {
+  HoldReplies(Ask::kEntrust);
+  *sent = CountFrames(Ask::kEntrust, account);
+  PostKey(qty, VK_F6);
+  return ServerGets(Ask::kEntrust, *sent + 1, 10000, account);
+}
+
 // A result that arrives while the 平仓 or the menu's 撤单 confirmation is open waits for it;
 // 确定 sends the close or the cancel at once, over the link it was confirmed on, and the
 // result that waited opens after that.
@@ -776,10 +778,8 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
     ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
-      HoldReplies(Ask::kEntrust);
-      const std::size_t sent = CountFrames(Ask::kEntrust, account);
-      PostKey(qty, VK_F6);  // a buy of 100: its result comes while the next box is open
-      ASSERT_TRUE(ServerGets(Ask::kEntrust, sent + 1, 10000, account));
+      std::size_t sent = 0;
+      ASSERT_TRUE(BuyWithItsResultHeld(qty, account, &sent));  // its result comes while the next box is open
       HWND box;
       if (c.cutLink) {
         box = ConfirmFromMenu(host.m_host.m_hWnd, positions, 0);
@@ -811,6 +811,60 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
         ASSERT_TRUE(WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 15000));
       }
       TypeText(qty, "100");
+    }
+  });
+}
+
+// A result that arrives while a row's menu is open waits for the menu: a box opened over
+// it would never get the mouse, which the menu holds. It opens once the menu is closed
+// and a click of the mouse on its 确定 closes it; when the menu led to the 平仓
+// confirmation, that opens first and the close goes out at its 确定, before the result
+// that waited opens.
+TEST_F(TradeInfoTest, AResultThatArrivesWhileARowMenuIsOpenWaitsForTheMenu) {
+  const int account = kTrader1 + 3;  // shared with tests that need no more than a position on show
+  struct Case {
+    const char* what;
+    bool close;  // 平仓 taken from the menu, else the menu dismissed
+  } cases[] = {{"the menu dismissed", false}, {"平仓 taken", true}};
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::size_t sent = 0;
+      ASSERT_TRUE(BuyWithItsResultHeld(qty, account, &sent));  // its result comes while the menu is open
+      const HWND menu = OpenRowMenu(host.m_host.m_hWnd, positions, 0);
+      ASSERT_NE(menu, nullptr);
+      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_boxes.Waiting() == 1; }, kHeldReplyMs + 5000))
+          << "the buy's result waits for the menu";
+      EXPECT_TRUE(VisibleResultBoxes().empty()) << "no box opens over the open menu";
+      EXPECT_TRUE(::IsWindowVisible(menu));
+
+      if (c.close) {
+        PostKey(menu, VK_DOWN);
+        PostKey(menu, VK_RETURN);
+        const HWND confirmation = WaitForResultBox();
+        ASSERT_NE(confirmation, nullptr);
+        EXPECT_EQ(ResultBoxText(confirmation), "请确认是否平仓？") << "the confirmation opens first";
+        EXPECT_EQ(host.m_panel.m_boxes.Waiting(), 1u) << "the result waits for the confirmation too";
+        ASSERT_TRUE(MouseClickOk(confirmation)) << "a click on 确定 closes the confirmation";
+        EXPECT_TRUE(ServerGets(Ask::kEntrust, sent + 2, 5000, account)) << "the close goes out at 确定";
+      } else {
+        PostKey(menu, VK_ESCAPE);
+      }
+      const HWND waited = WaitForResultBox();
+      ASSERT_NE(waited, nullptr) << "the result opens once the menu is closed";
+      EXPECT_EQ(ResultBoxText(waited), "委托成功");
+      EXPECT_EQ(VisibleResultBoxes().size(), 1u);
+      EXPECT_TRUE(MouseClickOk(waited)) << "a click on its 确定 closes it";
+      // The close's own result, once the server lets it go.
+      EXPECT_EQ(CloseResultBoxes(c.close ? kHeldReplyMs + 2000 : 500),
+                c.close ? std::vector<std::string>{"委托成功"} : std::vector<std::string>{});
+      EXPECT_EQ(CountFrames(Ask::kEntrust, account), sent + (c.close ? 2 : 1));
+      Server().ClearReactions();
     }
   });
 }

@@ -324,6 +324,40 @@ TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
   });
 }
 
+// The trading panel's boxes wait for every menu of the page, not only its own: a result
+// that arrives while the watch list's 删除自选 menu is open opens once that menu is closed,
+// and a click of the mouse on its 确定 closes it.
+TEST_F(TradePageTest, AResultThatArrivesWhileTheWatchListMenuIsOpenWaitsForIt) {
+  const int account = kTrader1 + 2;  // an account of its own: no other test changes its book
+  PageHost host;
+  CTradeInfoDlg& panel = host.m_page.m_tradePanel;
+  panel.SelectAccount(account);
+  host.Run([&] {
+    ResultBoxesClosedAtEnd closer;
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    const HWND watch = Item(host.m_page.m_watchList.m_hWnd, IDC_STOCK_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) > 0; }));
+    Reaction held;
+    held.kind = Reaction::Delay;
+    held.delayMs = 2000;
+    Server().SetReaction(Ask::kEntrust, held);
+    const std::size_t sent = CountFrames(Ask::kEntrust, account), changes = CountFrames(Ask::kUpdateSelfStockId);
+    PostKey(Item(panel.m_hWnd, IDC_TRADE_QTY), VK_F6);  // a buy: its result comes while the menu is open
+    ASSERT_TRUE(ServerGets(Ask::kEntrust, sent + 1, 10000, account));
+    const HWND menu = OpenRowMenu(host.m_host.m_hWnd, watch, 0);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return panel.m_boxes.Waiting() == 1; })) << "the buy's result waits for the menu";
+    EXPECT_TRUE(VisibleResultBoxes().empty()) << "no box opens over the open menu";
+
+    PostKey(menu, VK_ESCAPE);
+    const HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr) << "the result opens once the menu is closed";
+    EXPECT_EQ(ResultBoxText(box), "委托成功");
+    EXPECT_TRUE(MouseClickOk(box)) << "a click on its 确定 closes it";
+    EXPECT_EQ(CountFrames(Ask::kUpdateSelfStockId), changes) << "the menu was dismissed: nothing removed";
+  });
+}
+
 // After a switch from A to B whose replies fail, nothing of A is shown or acted on for B:
 // the positions and the cancel list are empty (no row to close or cancel, Escape and
 // key 192 send nothing) and the account boxes show B's name with zero figures.

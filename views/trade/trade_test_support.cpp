@@ -130,6 +130,17 @@ HWND WaitForResultBox(DWORD timeoutMs) {
   return found;
 }
 
+bool MouseClickOk(HWND box) {
+  const HWND ok = ::GetDlgItem(box, IDOK);
+  RECT rc = {};
+  ::GetWindowRect(ok, &rc);
+  const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  if (!WaitUntil([&] { return ::GetForegroundWindow() == box && ::WindowFromPoint(centre) == ok; }, 3000))
+    return false;
+  MouseClick(ok);
+  return WaitForGone(box, 3000);
+}
+
 std::string ResultBoxText(HWND box) {
   auto* dialog = dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box));
   return dialog ? std::string(dialog->m_strText.GetString()) : std::string();
@@ -163,7 +174,7 @@ ReconnectNotices::ReconnectNotices(HWND window) {
 
 ReconnectNotices::~ReconnectNotices() { g_ClientAsk.SetConnectStateCallback(ConnectStateCallback()); }
 
-bool ChooseFromRowMenu(HWND host, HWND list, int index) {
+HWND OpenRowMenu(HWND host, HWND list, int index) {
   RECT row = {LVIR_BOUNDS};
   ::SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
   const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
@@ -171,11 +182,15 @@ bool ChooseFromRowMenu(HWND host, HWND list, int index) {
   ::PostMessageA(list, WM_LBUTTONUP, 0, at);
   ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
   ::PostMessageA(list, WM_RBUTTONUP, 0, at);
-  HWND menu = WaitForWindow(::GetWindowThreadProcessId(host, nullptr), [](HWND w) {
+  return WaitForWindow(::GetWindowThreadProcessId(host, nullptr), [](HWND w) {
     char cls[16] = {};
     ::GetClassNameA(w, cls, sizeof cls);
     return std::string(cls) == "#32768";
   }, 5000);
+}
+
+bool ChooseFromRowMenu(HWND host, HWND list, int index) {
+  const HWND menu = OpenRowMenu(host, list, index);
   if (!menu) return false;
   PostKey(menu, VK_DOWN);
   PostKey(menu, VK_RETURN);

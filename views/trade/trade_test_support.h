@@ -40,6 +40,9 @@ class WindowHost {
 
 // A result box of this process, visible; null after the time-out.
 HWND WaitForResultBox(DWORD timeoutMs = 10000);
+// Clicks the box's 确定 with the mouse, as a user does once the box is on top and under
+// the pointer; true when the box then closed.
+bool MouseClickOk(HWND box);
 // The text a result box shows.
 std::string ResultBoxText(HWND box);
 // Closes with OK every result box that shows within `timeoutMs` of the last one (boxes
@@ -73,8 +76,10 @@ class ReconnectNotices {
   ~ReconnectNotices();
 };
 
-// Selects row `index` of `list` with a click, right-clicks it and takes the one entry of
-// the menu that opens; false when no menu opened.
+// Selects row `index` of `list` with a click and right-clicks it; the menu that opens, or
+// null when none did.
+HWND OpenRowMenu(HWND host, HWND list, int index);
+// The same, then takes the one entry of the menu; false when no menu opened.
 bool ChooseFromRowMenu(HWND host, HWND list, int index);
 
 HWND Item(HWND dialog, int id);
