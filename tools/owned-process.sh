@@ -1,7 +1,7 @@
-# Ending a process started in the background only while it is still that process.
+# The processes tools/run-client.sh looks after: the test server it started in the
+# background, ended only while it is still that process, and the clients of its run.
 # A pid alone is no proof: once the process has ended (say a test server stopped and
-# started again by hand) the system may give its number to any other program. Sourced
-# by tools/run-client.sh.
+# started again by hand) the system may give its number to any other program.
 
 # Prints the identity of a running process: its pid and its start time since boot,
 # which a later process given the same pid cannot share. Fails when there is none.
@@ -22,4 +22,17 @@ end_if_still_ours() {
   now=$(process_identity "$pid") || return 0
   [ "$now" = "$identity" ] || return 0
   kill "$pid" 2>/dev/null || true
+}
+
+# Does a client of the run `token` still run: a process whose command line names
+# Tavrin.exe (Wine shows a program's Windows command line) and whose environment holds
+# ZQ_RUN_TOKEN=token? Wine's own processes that inherited the token are not clients.
+run_client_running() {
+  local dir cmd
+  for dir in /proc/[0-9]*; do
+    cmd=$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null) || continue
+    [[ ${cmd,,} == *tavrin.exe* ]] || continue
+    grep -qaz -- "^ZQ_RUN_TOKEN=$1\$" "$dir/environ" 2>/dev/null && return 0
+  done
+  return 1
 }

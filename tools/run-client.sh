@@ -23,9 +23,12 @@ read -r -a server_args <<<"${ZQ_SERVER_ARGS:-}"
 "$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" "${server_args[@]}" \
   >/dev/null 2>"$server_said" &
 server_pid=$!
-# Ended when the client exits, unless it is gone by then (stopped or restarted by hand).
+# Ended when the last client of this run exits, or the run is interrupted, unless it is
+# gone by then (stopped or restarted by hand).
 server_process=$(process_identity $server_pid) || server_process=
 trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 # The client is started only once this server listens: on a port another program holds
 # (a server left from an earlier run, say) it would sign in to that one instead.
@@ -70,4 +73,14 @@ if [ -z "$screen" ]; then
     done ) &
 fi
 cd "$run"
-ZQ_DISPLAY=$screen "$build/win/wine-run.sh" ./Tavrin.exe
+# 切换账号 ends the client and starts it anew, and that one signs in to this server too:
+# the clients of this run carry its token in their environment (a client hands its
+# environment to the one it starts), and the server stays until none of them runs.
+run_token=$$-$(date +%s%N)
+status=0
+ZQ_RUN_TOKEN=$run_token ZQ_DISPLAY=$screen "$build/win/wine-run.sh" ./Tavrin.exe || status=$?
+if run_client_running "$run_token"; then
+  echo "zq: the client was started anew (切换账号); the test server stays until it ends."
+  while run_client_running "$run_token"; do sleep 0.5; done
+fi
+exit $status

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# tools/run-client.sh ends the test server it started when the client exits, and only it:
+# tools/run-client.sh ends the test server it started when the last client of its run
+# exits (切换账号 starts the client anew), or when the run is interrupted, and only it:
 # a server stopped by hand while the client ran leaves its pid to whatever the system
 # starts next, and that program is not touched. It starts the client only once its own
 # server listens: with the port held by another server it says so and starts nothing.
@@ -28,11 +29,24 @@ echo "zq_testserver: listening on 127.0.0.1:\$2" >&2
 exec sleep 600
 SH
 # The client: in the "restarted by hand" case it stops the server, waits until its pid is
-# free and has the next program started take that very pid.
+# free and has the next program started take that very pid. In the "anew" case it starts
+# a client anew, as 切换账号 does (Wine shows it by its Windows command line, with the
+# environment of the client that started it), and, besides it, a Wine program that
+# inherited the same environment and a client of another run; then it exits.
 cat >"$build/win/wine-run.sh" <<SH
 #!/usr/bin/env bash
 for _ in \$(seq 100); do [ -s "$work/server.pid" ] && break; sleep 0.05; done
 server=\$(cat "$work/server.pid")
+stand_in() {  # stand_in name pidfile: a long sleep shown as the program name
+  setsid bash -c "exec -a '\$1' sleep 600" </dev/null >/dev/null 2>&1 &
+  echo \$! >"\$2"
+}
+if [ "\$CASE" = anew ]; then
+  stand_in 'Z:\\run\\Tavrin.exe' "$work/anew.pid"
+  stand_in 'C:\\windows\\system32\\services.exe' "$work/service.pid"
+  ZQ_RUN_TOKEN=another-run stand_in 'Z:\\run\\Tavrin.exe' "$work/foreign.pid"
+  exit 0
+fi
 [ "\$CASE" = reused ] || exit 0
 kill "\$server"
 for _ in \$(seq 100); do [ -e "/proc/\$server" ] || break; sleep 0.05; done
@@ -64,6 +78,28 @@ server=$(cat "$work/server.pid") other=$(cat "$work/other.pid")
 check "the server's pid $server went to another program (it got $other)" [ "$other" = "$server" ]
 check "the program that took the stopped server's pid lives on" kill -0 "$other"
 kill "$other" 2>/dev/null || true
+
+# 切换账号: the client exits after starting a new one. The server stays while the new one
+# runs, whatever else of Wine or of another run still runs, and is ended once it exits.
+# Interrupted instead, the run ends the server at once.
+for ending in "the new client exits" "the run is interrupted"; do
+  rm -f "$work"/*.pid
+  CASE=anew ZQ_DISPLAY=:0 ZQ_SERVER_PORT=1 "$root/tools/run-client.sh" "$build" >"$work/anew.txt" 2>&1 &
+  script=$!
+  said_anew() { grep -q "started anew" "$work/anew.txt"; }
+  for _ in $(seq 200); do said_anew && break; sleep 0.05; done
+  server=$(cat "$work/server.pid")
+  check "$ending: the run says the client was started anew" said_anew
+  check "$ending: the server stays while the new client runs" kill -0 "$server"
+  check "$ending: the run goes on while the new client runs" kill -0 "$script"
+  if [ "$ending" = "the new client exits" ]; then kill "$(cat "$work/anew.pid")"; else kill -TERM "$script"; fi
+  check "$ending: the server is ended" ended "$server"
+  check "$ending: the run ends" ended "$script"
+  check "$ending: Wine's program is left alone" kill -0 "$(cat "$work/service.pid")"
+  check "$ending: the other run's client is left alone" kill -0 "$(cat "$work/foreign.pid")"
+  kill "$(cat "$work/anew.pid")" "$(cat "$work/service.pid")" "$(cat "$work/foreign.pid")" 2>/dev/null || true
+  wait "$script" 2>/dev/null || true
+done
 
 # The real server, with a client that notes whether it was started and whether a server
 # then accepted on the port.
