@@ -102,16 +102,18 @@ void MouseClick(HWND window, POINT at) {
     at = {rc.right / 2, rc.bottom / 2};
   }
   ::ClientToScreen(window, &at);
-  ::SetCursorPos(at.x, at.y);
-  INPUT press = {};
-  press.type = INPUT_MOUSE;
-  press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  ::SendInput(1, &press, sizeof press);
-  // Held as long as a hand holds it: a press and its release sent at once are at times
-  // taken for none under Wine.
-  ::Sleep(100);
-  press.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(1, &press, sizeof press);
+  // Each event carries where it happens: a press sent right after SetCursorPos can reach
+  // Wine's input queue still at the pointer's old place.
+  const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+  INPUT click[2] = {};
+  for (INPUT& event : click) {
+    event.type = INPUT_MOUSE;
+    event.mi.dx = static_cast<LONG>((at.x * 65536LL + width - 1) / width);
+    event.mi.dy = static_cast<LONG>((at.y * 65536LL + height - 1) / height);
+  }
+  click[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+  ::SendInput(2, click, sizeof(INPUT));
 }
 
 void TypeText(HWND edit, const std::string& text) {
