@@ -350,6 +350,10 @@ void CTavrinDlg::OnSysCommand(UINT id, LPARAM lParam) {
     about.DoModal();
     return;
   }
+  // A bare Alt (a key menu with no key) would put this captionless window into its system
+  // menu's mode with nothing on screen: the keys would go nowhere and every result box
+  // would wait until the next Alt. Alt+Space still opens the system menu.
+  if ((id & 0xFFF0) == SC_KEYMENU && lParam == 0) return;
   Default();
 }
 

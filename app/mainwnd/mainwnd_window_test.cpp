@@ -35,6 +35,7 @@
 #include "window_capture.h"
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
+#include "views/trade/TradeIds.h"
 
 namespace {
 
@@ -97,6 +98,12 @@ HWND FindControl(HWND root, int id) {
       },
       reinterpret_cast<LPARAM>(&state));
   return state.visible ? state.visible : state.any;
+}
+
+std::string WindowClass(HWND hwnd) {
+  char name[32] = {};
+  ::GetClassNameA(hwnd, name, sizeof name);
+  return name;
 }
 
 HWND FocusOf(DWORD threadId) {
@@ -180,6 +187,10 @@ void SaveShot(HWND window, const wchar_t* fileName) {
 // the driver closes the window at the end.
 template <class Drive>
 INT_PTR RunMainWindow(CTavrinDlg& dlg, Drive drive) {
+  // The pointer rests in the screen's corner, where the maximised window has its status
+  // strip: a window laid out under the pointer gets a move over whatever child passes
+  // there, and the chart takes the focus from such a move, at any moment later on.
+  ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
     HWND main = WaitForWindow(self, IsMainWindow);
@@ -187,7 +198,11 @@ INT_PTR RunMainWindow(CTavrinDlg& dlg, Drive drive) {
       ::Sleep(300);
       drive(main, self);
     }
-    if (main && ::IsWindow(main)) ::PostMessageA(main, WM_CLOSE, 0, 0);
+    if (main && ::IsWindow(main)) {
+      // A menu mode a failed check left would hold the close.
+      ::PostMessageA(main, WM_CANCELMODE, 0, 0);
+      ::PostMessageA(main, WM_CLOSE, 0, 0);
+    }
   });
   const INT_PTR result = dlg.DoModal();
   driver.join();
@@ -542,6 +557,62 @@ TEST(MainWindow, AnOlderIndexRequestsLateReplyChangesNothing) {
   });
   g_server->ClearReactions();
   EXPECT_EQ(spy, 0) << "the older request's reply was dropped";
+}
+
+// A bare Alt, pressed and released as a user does by mistake, leaves the keys working: the
+// buy key then orders, and the order's result box opens and takes the mouse. Alt+Space
+// still opens the system menu.
+TEST(MainWindow, ABareAltLeavesTheBuyKeyAndTheResultBoxWorking) {
+  constexpr int kManager = 10001;  // the account the trade page starts on
+  g_IniConfig.SetBuyKey(VK_F6);
+  auto framesFor = [](int askType, int user) {
+    std::size_t n = 0;
+    const std::string id = "m_UserID: " + std::to_string(user);
+    for (const ReceivedFrame& f : FramesOf(static_cast<std::uint64_t>(askType)))
+      if (f.requestJson.find(id) != std::string::npos) ++n;
+    return n;
+  };
+  const std::size_t assets = framesFor(Ask::kQueryAssets, kManager);
+  CTavrinDlg dlg;
+  RunMainWindow(dlg, [&](HWND main, DWORD self) {
+    ASSERT_TRUE(WaitUntil([&] { return framesFor(Ask::kQueryAssets, kManager) > assets; })) << "the account's data";
+    const HWND qty = FindControl(main, IDC_TRADE_QTY);
+    MouseClick(qty);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(self) == qty; })) << "the user is in the quantity";
+    const std::size_t orders = framesFor(Ask::kEntrust, kManager);
+
+    KeyboardPress(VK_MENU);
+    KeyboardPress(VK_F6);
+    const bool ordered = WaitUntil([&] { return framesFor(Ask::kEntrust, kManager) > orders; });
+    GUITHREADINFO info = {sizeof info};
+    ::GetGUIThreadInfo(self, &info);
+    EXPECT_EQ(info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u) << "no menu mode";
+    ASSERT_TRUE(ordered) << "F6 after the Alt orders";
+    HWND box = WaitForWindow(self, [&](HWND h) {
+      return h != main && dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(h)) != nullptr;
+    });
+    ASSERT_TRUE(box) << "the result box opens";
+    // The manager's own account trades nothing at the test server: the order's reply is its refusal.
+    EXPECT_EQ(std::string(dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box))->m_strText.GetString()),
+              "用户不存在");
+    MouseClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box)) << "and takes the mouse";
+    if (::IsWindow(box)) PostClick(::GetDlgItem(box, IDOK));
+
+    // Alt+Space still opens the system menu; Escape closes it and then leaves the menu mode.
+    const auto inMenuMode = [&] {
+      GUITHREADINFO now = {sizeof now};
+      return ::GetGUIThreadInfo(self, &now) && (now.flags & GUI_INMENUMODE) != 0;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == main; })) << "back in the window";
+    KeyboardPress(VK_SPACE, VK_MENU);
+    EXPECT_TRUE(WaitUntil([&] {
+      return WaitForWindow(self, [](HWND h) { return WindowClass(h) == "#32768"; }, 0) != nullptr;
+    })) << "Alt+Space opens the system menu";
+    KeyboardPress(VK_ESCAPE);
+    KeyboardPress(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !inMenuMode(); })) << "Escape leaves it";
+  });
 }
 
 // The close button with Exit not 0 ends the window's modal loop, so that start-up unwinds

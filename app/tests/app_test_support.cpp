@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 struct FindState {
@@ -114,6 +115,23 @@ void MouseClick(HWND window, POINT at) {
   click[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
   click[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
   ::SendInput(2, click, sizeof(INPUT));
+}
+
+void KeyboardPress(UINT vk, UINT modifier) {
+  std::vector<INPUT> keys;
+  auto add = [&](UINT key, DWORD flags) {
+    INPUT event = {};
+    event.type = INPUT_KEYBOARD;
+    event.ki.wVk = static_cast<WORD>(key);
+    event.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    event.ki.dwFlags = flags;
+    keys.push_back(event);
+  };
+  if (modifier) add(modifier, 0);
+  add(vk, 0);
+  add(vk, KEYEVENTF_KEYUP);
+  if (modifier) add(modifier, KEYEVENTF_KEYUP);
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
 }
 
 void TypeText(HWND edit, const std::string& text) {

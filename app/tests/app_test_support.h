@@ -26,6 +26,10 @@ void PostClick(HWND control);
 // A click of the real mouse, through the system's input, at a client point of `window`
 // (its centre by default): it reaches whatever holds the mouse there, as a user's would.
 void MouseClick(HWND window, POINT at = {-1, -1});
+// A key pressed and released on the keyboard (while `modifier` is held, when given),
+// through the system's input: it reaches the focus of the foreground window, and the
+// system's own handling of it (Alt's) runs.
+void KeyboardPress(UINT vk, UINT modifier = 0);
 // Focuses the edit (on its own thread) and types `text` into it, character by character.
 void TypeText(HWND edit, const std::string& text);
 std::string WindowText(HWND window);
