@@ -28,11 +28,19 @@ end_if_still_ours() {
 # Tavrin.exe (Wine shows a program's Windows command line) and whose environment holds
 # ZQ_RUN_TOKEN=token? Wine's own processes that inherited the token are not clients.
 run_client_running() {
-  local dir cmd
+  local dir entry
+  local -a args env
   for dir in /proc/[0-9]*; do
-    cmd=$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null) || continue
-    [[ ${cmd,,} == *tavrin.exe* ]] || continue
-    grep -qaz -- "^ZQ_RUN_TOKEN=$1\$" "$dir/environ" 2>/dev/null && return 0
+    # Read by the shell itself: a scan starts no program, which on a busy machine took
+    # seconds for a few hundred processes. A process may end during the scan, its files
+    # gone by the time they are read: the error output is sent away before the file is
+    # opened, or the shell reports the failed redirection.
+    mapfile -d '' -t args 2>/dev/null <"$dir/cmdline" || continue
+    [[ ${args[*],,} == *tavrin.exe* ]] || continue
+    mapfile -d '' -t env 2>/dev/null <"$dir/environ" || continue
+    for entry in "${env[@]}"; do
+      [ "$entry" = "ZQ_RUN_TOKEN=$1" ] && return 0
+    done
   done
   return 1
 }

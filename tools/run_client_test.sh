@@ -101,6 +101,24 @@ for ending in "the new client exits" "the run is interrupted"; do
   wait "$script" 2>/dev/null || true
 done
 
+# Processes end while the run looks for its clients (Wine's and the machine's come and go):
+# an entry listed in /proc is gone by the time it is read. The scan says nothing of it,
+# whether it reads every entry (no client left) or stops at the client, which it finds
+# every time.
+( while :; do sleep 0.001; done ) &
+churn=$!
+ZQ_RUN_TOKEN=scan-run bash -c "exec -a 'Z:\\run\\Tavrin.exe' sleep 600" &
+scanned_client=$!
+(source "$root/tools/owned-process.sh"
+  for _ in $(seq 20); do
+    run_client_running ended-run && echo "a client of ended-run" || true
+    run_client_running scan-run && echo "a client of scan-run" || true
+  done) >"$work/scan.out" 2>"$work/scan.err"
+kill "$churn" "$scanned_client"
+check "processes ending during the scan: nothing is printed" [ ! -s "$work/scan.err" ]
+check "processes ending during the scan: the client is found in each of 20 scans" \
+  [ "$(sort "$work/scan.out" | uniq -c | xargs)" = "20 a client of scan-run" ]
+
 # The real server, with a client that notes whether it was started and whether a server
 # then accepted on the port.
 real=$work/real
