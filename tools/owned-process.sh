@@ -24,23 +24,42 @@ end_if_still_ours() {
   kill "$pid" 2>/dev/null || true
 }
 
-# Does a client of the run `token` still run: a process whose command line names
-# Tavrin.exe (Wine shows a program's Windows command line) and whose environment holds
-# ZQ_RUN_TOKEN=token? Wine's own processes that inherited the token are not clients.
-run_client_running() {
-  local dir entry
-  local -a args env
+# Prints the pid of each process whose command line names Tavrin.exe (Wine shows a
+# program's Windows command line).
+tavrin_pids() {
+  local dir
+  local -a args
   for dir in /proc/[0-9]*; do
     # Read by the shell itself: a scan starts no program, which on a busy machine took
     # seconds for a few hundred processes. A process may end during the scan, its files
     # gone by the time they are read: the error output is sent away before the file is
     # opened, or the shell reports the failed redirection.
     mapfile -d '' -t args 2>/dev/null <"$dir/cmdline" || continue
-    [[ ${args[*],,} == *tavrin.exe* ]] || continue
-    mapfile -d '' -t env 2>/dev/null <"$dir/environ" || continue
+    [[ ${args[*],,} == *tavrin.exe* ]] && echo "${dir#/proc/}"
+  done
+  return 0
+}
+
+# Does a client of the run `token` still run: a Tavrin.exe whose environment holds
+# ZQ_RUN_TOKEN=token? Wine's own processes that inherited the token are not clients.
+run_client_running() {
+  local pid entry
+  local -a env
+  for pid in $(tavrin_pids); do
+    mapfile -d '' -t env 2>/dev/null <"/proc/$pid/environ" || continue
     for entry in "${env[@]}"; do
       [ "$entry" = "ZQ_RUN_TOKEN=$1" ] && return 0
     done
   done
   return 1
+}
+
+# Prints the pid of each client that runs from `folder`, of whatever run: Wine keeps a
+# program's working folder at its current folder, which the client never changes.
+folder_clients() {
+  local pid
+  for pid in $(tavrin_pids); do
+    [ "/proc/$pid/cwd" -ef "$1" ] && echo "$pid"
+  done
+  return 0
 }

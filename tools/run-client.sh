@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the loopback test server with its demo data and the client against it, from a
-# run folder laid out like an install folder (build/run: Tavrin.exe, Res, res, Tavrin.XML).
+# run folder of the port's own laid out like an install folder (build/run/PORT:
+# Tavrin.exe, Res, res, Tavrin.XML naming the port), which keeps the remembered user
+# (user.dat, config.ini) from one run on the port to the next.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,15 +11,30 @@ server=$build/native/testserver/zq_testserver
 for f in "$client" "$server"; do
   [ -x "$f" ] || { echo "zq: $f is missing; build both trees first (ZQ_TREES=\"win native\" tools/zq build)"; exit 1; }
 done
-run=$build/run
-mkdir -p "$run"
 port=${ZQ_SERVER_PORT:-9101}
+[[ $port =~ ^[1-9][0-9]{0,4}$ ]] && [ "$port" -le 65535 ] \
+  || { echo "zq: ZQ_SERVER_PORT=$port is no port number"; exit 2; }
+# Two runs at once never share a port (the second one's server cannot listen), so never a
+# folder: a client started anew by 切换账号 reads its own run's Tavrin.XML there.
+run=$build/run/$port
+mkdir -p "$run"
 source "$root/tools/owned-process.sh"
+# A client of an earlier run on this port may still run from the folder, its server gone
+# (ended by hand, say): no server is started for it to sign in to, its Tavrin.exe is not
+# replaced under it and its files stay as they are.
+earlier=$(folder_clients "$run" | xargs)
+if [ -n "$earlier" ]; then
+  echo "zq: a client of an earlier run still runs from $run (pid $earlier); the client is not started."
+  echo "    Close that client, or choose another port with ZQ_SERVER_PORT."
+  exit 1
+fi
 # The client reads chart hours in the computer's local time, which Wine runs at UTC+8
 # here: the demo's trading moment is put at 15:30 in that zone, so that the intraday
 # chart has its day. The server says on its standard error when it listens, or why it
-# cannot.
-server_said=$run/testserver.err
+# cannot: into a file of this run's own, as a second run on the port at once is refused
+# only once its server has tried; the file moves into the folder once the folder is the
+# run's.
+server_said=$(mktemp "$build/run/.testserver-XXXXXX.err")
 # ZQ_SERVER_ARGS adds options of the server's own (say "--kline-paging oldest --newer-bars 150").
 read -r -a server_args <<<"${ZQ_SERVER_ARGS:-}"
 "$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" "${server_args[@]}" \
@@ -26,7 +43,7 @@ server_pid=$!
 # Ended when the last client of this run exits, or the run is interrupted, unless it is
 # gone by then (stopped or restarted by hand).
 server_process=$(process_identity $server_pid) || server_process=
-trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"' EXIT
+trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"; rm -f "$server_said"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
@@ -45,15 +62,20 @@ if [ -z "$listening" ]; then
   echo "    Another program may hold the port: end it, or choose another with ZQ_SERVER_PORT."
   exit 1
 fi
-# Only now: a client still running from an earlier run (holding the port, say) keeps its folder.
+# Only now: the run of another server still holding the port keeps its folder.
+mv "$server_said" "$run/testserver.err"
 cp "$client" "$run/Tavrin.exe"
 cp -r "$build/win/Res" "$build/win/res" "$run/"
 cat >"$run/Tavrin.XML" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <config><tradeip><IP>127.0.0.1:$port</IP></tradeip></config>
 XML
+# A frame log of this run alone (the server appends to it) and no screenshot of an earlier one.
+: >"$run/testserver.log"
+rm -f "$run/screen.png"
 
-echo "zq: test server on 127.0.0.1:$port (frames logged to $run/testserver.log)"
+echo "zq: test server on 127.0.0.1:$port; run folder $run"
+echo "    (the client's Tavrin.XML, user.dat and config.ini; frames logged to $run/testserver.log)"
 echo "zq: sign in as the demo manager: name demo, password demo; type the four characters shown"
 echo "    beside the captcha field (a click on them draws new ones)."
 screen=${ZQ_DISPLAY:-${DISPLAY:-}}

@@ -150,13 +150,14 @@ port=$(free_port)
 "$real_server" --port "$port" --log /dev/null 2>"$work/holder.err" &
 holder=$!
 for _ in $(seq 100); do grep -q listening "$work/holder.err" && break; sleep 0.05; done
-# The client of that earlier run still runs from the run folder.
-echo "the earlier client" >"$real/run/Tavrin.exe"
+# The client of that earlier run left its file in the port's run folder.
+mkdir -p "$real/run/$port"
+echo "the earlier client" >"$real/run/$port/Tavrin.exe"
 status=$(run_real "$port")
 check "a taken port: the script fails (status $status)" [ "$status" != 0 ]
 check "a taken port: the client is not started" [ ! -e "$work/client.txt" ]
 check "a taken port: the client in the run folder is left alone" \
-  [ "$(cat "$real/run/Tavrin.exe")" = "the earlier client" ]
+  [ "$(cat "$real/run/$port/Tavrin.exe")" = "the earlier client" ]
 check "a taken port: the script says its server could not listen" \
   grep -q "the test server could not listen on 127.0.0.1:$port; the client is not started" "$work/out.txt"
 check "a taken port: the server's own reason is shown" grep -q "port $port: bind" "$work/out.txt"
@@ -164,6 +165,99 @@ check "a taken port: no server is announced" bash -c "! grep -q 'test server on'
 check "a taken port: the server holding it lives on" kill -0 "$holder"
 kill "$holder" 2>/dev/null || true
 [ $failed -eq 0 ] || { echo "--- the script said:"; cat "$work/out.txt"; }
+
+# Runs of the real server with clients that act as Wine runs them: each ignores Ctrl-C (a
+# window program), signs in to the server its folder's Tavrin.XML names (the server logs
+# the connection in its frame log), and on the file switch.PORT does 切换账号: starts its
+# folder's Tavrin.exe anew from its working folder, with its environment, and exits. All
+# clients on a port end on the file quit.PORT.
+pair=$work/pair
+mkdir -p "$pair/win/app" "$pair/win/Res" "$pair/win/res" "$pair/native/testserver"
+ln -s "$real_server" "$pair/native/testserver/zq_testserver"
+cat >"$pair/win/app/Tavrin.exe" <<SH
+#!/usr/bin/env bash
+trap '' INT
+port=\$(sed -n 's|.*<IP>127.0.0.1:\([0-9]*\)</IP>.*|\1|p' Tavrin.XML)
+exec 3<>"/dev/tcp/127.0.0.1/\$port"
+while [ ! -e "$work/quit.\$port" ]; do
+  if rm "$work/switch.\$port" 2>/dev/null; then "\$(realpath "\$0")" & exit 0; fi
+  sleep 0.1
+done
+SH
+printf '#!/bin/sh\nexec "$@"\n' >"$pair/win/wine-run.sh"
+chmod +x "$pair/win/app/Tavrin.exe" "$pair/win/wine-run.sh"
+declare -A run_pid
+start_run() {  # start_run name port: the run in the background, its output in $work/name.txt
+  ZQ_DISPLAY=:0 ZQ_SERVER_PORT=$2 "$root/tools/run-client.sh" "$pair" >"$work/$1.txt" 2>&1 &
+  run_pid[$1]=$!
+}
+within() {  # within seconds command...: polls until the command succeeds
+  local tries=$(($1 * 10)); shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+log_of() { sed -n 's/.*frames logged to \(.*\))$/\1/p' "$work/$1.txt"; }
+sign_ins() {  # sign_ins log [port]: the connections the log shows, on the port when named
+  grep -c "\"event\":\"accept\",\"port\":${2:-[0-9]*}," "$1" 2>/dev/null || true
+}
+signed_in() {  # signed_in name port count: the run's frame log shows that many sign-ins on the port
+  local log; log=$(log_of "$1")
+  [ -n "$log" ] && [ "$(sign_ins "$log" "$2")" = "$3" ]
+}
+run_ended() { ! kill -0 "${run_pid[$1]}" 2>/dev/null; }
+a=$(free_port)
+b=$(free_port); while [ "$b" = "$a" ]; do b=$(free_port); done
+
+# Two runs at once on two ports: a client of the first started anew by 切换账号 signs in to
+# the first run's server, while the second runs and after it has ended; each run names a
+# folder and frame log of its own, which holds its own sign-ins alone.
+start_run first "$a"
+check "two runs: the first run's client signs in to its server" within 30 signed_in first "$a" 1
+start_run second "$b"
+check "two runs: the second run's client signs in to its server" within 30 signed_in second "$b" 1
+check "two runs: each names a frame log of its own" [ "$(log_of first)" != "$(log_of second)" ]
+touch "$work/switch.$a"
+check "two runs: 切换账号 in the first run signs in to the first run's server" within 30 signed_in first "$a" 2
+touch "$work/quit.$b"
+check "two runs: the second run ends once its client has" within 30 run_ended second
+touch "$work/switch.$a"
+check "two runs: 切换账号 after the second run has ended signs in to the first run's server" \
+  within 30 signed_in first "$a" 3
+check "two runs: the first run's frame log holds no sign-in of the second" [ "$(sign_ins "$(log_of first)" "$b")" = 0 ]
+check "two runs: the second run's frame log holds its one sign-in alone" [ "$(sign_ins "$(log_of second)")" = 1 ]
+
+# The first run's server is ended by hand while its client runs on: a new run on that port
+# finds the client in the port's folder, starts no server for it to sign in to and leaves
+# the folder as it is (the client's Tavrin.exe above all), though the build has changed.
+folder=$(dirname "$(log_of first)")
+first_client=$(pgrep -f "$folder/Tavrin.exe" || true)
+pkill -f "zq_testserver --port $a " || true
+echo "# built anew" >>"$pair/win/app/Tavrin.exe"
+before=$(cd "$folder" && stat -c '%n %i %s %Y' Tavrin.exe Tavrin.XML testserver.log && md5sum Tavrin.exe Tavrin.XML testserver.log)
+status=0
+ZQ_DISPLAY=:0 ZQ_SERVER_PORT=$a "$root/tools/run-client.sh" "$pair" >"$work/third.txt" 2>&1 || status=$?
+check "a client left in the folder: the run fails (status $status)" [ "$status" != 0 ]
+check "a client left in the folder: the run says so" \
+  grep -q "a client of an earlier run still runs from $folder (pid $first_client)" "$work/third.txt"
+check "a client left in the folder: the folder is left as it is" \
+  [ "$(cd "$folder" && stat -c '%n %i %s %Y' Tavrin.exe Tavrin.XML testserver.log && md5sum Tavrin.exe Tavrin.XML testserver.log)" = "$before" ]
+check "a client left in the folder: no server listens on its port" \
+  bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$a) 2>/dev/null"
+check "a client left in the folder: the client lives on" kill -0 "$first_client"
+touch "$work/quit.$a"
+check "a client left in the folder: its run ends once the client has" within 30 run_ended first
+
+# A later run on the port: a frame log of its own sign-in alone, the remembered user kept.
+rm -f "$work/quit.$a"
+echo "remembered" >"$folder/user.dat"
+start_run later "$a"
+check "a later run: its client signs in to its server" within 30 signed_in later "$a" 1
+check "a later run: its frame log holds that sign-in alone" [ "$(sign_ins "$(log_of later)")" = 1 ]
+check "a later run: the remembered user is kept" [ "$(cat "$folder/user.dat")" = remembered ]
+touch "$work/quit.$a"
+check "a later run: it ends once its client has" within 30 run_ended later
+check "no run prints an error" bash -c "! cat '$work'/{first,second,third,later}.txt | grep -i 'no such file\|error'"
+[ $failed -eq 0 ] || for name in first second third later; do echo "--- the $name run said:"; cat "$work/$name.txt"; done
 
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
