@@ -4,24 +4,49 @@
 # started again by hand) the system may give its number to any other program.
 
 # Prints the identity of a running process: its pid and its start time since boot,
-# which a later process given the same pid cannot share. Fails when there is none.
+# which a later process given the same pid cannot share. Fails when there is none, or
+# when it has ended and waits to be reaped.
 process_identity() {
   local stat
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
   # The name (field 2) may hold blanks and parentheses: the fields after its last ')'
-  # start at field 3, so the start time (field 22) is the 20th of them.
+  # start at field 3 (the state), so the start time (field 22) is the 20th of them.
   local -a rest
   read -r -a rest <<<"${stat##*) }"
-  [ "${#rest[@]}" -ge 20 ] || return 1
+  [ "${#rest[@]}" -ge 20 ] && [ "${rest[0]}" != Z ] || return 1
   echo "$1:${rest[19]}"
 }
 
-# Sends SIGTERM to the process `identity` names, when that process still runs.
+# Does the process `identity` names still run?
+still_running() {
+  [ "$(process_identity "${1%%:*}")" = "$1" ]
+}
+
+# Sends a signal (TERM by default) to the process `identity` names, when that process
+# still runs. Fails when it does not.
 end_if_still_ours() {
-  local identity=$1 pid=${1%%:*} now
-  now=$(process_identity "$pid") || return 0
-  [ "$now" = "$identity" ] || return 0
-  kill "$pid" 2>/dev/null || true
+  still_running "$1" || return 1
+  kill -s "${2:-TERM}" "${1%%:*}" 2>/dev/null
+}
+
+# Ends the processes the identities name that still run, and says so of each as `what`
+# (say "the client"): SIGTERM, then SIGKILL to those still there after `grace` seconds.
+end_processes() {
+  local what=$1 grace=$2 id left
+  shift 2
+  for id in "$@"; do
+    end_if_still_ours "$id" && echo "zq: ended $what (pid ${id%%:*})"
+  done
+  for _ in $(seq $((grace * 10))); do
+    left=
+    for id in "$@"; do still_running "$id" && left=1; done
+    [ -n "$left" ] || return 0
+    sleep 0.1
+  done
+  for id in "$@"; do
+    end_if_still_ours "$id" KILL && echo "zq: killed $what (pid ${id%%:*}): still there $grace s after SIGTERM"
+  done
+  return 0
 }
 
 # Prints the pid of each process whose command line names Tavrin.exe (Wine shows a
@@ -40,18 +65,24 @@ tavrin_pids() {
   return 0
 }
 
-# Does a client of the run `token` still run: a Tavrin.exe whose environment holds
-# ZQ_RUN_TOKEN=token? Wine's own processes that inherited the token are not clients.
-run_client_running() {
+# Prints the identities of the clients of the run `token`: the Tavrin.exe processes whose
+# environment holds ZQ_RUN_TOKEN=token. Wine's own processes that inherited the token are
+# not clients.
+run_clients() {
   local pid entry
   local -a env
   for pid in $(tavrin_pids); do
     mapfile -d '' -t env 2>/dev/null <"/proc/$pid/environ" || continue
     for entry in "${env[@]}"; do
-      [ "$entry" = "ZQ_RUN_TOKEN=$1" ] && return 0
+      [ "$entry" = "ZQ_RUN_TOKEN=$1" ] && { process_identity "$pid" || true; break; }
     done
   done
-  return 1
+  return 0
+}
+
+# Does a client of the run `token` still run?
+run_client_running() {
+  [ -n "$(run_clients "$1")" ]
 }
 
 # Prints the pid of each client that runs from `folder`, of whatever run: Wine keeps a

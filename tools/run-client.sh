@@ -19,6 +19,38 @@ port=${ZQ_SERVER_PORT:-9101}
 run=$build/run/$port
 mkdir -p "$run"
 source "$root/tools/owned-process.sh"
+
+# However the run ends (its last client gone, a refusal, INT, TERM, HUP): the clients of
+# this run first, while their server still answers, then the server, unless it is gone by
+# then (stopped or restarted by hand). A second Ctrl-C or a closed terminal does not cut
+# that short.
+server_process= server_said= run_token= shot_pid= signalled=
+finish() {
+  local status=$? clients round
+  set +e
+  trap '' INT TERM HUP PIPE
+  [ -z "$shot_pid" ] || kill "$shot_pid" 2>/dev/null
+  # A client in the middle of 切换账号 may start another one meanwhile: looked for again.
+  for round in 1 2 3; do
+    [ -n "$run_token" ] && clients=$(run_clients "$run_token") && [ -n "$clients" ] || break
+    # shellcheck disable=SC2086
+    end_processes "the client" 3 $clients
+  done
+  # The client the run started has the terminal's Ctrl-C too, and may have ended by itself.
+  [ -z "$signalled" ] || [ "$round" != 1 ] || echo "zq: no client of this run was left to end."
+  [ -z "$server_process" ] || end_processes "the test server on 127.0.0.1:$port" 3 "$server_process"
+  [ -z "$server_said" ] || rm -f "$server_said"
+  exit "$status"
+}
+trap finish EXIT
+interrupted() {  # interrupted signal status
+  signalled=$1
+  echo "zq: $1: ending this run's clients, then its test server." || true
+  exit "$2"
+}
+trap 'interrupted SIGINT 130' INT
+trap 'interrupted SIGTERM 143' TERM
+trap 'interrupted SIGHUP 129' HUP
 # A client of an earlier run on this port may still run from the folder, its server gone
 # (ended by hand, say): no server is started for it to sign in to, its Tavrin.exe is not
 # replaced under it and its files stay as they are.
@@ -37,15 +69,12 @@ fi
 server_said=$(mktemp "$build/run/.testserver-XXXXXX.err")
 # ZQ_SERVER_ARGS adds options of the server's own (say "--kline-paging oldest --newer-bars 150").
 read -r -a server_args <<<"${ZQ_SERVER_ARGS:-}"
-"$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" "${server_args[@]}" \
+# In a session of its own: a Ctrl-C on the terminal reaches the run, which ends the clients
+# before it (the server would end at once on SIGINT).
+setsid "$server" --port "$port" --push-rate 5 --demo-now 1700206200 --log "$run/testserver.log" "${server_args[@]}" \
   >/dev/null 2>"$server_said" &
 server_pid=$!
-# Ended when the last client of this run exits, or the run is interrupted, unless it is
-# gone by then (stopped or restarted by hand).
 server_process=$(process_identity $server_pid) || server_process=
-trap '[ -z "$server_process" ] || end_if_still_ours "$server_process"; rm -f "$server_said"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
 
 # The client is started only once this server listens: on a port another program holds
 # (a server left from an earlier run, say) it would sign in to that one instead.
@@ -93,16 +122,27 @@ if [ -z "$screen" ]; then
       import -display ":$display" -window root "$run/screen.png" 2>/dev/null || continue
       [ "$(identify -format %k "$run/screen.png" 2>/dev/null || echo 0)" -gt 2 ] && break
     done ) &
+  shot_pid=$!
 fi
 cd "$run"
 # 切换账号 ends the client and starts it anew, and that one signs in to this server too:
 # the clients of this run carry its token in their environment (a client hands its
 # environment to the one it starts), and the server stays until none of them runs.
 run_token=$$-$(date +%s%N)
+# Waited for in the background: a signal to the run is handled at once, not once the
+# client has ended.
+ZQ_RUN_TOKEN=$run_token ZQ_DISPLAY=$screen "$build/win/wine-run.sh" ./Tavrin.exe &
 status=0
-ZQ_RUN_TOKEN=$run_token ZQ_DISPLAY=$screen "$build/win/wine-run.sh" ./Tavrin.exe || status=$?
-if run_client_running "$run_token"; then
+wait $! || status=$?
+# A client that is being started (through a few programs, each replacing the one before)
+# can be missed by one look at the processes: the clients are gone when two looks half a
+# second apart find none.
+clients_gone() {
+  ! run_client_running "$run_token" && { sleep 0.5 & wait $!; } && ! run_client_running "$run_token"
+}
+if ! clients_gone; then
   echo "zq: the client was started anew (切换账号); the test server stays until it ends."
-  while run_client_running "$run_token"; do sleep 0.5; done
+  until clients_gone; do sleep 0.5 & wait $!; done
 fi
+echo "zq: the last client of this run has ended."
 exit $status

@@ -4,6 +4,9 @@
 # a server stopped by hand while the client ran leaves its pid to whatever the system
 # starts next, and that program is not touched. It starts the client only once its own
 # server listens: with the port held by another server it says so and starts nothing.
+# Each port has a run folder of its own, so that two runs at once keep their clients and
+# frame logs apart; a signal to the run ends its clients and then its server. Its look at
+# the processes says nothing of one that ends meanwhile.
 # Runs in a PID namespace of its own, where the next pid can be chosen, so that the reuse
 # really happens (needs root; skipped with 77 otherwise).
 #   run_client_test.sh <zq_testserver>
@@ -166,19 +169,32 @@ check "a taken port: the server holding it lives on" kill -0 "$holder"
 kill "$holder" 2>/dev/null || true
 [ $failed -eq 0 ] || { echo "--- the script said:"; cat "$work/out.txt"; }
 
-# Runs of the real server with clients that act as Wine runs them: each ignores Ctrl-C (a
-# window program), signs in to the server its folder's Tavrin.XML names (the server logs
-# the connection in its frame log), and on the file switch.PORT does 切换账号: starts its
-# folder's Tavrin.exe anew from its working folder, with its environment, and exits. All
-# clients on a port end on the file quit.PORT.
+# Runs of the real server with clients that act as Wine runs them: each ignores Ctrl-C and
+# a hang-up (a window program), signs in to the server its folder's Tavrin.XML names (the
+# server logs the connection in its frame log), and on the file switch.PORT does 切换账号:
+# starts its folder's Tavrin.exe anew from its working folder, with its environment, and
+# exits. All clients on a port end on the file quit.PORT, and on SIGTERM, noting in
+# ends.PORT whether their server still answered then; with stubborn.PORT they ignore
+# SIGTERM. Each notes its pid in clients.PORT; the first of a port starts a program of
+# Wine that inherits its environment (noted in wine.PORT).
 pair=$work/pair
 mkdir -p "$pair/win/app" "$pair/win/Res" "$pair/win/res" "$pair/native/testserver"
 ln -s "$real_server" "$pair/native/testserver/zq_testserver"
 cat >"$pair/win/app/Tavrin.exe" <<SH
 #!/usr/bin/env bash
-trap '' INT
+trap '' INT HUP
 port=\$(sed -n 's|.*<IP>127.0.0.1:\([0-9]*\)</IP>.*|\1|p' Tavrin.XML)
 exec 3<>"/dev/tcp/127.0.0.1/\$port"
+echo \$\$ >>"$work/clients.\$port"
+if [ ! -e "$work/wine.\$port" ]; then
+  setsid bash -c "exec -a 'C:\\\\windows\\\\system32\\\\services.exe' sleep 600" </dev/null >/dev/null 2>&1 &
+  echo \$! >"$work/wine.\$port"
+fi
+if [ -e "$work/stubborn.\$port" ]; then
+  trap '' TERM
+else
+  trap 'if (exec 4<>"/dev/tcp/127.0.0.1/\$port") 2>/dev/null; then echo answered; else echo gone; fi >>"$work/ends.\$port"; exit 143' TERM
+fi
 while [ ! -e "$work/quit.\$port" ]; do
   if rm "$work/switch.\$port" 2>/dev/null; then "\$(realpath "\$0")" & exit 0; fi
   sleep 0.1
@@ -205,6 +221,12 @@ signed_in() {  # signed_in name port count: the run's frame log shows that many 
   [ -n "$log" ] && [ "$(sign_ins "$log" "$2")" = "$3" ]
 }
 run_ended() { ! kill -0 "${run_pid[$1]}" 2>/dev/null; }
+ended_with() {  # ended_with name: sets status to the run's exit status, or "running" while it runs
+  status=running
+  run_ended "$1" || return 0
+  status=0
+  wait "${run_pid[$1]}" || status=$?
+}
 a=$(free_port)
 b=$(free_port); while [ "$b" = "$a" ]; do b=$(free_port); done
 
@@ -230,15 +252,16 @@ check "two runs: the second run's frame log holds its one sign-in alone" [ "$(si
 # finds the client in the port's folder, starts no server for it to sign in to and leaves
 # the folder as it is (the client's Tavrin.exe above all), though the build has changed.
 folder=$(dirname "$(log_of first)")
-first_client=$(pgrep -f "$folder/Tavrin.exe" || true)
+first_client=$(tail -n 1 "$work/clients.$a")
 pkill -f "zq_testserver --port $a " || true
 echo "# built anew" >>"$pair/win/app/Tavrin.exe"
 before=$(cd "$folder" && stat -c '%n %i %s %Y' Tavrin.exe Tavrin.XML testserver.log && md5sum Tavrin.exe Tavrin.XML testserver.log)
-status=0
-ZQ_DISPLAY=:0 ZQ_SERVER_PORT=$a "$root/tools/run-client.sh" "$pair" >"$work/third.txt" 2>&1 || status=$?
-check "a client left in the folder: the run fails (status $status)" [ "$status" != 0 ]
-check "a client left in the folder: the run says so" \
-  grep -q "a client of an earlier run still runs from $folder (pid $first_client)" "$work/third.txt"
+start_run third "$a"
+within 30 run_ended third || true
+ended_with third
+check "a client left in the folder: the run fails at once (status $status)" bash -c "[ $status != running ] && [ $status != 0 ]"
+check "a client left in the folder: the run names it" \
+  bash -c "grep 'a client of an earlier run still runs from $folder (pid' '$work/third.txt' | grep -qw $first_client"
 check "a client left in the folder: the folder is left as it is" \
   [ "$(cd "$folder" && stat -c '%n %i %s %Y' Tavrin.exe Tavrin.XML testserver.log && md5sum Tavrin.exe Tavrin.XML testserver.log)" = "$before" ]
 check "a client left in the folder: no server listens on its port" \
@@ -246,6 +269,7 @@ check "a client left in the folder: no server listens on its port" \
 check "a client left in the folder: the client lives on" kill -0 "$first_client"
 touch "$work/quit.$a"
 check "a client left in the folder: its run ends once the client has" within 30 run_ended first
+run_ended third || kill "${run_pid[third]}"
 
 # A later run on the port: a frame log of its own sign-in alone, the remembered user kept.
 rm -f "$work/quit.$a"
@@ -256,8 +280,67 @@ check "a later run: its frame log holds that sign-in alone" [ "$(sign_ins "$(log
 check "a later run: the remembered user is kept" [ "$(cat "$folder/user.dat")" = remembered ]
 touch "$work/quit.$a"
 check "a later run: it ends once its client has" within 30 run_ended later
-check "no run prints an error" bash -c "! cat '$work'/{first,second,third,later}.txt | grep -i 'no such file\|error'"
-[ $failed -eq 0 ] || for name in first second third later; do echo "--- the $name run said:"; cat "$work/$name.txt"; done
+
+# Ctrl-C on the terminal (SIGINT to the run's process group), a hang-up (SIGHUP to it) or a
+# kill of the run (SIGTERM to it alone) ends the run's client, the one it started or the
+# one started anew by 切换账号, with SIGTERM while its server still answers, or with SIGKILL
+# when it outlasts that; then the server. The run says what it ended and returns. Another
+# run with its client, and a program of Wine that holds the run's token, live on.
+set -m  # each run a process group of its own with SIGINT not ignored, as a terminal's job
+rm -f "$work/quit.$b"
+start_run other "$b"
+check "the other run's client signs in" within 30 signed_in other "$b" 1
+running() { local stat; stat=$(cat "/proc/$1/stat" 2>/dev/null) && [[ ${stat##*) } != Z* ]]; }
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+n=0
+for case in "SIGINT group first" "SIGINT group anew" "SIGHUP group anew stubborn" "SIGTERM run first"; do
+  read -r sig to which stubborn <<<"$case"
+  n=$((n + 1))
+  p=$(free_port); while [ "$p" = "$b" ]; do p=$(free_port); done
+  [ -z "$stubborn" ] || touch "$work/stubborn.$p"
+  start_run "signalled$n" "$p"
+  pgid=${run_pid[signalled$n]}
+  check "$case: the client signs in" within 30 signed_in "signalled$n" "$p" 1
+  if [ "$which" = anew ]; then
+    touch "$work/switch.$p"
+    check "$case: the client started anew signs in" within 30 signed_in "signalled$n" "$p" 2
+    check "$case: the run waits for it" within 30 grep -q "started anew" "$work/signalled$n.txt"
+  fi
+  client=$(tail -n 1 "$work/clients.$p")
+  if [ "$to" = group ]; then kill -s "$sig" -- "-$pgid"; else kill -s "$sig" "$pgid"; fi || true
+  within 30 run_ended "signalled$n" || true
+  ended_with "signalled$n"
+  check "$case: the run returns, its status telling the signal (status $status)" \
+    [ "$status" = $((128 + $(kill -l "$sig"))) ]
+  for c in $(cat "$work/clients.$p"); do
+    check "$case: the run's client $c is ended" bash -c "$(declare -f running); ! running $c"
+  done
+  if [ -n "$stubborn" ]; then
+    check "$case: the client that outlasted SIGTERM is killed, and the run says so" \
+      grep -q "killed the client (pid $client): still there" "$work/signalled$n.txt"
+  else
+    check "$case: the client ended while its server still answered" [ "$(cat "$work/ends.$p" 2>/dev/null)" = answered ]
+  fi
+  check "$case: the run says it ended the client, then the server" \
+    bash -c "grep -A9 'ended the client (pid $client)' '$work/signalled$n.txt' | grep -q 'ended the test server on 127.0.0.1:$p'"
+  check "$case: the server is ended" bash -c "$(declare -f answers); ! answers $p"
+  check "$case: the program of Wine with the run's token lives on" running "$(cat "$work/wine.$p")"
+  check "$case: the other run's client lives on" running "$(tail -n 1 "$work/clients.$b")"
+  check "$case: the other run's server answers" answers "$b"
+  # Whatever failed above: nothing of this case is left to the next.
+  touch "$work/quit.$p"
+  within 30 run_ended "signalled$n" || kill -KILL -- "-$pgid" 2>/dev/null || true
+done
+touch "$work/quit.$b"
+check "the other run ends once its client has" within 30 run_ended other
+set +m
+
+runs=(first second third later other)
+for ((i = 1; i <= n; i++)); do runs+=("signalled$i"); done
+for name in "${runs[@]}"; do
+  check "the $name run prints no error" bash -c "! grep -i 'no such file\|error' '$work/$name.txt'"
+done
+[ $failed -eq 0 ] || for name in "${runs[@]}"; do echo "--- the $name run said:"; cat "$work/$name.txt"; done
 
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
