@@ -4,6 +4,7 @@ enable_testing()
 if(WIN32)
   find_package(GTest CONFIG REQUIRED)
   set(ZQ_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run.sh)
+  set(ZQ_WINE_STATE ${CMAKE_BINARY_DIR})
   set(ZQ_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   configure_file(${ZQ_ROOT}/tools/wine/wine-run.sh.in ${ZQ_WINE_RUN} @ONLY FILE_PERMISSIONS
                  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
