@@ -730,7 +730,7 @@ TEST_F(TradeInfoTest, AConfirmedCloseOrCancelGoesOutBeforeTheResultThatWaited) {
     PanelHost host;
     host.m_panel.SelectAccount(c.account);
     host.Run([&] {
-      ResultBoxesClosedAtEnd closer;
+      BoxesAndMenusClosedAtEnd closer;
       const HWND list = host.Item(c.list);
       if (c.tab != kTabTrade) ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), c.tab);
       ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(list) && ListRows(list) > c.row; }));
@@ -773,7 +773,7 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    ResultBoxesClosedAtEnd closer;
+    BoxesAndMenusClosedAtEnd closer;
     const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
     for (const Case& c : cases) {
@@ -829,7 +829,7 @@ TEST_F(TradeInfoTest, AResultThatArrivesWhileARowMenuIsOpenWaitsForTheMenu) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    ResultBoxesClosedAtEnd closer;
+    BoxesAndMenusClosedAtEnd closer;
     const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
     for (const Case& c : cases) {
@@ -885,7 +885,7 @@ TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    ResultBoxesClosedAtEnd closer;
+    BoxesAndMenusClosedAtEnd closer;
     const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), orders = host.Item(IDC_TRADE_ORDERS);
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
     for (const Case& c : cases) {

@@ -260,7 +260,7 @@ TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
   CTradeInfoDlg& panel = page.m_tradePanel;
   panel.SelectAccount(account);
   host.Run([&] {
-    ResultBoxesClosedAtEnd closer;
+    BoxesAndMenusClosedAtEnd closer;
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
     const HWND qty = Item(panel.m_hWnd, IDC_TRADE_QTY);
     auto inPanel = [&] {
@@ -333,7 +333,7 @@ TEST_F(TradePageTest, AResultThatArrivesWhileTheWatchListMenuIsOpenWaitsForIt) {
   CTradeInfoDlg& panel = host.m_page.m_tradePanel;
   panel.SelectAccount(account);
   host.Run([&] {
-    ResultBoxesClosedAtEnd closer;
+    BoxesAndMenusClosedAtEnd closer;
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
     const HWND watch = Item(host.m_page.m_watchList.m_hWnd, IDC_STOCK_LIST);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) > 0; }));
@@ -459,7 +459,7 @@ TEST_F(TradePageTest, WatchListChangesAreRefusedWhileTheLinkIsDownAndNoneIsHeld)
   CTradeManageDlg& page = host.m_page;
   ReconnectNotices notices(page.m_hWnd);
   host.Run([&] {
-    ResultBoxesClosedAtEnd closer;
+    BoxesAndMenusClosedAtEnd closer;
     const HWND watch = Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST);
     const HWND button = Item(page.m_detailView.m_hWnd, IDC_KLINE_WATCH);
     const std::size_t asked = CountFrames(Ask::kSelfStockId, kTrader1);
@@ -510,7 +510,7 @@ TEST_F(TradePageTest, AChangeLostWithTheLinkIsReportedAndTheListAskedForAgain) {
   CTradeManageDlg& page = host.m_page;
   ReconnectNotices notices(page.m_hWnd);
   host.Run([&] {
-    ResultBoxesClosedAtEnd closer;
+    BoxesAndMenusClosedAtEnd closer;
     ASSERT_TRUE(WaitUntil([&] { return ListRows(Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST)) == 5; }));
     // The outcomes the channel reports at a drop, handed to the reply callbacks as it would.
     const MsgBody header;

@@ -89,6 +89,10 @@ std::string LastPayload(int askType) {
 }
 
 WindowHost::WindowHost(int width, int height) {
+  // The pointer rests off the host before it appears: a window shown under the pointer
+  // gets a move over whatever child lies there, and the chart takes the focus from such a
+  // move, at any moment after the test has put the focus elsewhere.
+  ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   m_host.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
 }
 
@@ -197,15 +201,38 @@ bool ChooseFromRowMenu(HWND host, HWND list, int index) {
   return true;
 }
 
-ResultBoxesClosedAtEnd::~ResultBoxesClosedAtEnd() {
-  // Boxes opened inside another's modal loop: each gets its OK at once, so that the inner
-  // one can end and let the outer one end too.
-  for (int round = 0; round < 20; ++round) {
-    const std::vector<HWND> boxes = VisibleResultBoxes();
-    if (boxes.empty()) return;
+namespace {
+
+// This process's open popup menus.
+std::vector<HWND> OpenMenus() {
+  std::vector<HWND> menus;
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        char cls[16] = {};
+        ::GetClassNameA(w, cls, sizeof cls);
+        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) && std::string(cls) == "#32768")
+          reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&menus));
+  return menus;
+}
+
+}  // namespace
+
+BoxesAndMenusClosedAtEnd::~BoxesAndMenusClosedAtEnd() {
+  // A box opened inside another's modal loop, or over an open menu: each gets its OK and
+  // each menu its Escape at once, so that the inner loop can end and let the outer one end too.
+  WaitUntil([] {
+    const std::vector<HWND> boxes = VisibleResultBoxes(), menus = OpenMenus();
     for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
+    for (HWND menu : menus) PostKey(menu, VK_ESCAPE);
+    if (boxes.empty() && menus.empty()) return true;
     ::Sleep(100);
-  }
+    return false;
+  }, 10000);
 }
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }

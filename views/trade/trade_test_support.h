@@ -50,10 +50,10 @@ std::string ResultBoxText(HWND box);
 std::vector<std::string> CloseResultBoxes(DWORD timeoutMs = 1500);
 // The result boxes of this process on screen now, topmost first.
 std::vector<HWND> VisibleResultBoxes();
-// Closes the result boxes left open when it goes (a failed check included), so that no
-// modal loop outlives the test.
-struct ResultBoxesClosedAtEnd {
-  ~ResultBoxesClosedAtEnd();
+// Closes the result boxes and the menus left open when it goes (a failed check included),
+// so that no modal loop outlives the test and a failing case ends at once.
+struct BoxesAndMenusClosedAtEnd {
+  ~BoxesAndMenusClosedAtEnd();
 };
 
 // Drops the link and keeps it down (the server refuses connects) until Restore or the end
