@@ -246,7 +246,7 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
     EXPECT_FALSE(dlg.m_dlgRisk.m_hWnd) << "the risk page never gets a window";
 
     // The index quotes: first 3 s after start, then every 10 s.
-    ASSERT_TRUE(WaitUntil([&] { return IndexPrice(dlg, "USSPY") > 0 && IndexPrice(dlg, "USQQQ") > 0; }, 8000));
+    ASSERT_TRUE(WaitUntil([&] { return IndexPrice(dlg, "USSPY") > 0 && IndexPrice(dlg, "USQQQ") > 0; }));
     SaveShot(main, L"main_window.png");
     ASSERT_TRUE(WaitUntil([] { return IndexAsks().size() >= 2; }, 15000));
     const std::vector<ReceivedFrame> asks = IndexAsks();
@@ -268,23 +268,23 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
     SaveShot(main, L"main_status_closed.png");
     // A server that never accepts holds the link in "connecting" up to the connect time-out.
     g_server->SetPortMode(g_port, PortMode::NeverAccept);
-    EXPECT_TRUE(WaitUntil([&] { return dlg.m_nLinkState == 2; }, 8000)) << "connecting";
+    EXPECT_TRUE(WaitUntil([&] { return dlg.m_nLinkState == 2; })) << "connecting";
     ::Sleep(1200);
     SaveShot(main, L"main_status_connecting.png");
     g_server->SetPortMode(g_port, PortMode::Normal);
     ASSERT_TRUE(WaitUntil([&] { return dlg.m_nLinkState == 1; }, 15000)) << "connected again";
-    EXPECT_TRUE(WaitUntil([&] { return FramesOf(Ask::kLogin).size() > loginsBefore; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return FramesOf(Ask::kLogin).size() > loginsBefore; }))
         << "the layer signed in again after the reconnect";
     ::Sleep(1200);
     SaveShot(main, L"main_status_connected.png");
 
     // Caption buttons: minimise, restore/maximise, and the minimum size.
     PostClick(::GetDlgItem(main, IDC_CAPTION_MIN));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }));
     ::PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }));
     PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
-    EXPECT_TRUE(WaitUntil([&] { return !::IsZoomed(main); }, 3000)) << "restored";
+    EXPECT_TRUE(WaitUntil([&] { return !::IsZoomed(main); })) << "restored";
     ::SetWindowPos(main, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT wr;
     ::GetWindowRect(main, &wr);
@@ -294,11 +294,11 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
     ::Sleep(300);
     SaveShot(main, L"main_window_restored.png");
     PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 3000)) << "maximised again";
+    EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; })) << "maximised again";
 
     // With Exit 0 the close button only minimises.
     PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }));
     EXPECT_TRUE(::IsWindow(main));
     ::PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
     WaitUntil([&] { return !::IsIconic(main); }, 3000);
@@ -321,7 +321,7 @@ TEST(MainWindow, IndexReplyAfterTheWindowClosedChangesNothing) {
   const std::size_t before = IndexAsks().size();
   CTavrinDlg dlg;
   RunMainWindow(dlg, [&](HWND, DWORD) {
-    ASSERT_TRUE(WaitUntil([&] { return IndexAsks().size() > before; }, 8000));
+    ASSERT_TRUE(WaitUntil([&] { return IndexAsks().size() > before; }));
   });
   ::Sleep(3000);  // the delayed reply has come by now
   g_server->ClearReactions();
@@ -372,16 +372,16 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     HWND autoStart = FindControl(set, IDC_BASIC_AUTOSTART);
     ASSERT_TRUE(autoStart);
     PostClick(autoStart);
-    EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 1; }));
     EXPECT_EQ(ReadUserString(kAutoStartKey, kAutoStartValue), "\"" + ModulePath() + "\"");
     PostClick(autoStart);
-    EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 0; }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 0; }));
     EXPECT_EQ(ReadUserString(kAutoStartKey, kAutoStartValue), "");
     PostClick(FindControl(set, IDC_BASIC_EXIT));
-    EXPECT_TRUE(WaitUntil([] { return ExitModeInFile() == 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return ExitModeInFile() == 1; }));
     EXPECT_EQ(g_IniConfig.GetExitMode(), 1);
     PostClick(FindControl(set, IDC_BASIC_MINIMIZE));
-    EXPECT_TRUE(WaitUntil([] { return ExitModeInFile() == 0; }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return ExitModeInFile() == 0; }));
 
     // Hot keys: a double click on the buy row's key box, then a named key.
     PostClick(FindControl(set, IDC_SET_TAB_KEY));
@@ -396,7 +396,7 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     const LayoutBox box = KeyBox(0, pc.right, pc.bottom);
     const LPARAM at = MAKELPARAM(box.x + box.cx / 2, box.y + box.cy / 2);
     ::PostMessageA(keyPage, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }));
     EXPECT_EQ(WindowText(edit), "F1");
     EXPECT_EQ(FocusOf(self), edit) << "keys are captured only while the edit has the focus";
     SaveScreenshot(set, L"settings_keys_capturing.png");
@@ -405,8 +405,8 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     EXPECT_TRUE(::IsWindowVisible(edit));
     EXPECT_EQ(BuyKeyInFile(), VK_F1);
     ::PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
-    EXPECT_TRUE(WaitUntil([] { return BuyKeyInFile() == VK_F5; }, 3000));
-    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return BuyKeyInFile() == VK_F5; }));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }));
     // The ten keys are written one after another: the page's thread is through with them
     // once it answers a message sent behind them.
     ::SendMessageTimeoutA(edit, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
@@ -416,9 +416,9 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     const FILETIME written = LastWrite(g_IniConfig.m_szPath);
     ::Sleep(1100);  // a rewrite would show in the time stamp
     ::PostMessageA(keyPage, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }));
     ::PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }));
     ::Sleep(200);
     EXPECT_EQ(FileBytes(g_IniConfig.m_szPath), bytes);
     const FILETIME after = LastWrite(g_IniConfig.m_szPath);
@@ -429,7 +429,7 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     SaveScreenshot(set, L"settings_about.png");
 
     PostClick(FindControl(set, IDC_SET_CLOSE));
-    EXPECT_TRUE(WaitForGone(set, 5000));
+    EXPECT_TRUE(WaitForGone(set));
 
     // The about box from the system menu.
     ::PostMessageA(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
@@ -438,7 +438,7 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     ::Sleep(300);
     SaveScreenshot(about, L"about_box.png");
     PostClick(::GetDlgItem(about, IDOK));
-    EXPECT_TRUE(WaitForGone(about, 5000));
+    EXPECT_TRUE(WaitForGone(about));
   });
   EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F5);
 }
@@ -458,9 +458,9 @@ TEST(SettingsDialog, AKeyAnotherActionHasIsRefusedWithABoxThatSaysWhich) {
     ASSERT_TRUE(set);
     PostClick(FindControl(set, IDC_SET_TAB_KEY));
     HWND edit = nullptr;  // the page's window is made when it is first shown
-    ASSERT_TRUE(WaitUntil([&] { return (edit = FindControl(set, IDC_KEY_EDIT)) != nullptr; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return (edit = FindControl(set, IDC_KEY_EDIT)) != nullptr; }));
     HWND keyPage = ::GetParent(edit);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(keyPage) != FALSE; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(keyPage) != FALSE; }));
     ::Sleep(400);  // painted once, so that the key boxes are where the layout puts them
     RECT pc;
     ::GetClientRect(keyPage, &pc);
@@ -484,21 +484,21 @@ TEST(SettingsDialog, AKeyAnotherActionHasIsRefusedWithABoxThatSaysWhich) {
     ::Sleep(300);
     SaveScreenshot(box, L"settings_key_taken.png");
     PostClick(::GetDlgItem(box, IDOK));
-    EXPECT_TRUE(WaitForGone(box, 5000));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(set) != FALSE; }, 3000));
+    EXPECT_TRUE(WaitForGone(box));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(set) != FALSE; }));
     EXPECT_FALSE(::IsWindowVisible(edit));
     EXPECT_EQ(BuyKeyInFile(), VK_F6) << "the row keeps its key";
     EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F6);
 
     // F6 buys in the panel; the chart may zoom with it all the same, and Up again.
     ASSERT_TRUE(capture(kHotKeyBig, VK_F6));
-    EXPECT_TRUE(WaitUntil([&] { return bigKeyInFile() == VK_F6; }, 3000));
-    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return bigKeyInFile() == VK_F6; }));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(edit); }));
     ASSERT_TRUE(capture(kHotKeyBig, VK_UP));
-    EXPECT_TRUE(WaitUntil([&] { return bigKeyInFile() == VK_UP; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return bigKeyInFile() == VK_UP; }));
 
     PostClick(FindControl(set, IDC_SET_CLOSE));
-    EXPECT_TRUE(WaitForGone(set, 5000));
+    EXPECT_TRUE(WaitForGone(set));
   });
   EXPECT_EQ(g_IniConfig.GetBuyKey(), VK_F6);
   EXPECT_EQ(g_IniConfig.GetSellKey(), VK_F7);
@@ -552,7 +552,7 @@ TEST(MainWindow, AnOlderIndexRequestsLateReplyChangesNothing) {
     reply(asks[before].askSequence, "USSPY", 1.0, 0, &envelope);
     reply(asks[before + 1].askSequence, "USQQQ", 2.0, 1, &envelope);
     g_server->SendRaw(WireFrame(envelope.SerializeAsString()));
-    EXPECT_TRUE(WaitUntil([&] { return IndexPrice(dlg, "USQQQ") == 2.0; }, 5000)) << "the newer reply applies";
+    EXPECT_TRUE(WaitUntil([&] { return IndexPrice(dlg, "USQQQ") == 2.0; })) << "the newer reply applies";
     spy = IndexPrice(dlg, "USSPY");
   });
   g_server->ClearReactions();

@@ -485,7 +485,7 @@ TEST_F(TradeInfoTest, AListAskedForAgainBeforeItsReplyStillFills) {
       ClickTab(tabs, c.first);
       ASSERT_TRUE(ServerGets(c.delayed, asked + 1, 10000, account)) << "the first query is on its way";
       ClickTab(tabs, c.second);
-      EXPECT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }, 5000)) << "the list fills";
+      EXPECT_TRUE(WaitUntil([&] { return ListRows(list) > 0; })) << "the list fills";
       Server().ClearReactions();
       ClickTab(tabs, kTabTrade);
     }
@@ -603,7 +603,7 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
     ASSERT_TRUE(WaitForGone(top));
     HWND second = WaitForResultBox();
     ASSERT_NE(second, nullptr) << "the second result";
-    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == second; }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == second; }))
         << "the second box has the input, not the window it disables";
     EXPECT_FALSE(::IsWindowEnabled(host.m_host.m_hWnd));
     texts.push_back(ResultBoxText(second));
@@ -612,7 +612,7 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
     ASSERT_TRUE(WaitForGone(second));
     // In the order the replies came: the buy's, then the sell's refusal (nothing held).
     EXPECT_EQ(texts, (std::vector<std::string>{"委托成功", "可卖数量不足"}));
-    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == host.m_host.m_hWnd; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == host.m_host.m_hWnd; }));
     EXPECT_TRUE(::IsWindowEnabled(host.m_host.m_hWnd));
     // A real click reaches the panel again: the 委托 tab asks for the orders.
     Server().ClearReactions();

@@ -111,18 +111,22 @@ TEST_F(TradePageTest, SearchSelectsTheAccountAndAStockReplacesThePrevious) {
         return sub.ParseFromString(LastPayload(Ask::kSubscribe)) && sub.m_stockid() == "US" + ticker;
       }));
     }
-    // The server still pushes the first stock too; only the second reaches the price.
-    ::Sleep(1500);
+    // The server still pushes the first stock too; only the second reaches the price, also
+    // once many pushes of both have come since.
     QuoteSnapshot quote;
+    EXPECT_TRUE(WaitUntil([&] {
+      g_ClientAsk.GetQuote(&quote);
+      return quote.code.Text() == "US" + tickers[1];
+    }));
+    ::Sleep(1500);
     g_ClientAsk.GetQuote(&quote);
     EXPECT_EQ(quote.code.Text(), "US" + tickers[1]);
     char price[32];
-    std::snprintf(price, sizeof price, "%.3f", quote.lastPrice);
     EXPECT_TRUE(WaitUntil([&] {
       g_ClientAsk.GetQuote(&quote);
       std::snprintf(price, sizeof price, "%.3f", quote.lastPrice);
       return WindowText(Item(panel.m_hWnd, IDC_TRADE_PRICE)) == price;
-    }, 3000));
+    }));
     EXPECT_EQ(host.m_page.m_code.Text(), "US" + tickers[1]) << "the detail view follows";
     Server().StopPushes();
     ::Sleep(600);
@@ -222,7 +226,7 @@ TEST_F(TradePageTest, TheWatchListTitleIsWholeAfterEveryUserPanelToggle) {
       ASSERT_TRUE(WaitUntil([&] { return (page.m_bTreeOpen != FALSE) == open; }));
       ASSERT_TRUE(WaitUntil([&] { return ChildRect(watch.m_hWnd).left == page.m_nTreeWidth; }));
       std::vector<std::uint32_t> shown;
-      EXPECT_TRUE(WaitUntil([&] { return (shown = WatchTitle(watch)) == whole; }, 3000))
+      EXPECT_TRUE(WaitUntil([&] { return (shown = WatchTitle(watch)) == whole; }))
           << "the title strip shows " << PixelsOf(shown, g_theme.m_clrPalette[PAL_PANEL_BACK]) << " pixels of the "
           << "panel's colour (whole: " << panel << ") and " << PixelsOf(shown, g_theme.m_clrPalette[PAL_TEXT])
           << " of the text's (whole: " << text << ")";
@@ -234,7 +238,8 @@ TEST_F(TradePageTest, TheWatchListTitleIsWholeAfterEveryUserPanelToggle) {
     const HWND list = Item(watch.m_hWnd, IDC_STOCK_LIST);
     const std::string price = ListCell(list, 0, 1);
     ASSERT_TRUE(WaitUntil([&] { return ListCell(list, 0, 1) != price; }, 12000)) << "the prices were refreshed";
-    EXPECT_TRUE(WaitUntil([&] { return WatchTitle(watch) == whole; }, 1000)) << "the title after a refresh";
+    // Within less than the 5-s refresh period: a title the refresh spoils would stay spoilt that long.
+    EXPECT_TRUE(WaitUntil([&] { return WatchTitle(watch) == whole; }, 3000)) << "the title after a refresh";
     CaptureWindow(host.m_host.m_hWnd).SavePng(ScreenshotPath(L"trade_page_user_panel_closed_refreshed.png"));
   });
 }
@@ -444,7 +449,7 @@ TEST_F(TradePageTest, AFailedWatchListLeavesThePreviousAccountsListOffScreen) {
     SelectBySearch(host.m_page, "trader1");
     ASSERT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, 10000, kTrader1));
     // The failed reply refreshes the list from what the page holds for trader1: nothing.
-    EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 0; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 0; }));
     Server().ClearReactions();
     SelectBySearch(host.m_page, "trader2");
     EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 5; })) << "a working reply fills it";

@@ -149,7 +149,7 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
   ClientProcess client;
   HWND main = StartAndSignIn(client);
   ASSERT_TRUE(main) << "the main window after the login";
-  EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 5000)) << "maximised";
+  EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; })) << "maximised";
 
   // Start-up order in the server's log.
   ASSERT_TRUE(WaitUntil([&] { return IndexAsks(server).size() >= 2; }, 20000)) << "index quotes every 10 s";
@@ -204,13 +204,13 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
   ScreenPixels(main, StatusStrip(main)).Save(L"client_status_closed.png");
   server.SetPortMode(port, PortMode::Normal);
   EXPECT_TRUE(WaitUntil([&] { return ShownLinkColour(main) == kConnectedRgb; }, 20000)) << "已连接 again: " << LinkColourCounts(main);
-  EXPECT_TRUE(WaitUntil([&] { return FramesOf(server, Ask::kLogin).size() > loginsBefore; }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return FramesOf(server, Ask::kLogin).size() > loginsBefore; }))
       << "signed in again after the reconnect";
   ScreenPixels(main, StatusStrip(main)).Save(L"client_status_connected.png");
 
   // Exit 0: the close button only minimises; the process goes on.
   PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE));
-  EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) != FALSE; }));
   EXPECT_FALSE(client.WaitForExit(500, nullptr));
   ::PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
   WaitUntil([&] { return !::IsIconic(main); }, 5000);
@@ -246,7 +246,7 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
   EXPECT_TRUE(WaitUntil(
       [&] { return ::GetPrivateProfileIntA("Exit", "Exit", 0, (folder.path + "\\config.ini").c_str()) == 1; }, 5000));
   PostClick(::GetDlgItem(set, IDC_SET_CLOSE));
-  EXPECT_TRUE(WaitForGone(set, 5000));
+  EXPECT_TRUE(WaitForGone(set));
   PostClick(::GetDlgItem(main, IDC_CAPTION_CLOSE));
   DWORD status = 99;
   EXPECT_TRUE(client.WaitForExit(10000, &status)) << "the process ends";
@@ -379,7 +379,7 @@ TEST_F(ClientEndToEnd, AfterARestoreAResizeAndAMaximiseEveryChildIsDrawn) {
   ClientProcess client;
   HWND main = StartAndSignIn(client);
   ASSERT_TRUE(main);
-  ASSERT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; }));
   const std::vector<DrawnPart> parts = TradePageParts(main);
   for (const DrawnPart& part : parts) ASSERT_TRUE(part.window) << part.what;
   // The index quotes asked for, so that the ticker shows prices in the picture.
@@ -387,7 +387,7 @@ TEST_F(ClientEndToEnd, AfterARestoreAResizeAndAMaximiseEveryChildIsDrawn) {
   ExpectEveryPartDrawn(main, parts, "at the start");
 
   PostClick(::GetDlgItem(main, IDC_CAPTION_MAX));
-  ASSERT_TRUE(WaitUntil([&] { return !::IsZoomed(main); }, 5000)) << "restored";
+  ASSERT_TRUE(WaitUntil([&] { return !::IsZoomed(main); })) << "restored";
   ExpectEveryPartDrawn(main, parts, "restored");
 
   ::SetWindowPos(main, nullptr, 0, 0, 1026, 770, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
