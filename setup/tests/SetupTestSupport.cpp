@@ -180,9 +180,10 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
       ::CreateProcessA(starter.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, "C:\\", &si, &started);
   if (nul != INVALID_HANDLE_VALUE) ::CloseHandle(nul);
   if (!ok) return nullptr;
-  ::CloseHandle(started.hThread);
-  ::CloseHandle(started.hProcess);
-  // Its window, once it is on screen; the process behind it is the uninstaller's.
+  // Nothing of `started` is closed: Wine hands back no handles for a Unix program
+  // (no process, and a thread handle that is none of ours: closing it closed one
+  // of this process's at random). Its window, once it is on screen; the process
+  // behind it is the uninstaller's.
   HWND wnd = nullptr;
   WaitFor([&] {
     wnd = ::FindWindowA(nullptr, zqsetup::kUninstallerTitle);
