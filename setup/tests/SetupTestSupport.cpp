@@ -197,6 +197,20 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
   return p->pi.hProcess ? wnd : nullptr;
 }
 
+bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached) {
+  const std::string prefix = Env("WINEPREFIX");
+  if (prefix.empty()) return false;
+  // Wine runs a Unix program as one of the system's own and hands back no handles
+  // for it (see StartUninstallerAsWritten): the link is waited for instead.
+  std::string line = "ln -s \"" + prefix + "/" + target + "\" \"" + prefix + "/" + link + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION started = {};
+  if (!::CreateProcessA("Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &started))
+    return false;
+  return WaitFor([&] { return ::GetFileAttributesA(reached.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000);
+}
+
 HWND TopWindowOf(DWORD pid) {
   struct Find {
     DWORD pid;
