@@ -1,5 +1,8 @@
 #include "setup/logic/FolderIdentity.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/Uninstall.h"
@@ -38,6 +41,16 @@ std::string RealFolderOf(const FolderAccess& fs, const std::string& folder) {
   const std::string onDisk = TrimTrailingBackslashes(fs.FinalPathOf(folder));
   const bool belowDriveRoot = onDisk.size() > 3 && onDisk[1] == ':' && onDisk[2] == '\\';
   return belowDriveRoot ? onDisk : folder;
+}
+
+std::string UninstallerLockName(const FolderAccess& fs, const std::string& folder) {
+  const std::string onDisk = fs.FinalPathOf(folder);
+  // FNV-1a: a mutex name holds no "\" after its namespace, and a GBK path may.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : onDisk.empty() ? folder : onDisk) hash = (hash ^ c) * 1099511628211ull;
+  char name[64];
+  std::snprintf(name, sizeof name, "Local\\zqunsetup.running.%016llx", static_cast<unsigned long long>(hash));
+  return name;
 }
 
 }  // namespace zqsetup

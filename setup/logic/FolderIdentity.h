@@ -33,4 +33,8 @@ bool EntryNamesFolder(const FolderAccess& fs, const std::string& registered, con
 // root (Wine names a folder by a drive letter mapped onto it as that root).
 std::string RealFolderOf(const FolderAccess& fs, const std::string& folder);
 
+// The name of the mutex an uninstaller holds while it runs for `folder`: one
+// name for every path to the folder, another for every other folder.
+std::string UninstallerLockName(const FolderAccess& fs, const std::string& folder);
+
 }  // namespace zqsetup

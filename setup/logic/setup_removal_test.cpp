@@ -470,6 +470,21 @@ TEST(SetupFolderIdentity, WhatCannotBeOpenedIsComparedAsWritten) {
   EXPECT_FALSE(IsSameFolder(none, "", ""));
 }
 
+// One uninstaller for each folder: one lock for every path to it.
+TEST(SetupFolderIdentity, OneLockNameForEveryPathToAFolder) {
+  const MemoryFolders fs = PathsToTwoInstalls();
+  const std::string name = UninstallerLockName(fs, "C:\\vivevir");
+  for (const char* same : {"C:\\jl", "M:\\vivevir", "c:\\VIVEVIR", "C:\\VIVEV~1", "C:\\vivevir\\", "N:"})
+    EXPECT_EQ(UninstallerLockName(fs, same), name) << same;
+  for (const char* other : {"C:\\vivevir2", "C:\\jl2", "M:\\vivevir2", "C:\\vivevir\\Res", "C:\\gone", "D:\\gone"})
+    EXPECT_NE(UninstallerLockName(fs, other), name) << other;
+  EXPECT_NE(UninstallerLockName(fs, "C:\\gone"), UninstallerLockName(fs, "D:\\gone"));
+  // A session's name, with no "\" after its namespace (a GBK trail byte may be one).
+  const std::string yun = UninstallerLockName(fs, "C:\\data\\\xDF\x5C");
+  EXPECT_EQ(yun.rfind('\\'), std::string("Local").size()) << yun;
+  EXPECT_EQ(name.rfind('\\'), std::string("Local").size()) << name;
+}
+
 // The batch file's "rd" names where the folder really is when the folder is
 // a link: "rd" of it would take the junction (Windows) or leave the link
 // (Wine). Through a mapped drive or a link further up it reaches the folder.

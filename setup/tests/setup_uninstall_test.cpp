@@ -2,10 +2,10 @@
 // folder, the entry and the links into the folder, and nothing else; a copy
 // started in a folder without the suite removes nothing; running it again is
 // harmless; a record listing too little still takes the whole suite; one runs
-// at a time; the entry goes only while it names the uninstaller's folder, and
-// an install the entry does not name is still removed from its own folder,
-// however the uninstaller's path was written, also through a link to its
-// folder or a drive mapped onto it.
+// at a time for each install folder; the entry goes only while it names the
+// uninstaller's folder, and an install the entry does not name is still removed
+// from its own folder, however the uninstaller's path was written, also through
+// a link to its folder or a drive mapped onto it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -534,6 +534,59 @@ TEST(SetupUninstall, StartedThroughALinkToItsFolderItRemovesItsLinksAndEntry) {
       EXPECT_TRUE(FileExists(desktop + "\\mine.lnk"));
     }
   }
+}
+
+// Two installs, both uninstallers started: each has a window of its own and
+// removes its own folder only. Started again, through a link to its folder,
+// an uninstaller brings its own window back and ends.
+TEST(SetupUninstall, EachInstallFolderHasAnUninstallerOfItsOwn) {
+  const std::string one = "C:\\one", two = "C:\\two";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(one));
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(two));  // the entry and the links are two's
+  ASSERT_TRUE(LinkInPrefix("drive_c/twolink", InDriveC(two), "C:\\twolink\\zqunsetup.exe"));
+  const std::vector<std::string> twoFiles = ListFiles(two);
+  for (const auto& [link, folder] : SuiteLinks()) ASSERT_EQ(folder, two) << link;
+
+  Program first, second;
+  ASSERT_TRUE(first.Start(one + "\\zqunsetup.exe", "", "C:\\"));
+  HWND wndOne = WaitTopWindow(first);
+  ASSERT_NE(wndOne, nullptr);
+  ASSERT_TRUE(second.Start(two + "\\zqunsetup.exe", "", "C:\\"));
+  HWND wndTwo = WaitTopWindow(second);
+  ASSERT_NE(wndTwo, nullptr) << "the second install's uninstaller has no window";
+  EXPECT_FALSE(first.WaitExit(0));
+  EXPECT_FALSE(second.WaitExit(0));
+  // Side by side, for a look at both.
+  RECT at = {};
+  ::GetWindowRect(wndOne, &at);
+  ::SetWindowPos(wndOne, nullptr, 100, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::SetWindowPos(wndTwo, nullptr, 120 + at.right - at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::Sleep(500);
+  EXPECT_TRUE(Screenshot(::GetDesktopWindow(), L"uninstall_two_installs.png"));
+
+  // Both minimised; two's started again through its link: two's comes back.
+  for (HWND wnd : {wndOne, wndTwo}) ::ShowWindow(wnd, SW_MINIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return ::IsIconic(wndOne) && ::IsIconic(wndTwo); }, 5000));
+  Program again;
+  ASSERT_TRUE(again.Start("C:\\twolink\\zqunsetup.exe", "", "C:\\"));
+  EXPECT_TRUE(again.WaitExit(15000)) << "a second window for one folder";
+  EXPECT_TRUE(WaitFor([&] { return !::IsIconic(wndTwo); }, 5000)) << "two's uninstaller stayed minimised";
+  EXPECT_TRUE(::IsIconic(wndOne)) << "one's uninstaller came forward";
+  ::ShowWindow(wndOne, SW_RESTORE);
+  ASSERT_TRUE(WaitFor([&] { return !::IsIconic(wndOne); }, 5000));
+
+  ASSERT_EQ(RemoveAndWait(wndOne), kDone);
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&first, wndOne));
+  EXPECT_TRUE(ListFiles(one).empty()) << ::testing::PrintToString(ListFiles(one));
+  EXPECT_EQ(ListFiles(two), twoFiles);
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + two + "\\zqunsetup.exe\"");
+  for (const auto& [link, folder] : SuiteLinks()) EXPECT_EQ(folder, two) << link;
+
+  ASSERT_EQ(RemoveAndWait(wndTwo), kDone);
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&second, wndTwo));
+  EXPECT_TRUE(ListFiles(two).empty()) << ::testing::PrintToString(ListFiles(two));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  for (const auto& [link, folder] : SuiteLinks()) EXPECT_FALSE(FileExists(link)) << link;
 }
 
 }  // namespace

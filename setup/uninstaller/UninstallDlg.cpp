@@ -14,11 +14,11 @@
 #include "setup/logic/SuiteRemoval.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
-#include "setup/shared/InstallFolder.h"
 #include "setup/shared/RecordFile.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
+#include "setup/shared/UninstallerInstance.h"
 #include "setup/shared/WinFolderAccess.h"
 #include "setup/uninstaller/UninstallerIds.h"
 #include "skin/SkinRender.h"
@@ -82,12 +82,8 @@ BOOL CzqunsetupDlg::OnInitDialog() {
   // The folder by the path this program was started from, in its stored form
   // (cut by character: a trail byte may be 0x5C). The links and the entry are
   // matched to it on disk, whatever path to it they name.
-  char exe[260] = {};
-  const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
-  if (n > 0 && n < sizeof exe) {
-    const std::string folder = zqsetup::TargetFolderOf(zqsetup::StoredFormOf(exe));
-    if (folder.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, folder.c_str());
-  }
+  const std::string own = zqsetup::OwnFolder();
+  if (own.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, own.c_str());
   // Verified before anything is removed: the folder must hold the suite (its
   // client, or the record that outlives the client when a run stopped half-way).
   // The entry may name another install, or be lost: it is not asked here, only
