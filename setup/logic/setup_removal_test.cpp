@@ -1,7 +1,7 @@
 // The uninstall's decisions on a folder, over a file system kept in memory:
 // what it removes and what it says stayed, what a folder holds before an
-// install, what the batch file deletes after the uninstaller, and the one
-// form a folder is stored in.
+// install, what the batch file deletes after the uninstaller, the one form a
+// folder is stored in, and which paths reach the install folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "setup/logic/FolderAccess.h"
 #include "setup/logic/FolderContents.h"
 #include "setup/logic/FolderForm.h"
+#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/SuiteRemoval.h"
@@ -26,6 +27,8 @@ using Names = std::vector<std::string>;
 // Folders and files by full path, found without regard to ASCII case as
 // Windows finds them. A held file cannot be deleted (another program has it
 // open); what lies below a link stands for the files of the folder it leads to.
+// A link given its target, a mapped drive and an 8.3 alias lead on to it when
+// a path is followed to its end (FinalPathOf), as they do on Windows.
 class MemoryFolders : public FolderAccess {
  public:
   void AddFile(const std::string& path, bool held = false) {
@@ -38,6 +41,16 @@ class MemoryFolders : public FolderAccess {
   }
   // An 8.3 alias: looking up `alias` finds the node at `path`.
   void AddAlias(const std::string& alias, const std::string& path) { aliases_[NameKey(alias)] = NameKey(path); }
+  // A junction or symbolic link at `path` that leads to the folder `target`.
+  void AddLinkTo(const std::string& path, const std::string& target) {
+    AddFolder(path, true);
+    leads_[NameKey(path)] = NameKey(target);
+  }
+  // A drive letter ("M:") mapped onto `target`, as subst maps one.
+  void MapDrive(const std::string& drive, const std::string& target) { leads_[NameKey(drive)] = NameKey(target); }
+  // The file system names `path`, at its end, as `final`: Wine names a folder
+  // by a drive letter mapped onto it, as that drive's root.
+  void NameAs(const std::string& path, const std::string& final) { finalNames_[NameKey(path)] = final; }
 
   // Every file left, sorted.
   Names Files() const {
@@ -55,6 +68,28 @@ class MemoryFolders : public FolderAccess {
     if (it == nodes_.end()) return false;
     *entry = EntryOf(it->second);
     return true;
+  }
+  std::string FinalPathOf(const std::string& path) const override {
+    std::string key = NameKey(TrimTrailingBackslashes(path));
+    // Whatever leads elsewhere on the way, from the left, until nothing does.
+    const auto startsWith = [&](const auto& lead) {
+      const std::string& from = lead.first;
+      return key.compare(0, from.size(), from) == 0 && (key.size() == from.size() || key[from.size()] == '\\');
+    };
+    for (int hops = 0; hops < 16; ++hops) {
+      const auto link = std::find_if(leads_.begin(), leads_.end(), startsWith);
+      const auto alias = std::find_if(aliases_.begin(), aliases_.end(), startsWith);
+      if (link != leads_.end()) {
+        key = link->second + key.substr(link->first.size());
+      } else if (alias != aliases_.end()) {
+        key = alias->second + key.substr(alias->first.size());
+      } else {
+        break;
+      }
+    }
+    if (finalNames_.count(key)) return finalNames_.at(key);
+    const auto it = nodes_.find(key);
+    return it == nodes_.end() ? std::string() : it->second.path;
   }
   std::vector<Entry> List(const std::string& folder) const override {
     std::vector<Entry> entries;
@@ -101,7 +136,9 @@ class MemoryFolders : public FolderAccess {
     }
   }
   std::map<std::string, Node> nodes_;
-  std::map<std::string, std::string> aliases_;
+  std::map<std::string, std::string> aliases_;  // keys of 8.3 names, and of what they name
+  std::map<std::string, std::string> leads_;    // keys of links and drives, and of where they lead
+  std::map<std::string, std::string> finalNames_;
 };
 
 const std::string kDir = "C:\\zq";
@@ -339,6 +376,138 @@ TEST(SetupFolderForm, OneFormWhereverTheFolderIsStored) {
   const std::string link = JoinInstallPath(folder, kClientExe);
   EXPECT_TRUE(PointsIntoFolder(link, TargetFolderOf(StoredFormOf(fs, "C:\\lower\\Zq\\zqunsetup.exe"))));
   EXPECT_TRUE(PointsIntoFolder(link, TargetFolderOf(StoredFormOf(fs, "c:\\LOWER\\ZQ\\zqunsetup.exe"))));
+}
+
+// The install in C:\vivevir and what leads to it: a junction, a drive mapped
+// onto its parent, one mapped onto the folder itself, an 8.3 alias; and
+// another install beside it, with a junction of its own.
+MemoryFolders PathsToTwoInstalls() {
+  MemoryFolders fs;
+  for (const char* file : {"C:\\vivevir\\Tavrin.exe", "C:\\vivevir\\zqunsetup.exe", "C:\\vivevir\\Res\\x.png",
+                           "C:\\vivevir2\\Tavrin.exe", "C:\\vivevir2\\zqunsetup.exe"})
+    fs.AddFile(file);
+  fs.AddLinkTo("C:\\jl", "C:\\vivevir");
+  fs.AddLinkTo("C:\\jl2", "C:\\vivevir2");
+  fs.MapDrive("M:", "C:");
+  fs.MapDrive("N:", "C:\\vivevir");
+  fs.AddAlias("C:\\VIVEV~1", "C:\\vivevir");
+  return fs;
+}
+
+// The uninstaller started by any path to its folder: each link into the
+// folder goes, by whatever path it names it, and no link to another folder.
+TEST(SetupFolderIdentity, ALinkLeadsIntoTheFolderByAnyPathToIt) {
+  const MemoryFolders fs = PathsToTwoInstalls();
+  const struct {
+    const char* target;
+    bool intoTheFolder;
+  } cases[] = {
+      {"C:\\vivevir\\Tavrin.exe", true},
+      {"C:\\vivevir\\zqunsetup.exe", true},
+      {"C:\\VIVEVIR\\Tavrin.exe", true},  // another case, one folder on disk
+      {"C:\\VIVEV~1\\Tavrin.exe", true},
+      {"C:\\jl\\Tavrin.exe", true},
+      {"M:\\vivevir\\Tavrin.exe", true},
+      {"N:\\Tavrin.exe", true},
+      {"C:\\vivevir\\gone.exe", true},  // its file gone: the folder is this one still
+      {"C:\\vivevir2\\Tavrin.exe", false},
+      {"C:\\jl2\\Tavrin.exe", false},
+      {"M:\\vivevir2\\Tavrin.exe", false},
+      {"C:\\vivevir\\Res\\x.png", false},  // a folder below it
+      {"N:\\Res\\x.png", false},
+      {"C:\\Tavrin.exe", false},  // the one above it
+      {"M:\\Tavrin.exe", false},
+      {"C:\\gone\\Tavrin.exe", false},
+      {"Tavrin.exe", false},
+      {"", false},
+  };
+  // The uninstaller's own folder as it was started.
+  for (const char* folder : {"C:\\vivevir", "C:\\jl", "M:\\vivevir", "C:\\VIVEV~1"}) {
+    for (const auto& c : cases)
+      EXPECT_EQ(LeadsIntoFolder(fs, c.target, folder), c.intoTheFolder) << c.target << " from " << folder;
+  }
+}
+
+// At the end the entry goes while it names this folder's uninstaller, by
+// any path to the folder, and never the entry of another install.
+TEST(SetupFolderIdentity, TheEntryNamesTheFolderByAnyPathToIt) {
+  const MemoryFolders fs = PathsToTwoInstalls();
+  const struct {
+    const char* registered;
+    bool namesTheFolder;
+  } cases[] = {
+      {"\"C:\\vivevir\\zqunsetup.exe\"", true},
+      {"\"C:\\jl\\zqunsetup.exe\"", true},
+      {"M:\\vivevir\\zqunsetup.exe", true},
+      {"\"N:\\zqunsetup.exe\"", true},
+      {"\"C:\\VIVEV~1\\ZQUNSETUP.EXE\"", true},
+      {"\"C:/jl/zqunsetup.exe\"", true},
+      {"\"C:\\vivevir2\\zqunsetup.exe\"", false},
+      {"\"C:\\jl2\\zqunsetup.exe\"", false},
+      {"\"C:\\jl\\Tavrin.exe\"", false},  // another program in the folder
+      {"\"C:\\jl\\Res\\zqunsetup.exe\"", false},
+      {"\"M:\\zqunsetup.exe\"", false},
+      {"\"C:\\gone\\zqunsetup.exe\"", false},
+      {"zqunsetup.exe", false},
+      {"", false},
+  };
+  for (const char* folder : {"C:\\vivevir", "C:\\jl", "M:\\vivevir"}) {
+    for (const auto& c : cases)
+      EXPECT_EQ(EntryNamesFolder(fs, c.registered, folder), c.namesTheFolder) << c.registered << " from " << folder;
+  }
+}
+
+// With nothing to open, the text still decides as it always did: the link's
+// folder exactly, the entry without regard to case.
+TEST(SetupFolderIdentity, WhatCannotBeOpenedIsComparedAsWritten) {
+  const MemoryFolders none;
+  EXPECT_TRUE(LeadsIntoFolder(none, "C:\\gone\\Tavrin.exe", "C:\\gone"));
+  EXPECT_FALSE(LeadsIntoFolder(none, "C:\\GONE\\Tavrin.exe", "C:\\gone"));
+  EXPECT_FALSE(LeadsIntoFolder(none, "C:\\gone2\\Tavrin.exe", "C:\\gone"));
+  EXPECT_TRUE(EntryNamesFolder(none, "\"c:\\GONE\\zqunsetup.exe\"", "C:\\gone"));
+  EXPECT_FALSE(EntryNamesFolder(none, "\"C:\\gone2\\zqunsetup.exe\"", "C:\\gone"));
+  EXPECT_TRUE(IsSameFolder(none, "C:\\gone", "C:\\gone"));
+  EXPECT_FALSE(IsSameFolder(none, "", ""));
+}
+
+// One uninstaller for each folder: one lock for every path to it.
+TEST(SetupFolderIdentity, OneLockNameForEveryPathToAFolder) {
+  const MemoryFolders fs = PathsToTwoInstalls();
+  const std::string name = UninstallerLockName(fs, "C:\\vivevir");
+  for (const char* same : {"C:\\jl", "M:\\vivevir", "c:\\VIVEVIR", "C:\\VIVEV~1", "C:\\vivevir\\", "N:"})
+    EXPECT_EQ(UninstallerLockName(fs, same), name) << same;
+  for (const char* other : {"C:\\vivevir2", "C:\\jl2", "M:\\vivevir2", "C:\\vivevir\\Res", "C:\\gone", "D:\\gone"})
+    EXPECT_NE(UninstallerLockName(fs, other), name) << other;
+  EXPECT_NE(UninstallerLockName(fs, "C:\\gone"), UninstallerLockName(fs, "D:\\gone"));
+  // A session's name, with no "\" after its namespace (a GBK trail byte may be one).
+  const std::string yun = UninstallerLockName(fs, "C:\\data\\\xDF\x5C");
+  EXPECT_EQ(yun.rfind('\\'), std::string("Local").size()) << yun;
+  EXPECT_EQ(name.rfind('\\'), std::string("Local").size()) << name;
+}
+
+// The batch file's "rd" names where the folder really is when the folder is
+// a link: "rd" of it would take the junction (Windows) or leave the link
+// (Wine). Through a mapped drive or a link further up it reaches the folder.
+TEST(SetupFolderIdentity, TheBatchFileRemovesTheRealFolder) {
+  MemoryFolders fs = PathsToTwoInstalls();
+  fs.AddFolder("C:\\apps\\zq");
+  fs.AddLinkTo("C:\\up", "C:\\apps");
+  fs.AddLinkTo("C:\\dangling", "C:\\nowhere");
+  const struct {
+    const char* started;
+    const char* real;
+  } cases[] = {
+      {"C:\\vivevir", "C:\\vivevir"},   {"C:\\jl", "C:\\vivevir"},     {"C:\\jl\\", "C:\\vivevir"},
+      {"M:\\vivevir", "M:\\vivevir"},   {"C:\\up\\zq", "C:\\up\\zq"},    {"C:\\dangling", "C:\\dangling"},
+      {"C:\\gone", "C:\\gone"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RealFolderOf(fs, c.started), c.real) << c.started;
+  const std::string batch = DeleteBatchText(RealFolderOf(fs, "C:\\jl"), UninstallerImages());
+  EXPECT_NE(batch.find("& rd \"C:\\vivevir\""), std::string::npos) << batch;
+  EXPECT_EQ(batch.find("C:\\jl"), std::string::npos) << batch;
+  // Named by a drive's root (Wine, a letter mapped onto the folder): as started.
+  fs.NameAs("C:\\vivevir", "N:\\");
+  EXPECT_EQ(RealFolderOf(fs, "C:\\jl"), "C:\\jl");
 }
 
 }  // namespace

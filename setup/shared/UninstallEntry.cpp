@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
-#include "setup/shared/InstallFolder.h"
+#include "setup/logic/Uninstall.h"
 #include "setup/shared/SetupTexts.h"
+#include "setup/shared/WinFolderAccess.h"
 
 namespace zqsetup {
 
@@ -52,9 +54,10 @@ bool DeleteUninstallEntry() {
   return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
 }
 
-EntryRelease ReleaseUninstallEntryOf(const std::string& folder) {
-  const std::string registered = StoredFormOf(UnquotedCommand(ReadUninstallValue("UninstallString")));
-  if (!NamesUninstallerIn(registered, folder)) return EntryRelease::kNotOurs;
+EntryRelease ReleaseUninstallEntryOf(const std::string& folder, std::string* namedFolder) {
+  const std::string registered = UnquotedCommand(ReadUninstallValue("UninstallString"));
+  if (!EntryNamesFolder(WinFolderAccess(), registered, folder)) return EntryRelease::kNotOurs;
+  *namedFolder = TargetFolderOf(WithBackslashes(registered));
   return DeleteUninstallEntry() ? EntryRelease::kDeleted : EntryRelease::kFailed;
 }
 

@@ -20,8 +20,10 @@ enum class EntryRelease {
   kNotOurs,   // already gone, or it names another folder's: left as it is
   kFailed,    // it names `folder`'s uninstaller and could not be deleted
 };
-// Deletes the entry only while it names the uninstaller in `folder` (its stored
-// form): an install made into another folder meanwhile keeps its entry.
-EntryRelease ReleaseUninstallEntryOf(const std::string& folder);
+// Deletes the entry only while it names the uninstaller in `folder`, by any
+// path to that folder (EntryNamesFolder): an install made into another folder
+// meanwhile keeps its entry. `namedFolder` gets the folder the entry named,
+// in its own text, for writing it back as it was.
+EntryRelease ReleaseUninstallEntryOf(const std::string& folder, std::string* namedFolder);
 
 }  // namespace zqsetup

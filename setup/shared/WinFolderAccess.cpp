@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace zqsetup {
 namespace {
 
@@ -24,6 +26,29 @@ bool WinFolderAccess::Lookup(const std::string& path, Entry* entry) const {
   ::FindClose(find);
   *entry = EntryOf(found);
   return true;
+}
+
+std::string WinFolderAccess::FinalPathOf(const std::string& path) const {
+  if (path.empty()) return std::string();
+  // A folder opens only with backup semantics.
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE file = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShare, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  std::vector<char> buffer(MAX_PATH);
+  DWORD n = ::GetFinalPathNameByHandleA(file, buffer.data(), static_cast<DWORD>(buffer.size()), kForm);
+  if (n >= buffer.size()) {  // the size it needs, with the NUL
+    buffer.resize(n);
+    n = ::GetFinalPathNameByHandleA(file, buffer.data(), static_cast<DWORD>(buffer.size()), kForm);
+  }
+  ::CloseHandle(file);
+  if (n == 0 || n >= buffer.size()) return std::string();
+  // "\\?\C:\..." and "\\?\UNC\server\share\...".
+  const std::string text(buffer.data(), n);
+  if (text.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + text.substr(8);
+  if (text.compare(0, 4, "\\\\?\\") == 0) return text.substr(4);
+  return text;
 }
 
 std::vector<FolderAccess::Entry> WinFolderAccess::List(const std::string& folder) const {

@@ -180,9 +180,10 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
       ::CreateProcessA(starter.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, "C:\\", &si, &started);
   if (nul != INVALID_HANDLE_VALUE) ::CloseHandle(nul);
   if (!ok) return nullptr;
-  ::CloseHandle(started.hThread);
-  ::CloseHandle(started.hProcess);
-  // Its window, once it is on screen; the process behind it is the uninstaller's.
+  // Nothing of `started` is closed: Wine hands back no handles for a Unix program
+  // (no process, and a thread handle that is none of ours: closing it closed one
+  // of this process's at random). Its window, once it is on screen; the process
+  // behind it is the uninstaller's.
   HWND wnd = nullptr;
   WaitFor([&] {
     wnd = ::FindWindowA(nullptr, zqsetup::kUninstallerTitle);
@@ -194,6 +195,20 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
   p->pi.dwProcessId = pid;
   ::Sleep(500);
   return p->pi.hProcess ? wnd : nullptr;
+}
+
+bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached) {
+  const std::string prefix = Env("WINEPREFIX");
+  if (prefix.empty()) return false;
+  // Wine runs a Unix program as one of the system's own and hands back no handles
+  // for it (see StartUninstallerAsWritten): the link is waited for instead.
+  std::string line = "ln -s \"" + prefix + "/" + target + "\" \"" + prefix + "/" + link + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION started = {};
+  if (!::CreateProcessA("Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &started))
+    return false;
+  return WaitFor([&] { return ::GetFileAttributesA(reached.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000);
 }
 
 HWND TopWindowOf(DWORD pid) {

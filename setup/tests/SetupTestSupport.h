@@ -56,6 +56,12 @@ HWND StartUninstaller(Program* p, const std::string& exe);
 // spelling). `p` gets the uninstaller's process.
 HWND StartUninstallerAsWritten(Program* p, const std::string& exe);
 
+// Under Wine, another path to a folder as Windows makes one: a Unix symbolic
+// link at `link` to `target` (both relative to the prefix), a folder link
+// inside "drive_c" standing for a junction and a drive letter in "dosdevices"
+// for a subst; FALSE unless `reached` (a Windows path through it) is reached soon.
+bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached);
+
 // The program's visible top-level window, or NULL.
 HWND TopWindowOf(DWORD pid);
 // The same, waited for up to 20 s.

@@ -2,9 +2,10 @@
 // folder, the entry and the links into the folder, and nothing else; a copy
 // started in a folder without the suite removes nothing; running it again is
 // harmless; a record listing too little still takes the whole suite; one runs
-// at a time; the entry goes only while it names the uninstaller's folder, and an
-// install the entry does not name is still removed from its own folder, however
-// the uninstaller's path was written.
+// at a time for each install folder; the entry goes only while it names the
+// uninstaller's folder, and an install the entry does not name is still removed
+// from its own folder, however the uninstaller's path was written, also through
+// a link to its folder or a drive mapped onto it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -77,7 +78,8 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   const std::string clientLink = std::string(zqsetup::kDisplayName) + ".lnk";
   ASSERT_TRUE(FileExists(programs + "\\" + clientLink));
 
-  // What is not ours: a sibling folder and links elsewhere, one only differing in case.
+  // What is not ours: a sibling folder and links elsewhere. A link naming the
+  // folder in another case leads into it all the same: it goes.
   ::CreateDirectoryA(kSibling.c_str(), nullptr);
   ASSERT_TRUE(WriteWholeFile(kSibling + "\\Tavrin.exe", "not the client"));
   ASSERT_TRUE(MakeLink(desktop + "\\other.lnk", kSibling + "\\Tavrin.exe"));
@@ -125,7 +127,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   EXPECT_FALSE(FileExists(desktop + "\\" + clientLink));
   EXPECT_TRUE(FileExists(programs + "\\other.lnk"));
   EXPECT_TRUE(FileExists(desktop + "\\other.lnk"));
-  EXPECT_TRUE(FileExists(desktop + "\\upper.lnk"));
+  EXPECT_FALSE(FileExists(desktop + "\\upper.lnk"));
   // The entry goes with the folder, when 完成 hands it to the batch file.
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"C:\\vivevir\\zqunsetup.exe\"");
 
@@ -454,6 +456,137 @@ TEST(SetupUninstall, StartedByAnotherFormOfItsPathItRemovesItsLinksAndEntry) {
     EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
     EXPECT_TRUE(ListFiles(c.folder).empty()) << ::testing::PrintToString(ListFiles(c.folder));
   }
+}
+
+// A folder of C:\ as the prefix holds it, for LinkInPrefix.
+std::string InDriveC(const std::string& folder) {
+  std::string path = "drive_c/" + folder.substr(3);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// Started through another path to its folder, as a user reaches it on
+// Windows through a junction (here a folder link inside drive_c) or a drive
+// letter mapped onto the folder's parent by subst (here a letter in
+// dosdevices), the uninstaller removes this install's links and entry with
+// its files; with another install made since, that one keeps its entry and
+// links, also a link of the user's that reaches it through a junction. The
+// batch file's "rd" takes the folder itself, not the junction: it names the
+// folder a junction leads to, and a mapped drive's path as started.
+TEST(SetupUninstall, StartedThroughALinkToItsFolderItRemovesItsLinksAndEntry) {
+  const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY);
+  const struct {
+    std::string folder, other;  // other: installed after it
+    std::string link, target;   // a link in the prefix, and where it leads
+    std::string start;          // the folder as the uninstaller is started from it
+    std::string batchFolder;    // the folder as the batch file names it
+    const wchar_t* shot;
+  } cases[] = {
+      {"C:\\byjunction", "", "drive_c/jl", InDriveC("C:\\byjunction"), "C:\\jl", "C:\\byjunction",
+       L"uninstall_by_junction.png"},
+      {"C:\\bysubst", "", "dosdevices/m:", "drive_c", "M:\\bysubst", "M:\\bysubst", L"uninstall_by_subst.png"},
+      {"C:\\first3", "C:\\second3", "drive_c/jl3", InDriveC("C:\\first3"), "C:\\jl3", "C:\\first3",
+       L"uninstall_by_junction_other.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.folder));
+    if (!c.other.empty()) {
+      ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.other));
+      ASSERT_TRUE(LinkInPrefix("drive_c/otherjl", InDriveC(c.other), "C:\\otherjl\\Tavrin.exe"));
+      ASSERT_TRUE(MakeLink(desktop + "\\mine.lnk", "C:\\otherjl\\Tavrin.exe"));
+    }
+    const std::string owner = c.other.empty() ? c.folder : c.other;  // of the entry and the links
+    ASSERT_TRUE(LinkInPrefix(c.link, c.target, c.start + "\\zqunsetup.exe"));
+    ASSERT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + owner + "\\zqunsetup.exe\"");
+    for (const auto& [link, folder] : SuiteLinks()) ASSERT_EQ(folder, owner) << link;
+    const std::vector<std::string> otherFiles = c.other.empty() ? std::vector<std::string>() : ListFiles(c.other);
+
+    Program uninstall;
+    HWND wnd = StartUninstaller(&uninstall, c.start + "\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    std::string image, working;
+    ASSERT_TRUE(ProcessImageAndFolder(uninstall.pi.dwProcessId, &image, &working));
+    ASSERT_EQ(image, c.start + "\\zqunsetup.exe") << "started through the link";
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_UNINSTALL)));
+    ASSERT_EQ(RemoveAndWait(wnd), kDone);
+    EXPECT_TRUE(Screenshot(wnd, c.shot));
+    for (const auto& [link, folder] : SuiteLinks()) {
+      if (c.other.empty()) {
+        EXPECT_FALSE(FileExists(link)) << link;
+      } else {
+        EXPECT_EQ(folder, c.other) << link;
+      }
+    }
+
+    ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));  // 完成
+    std::string batch;
+    EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(c.folder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
+    EXPECT_EQ(batch, zqsetup::DeleteBatchText(c.batchFolder, zqsetup::UninstallerImages()));
+    ASSERT_TRUE(uninstall.WaitExit(10000));
+    EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
+    EXPECT_TRUE(ListFiles(c.folder).empty()) << ::testing::PrintToString(ListFiles(c.folder));
+    EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"),
+              c.other.empty() ? "" : "\"" + c.other + "\\zqunsetup.exe\"");
+    if (!c.other.empty()) {
+      EXPECT_EQ(ListFiles(c.other), otherFiles);
+      for (const auto& [link, folder] : SuiteLinks()) EXPECT_EQ(folder, c.other) << link;
+      EXPECT_TRUE(FileExists(desktop + "\\mine.lnk"));
+    }
+  }
+}
+
+// Two installs, both uninstallers started: each has a window of its own and
+// removes its own folder only. Started again, through a link to its folder,
+// an uninstaller brings its own window back and ends.
+TEST(SetupUninstall, EachInstallFolderHasAnUninstallerOfItsOwn) {
+  const std::string one = "C:\\one", two = "C:\\two";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(one));
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(two));  // the entry and the links are two's
+  ASSERT_TRUE(LinkInPrefix("drive_c/twolink", InDriveC(two), "C:\\twolink\\zqunsetup.exe"));
+  const std::vector<std::string> twoFiles = ListFiles(two);
+  for (const auto& [link, folder] : SuiteLinks()) ASSERT_EQ(folder, two) << link;
+
+  Program first, second;
+  ASSERT_TRUE(first.Start(one + "\\zqunsetup.exe", "", "C:\\"));
+  HWND wndOne = WaitTopWindow(first);
+  ASSERT_NE(wndOne, nullptr);
+  ASSERT_TRUE(second.Start(two + "\\zqunsetup.exe", "", "C:\\"));
+  HWND wndTwo = WaitTopWindow(second);
+  ASSERT_NE(wndTwo, nullptr) << "the second install's uninstaller has no window";
+  EXPECT_FALSE(first.WaitExit(0));
+  EXPECT_FALSE(second.WaitExit(0));
+  // Side by side, for a look at both.
+  RECT at = {};
+  ::GetWindowRect(wndOne, &at);
+  ::SetWindowPos(wndOne, nullptr, 100, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::SetWindowPos(wndTwo, nullptr, 120 + at.right - at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::Sleep(500);
+  EXPECT_TRUE(Screenshot(::GetDesktopWindow(), L"uninstall_two_installs.png"));
+
+  // Both minimised; two's started again through its link: two's comes back.
+  for (HWND wnd : {wndOne, wndTwo}) ::ShowWindow(wnd, SW_MINIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return ::IsIconic(wndOne) && ::IsIconic(wndTwo); }, 5000));
+  Program again;
+  ASSERT_TRUE(again.Start("C:\\twolink\\zqunsetup.exe", "", "C:\\"));
+  EXPECT_TRUE(again.WaitExit(15000)) << "a second window for one folder";
+  EXPECT_TRUE(WaitFor([&] { return !::IsIconic(wndTwo); }, 5000)) << "two's uninstaller stayed minimised";
+  EXPECT_TRUE(::IsIconic(wndOne)) << "one's uninstaller came forward";
+  ::ShowWindow(wndOne, SW_RESTORE);
+  ASSERT_TRUE(WaitFor([&] { return !::IsIconic(wndOne); }, 5000));
+
+  ASSERT_EQ(RemoveAndWait(wndOne), kDone);
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&first, wndOne));
+  EXPECT_TRUE(ListFiles(one).empty()) << ::testing::PrintToString(ListFiles(one));
+  EXPECT_EQ(ListFiles(two), twoFiles);
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + two + "\\zqunsetup.exe\"");
+  for (const auto& [link, folder] : SuiteLinks()) EXPECT_EQ(folder, two) << link;
+
+  ASSERT_EQ(RemoveAndWait(wndTwo), kDone);
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&second, wndTwo));
+  EXPECT_TRUE(ListFiles(two).empty()) << ::testing::PrintToString(ListFiles(two));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  for (const auto& [link, folder] : SuiteLinks()) EXPECT_FALSE(FileExists(link)) << link;
 }
 
 }  // namespace

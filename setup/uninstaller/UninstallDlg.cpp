@@ -8,16 +8,17 @@
 #include <string>
 
 #include "setup/logic/FolderContents.h"
+#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/SuiteRemoval.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
-#include "setup/shared/InstallFolder.h"
 #include "setup/shared/RecordFile.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
+#include "setup/shared/UninstallerInstance.h"
 #include "setup/shared/WinFolderAccess.h"
 #include "setup/uninstaller/UninstallerIds.h"
 #include "skin/SkinRender.h"
@@ -78,14 +79,11 @@ BOOL CzqunsetupDlg::OnInitDialog() {
   m_strStatus1 = "点击卸载,开始卸载Corvane证券";
   m_strStatus2 = "点击卸载...";
 
-  // The folder in the form the installer stored it in (links, entry), however
-  // this program was started; cut by character (a trail byte may be 0x5C).
-  char exe[260] = {};
-  const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
-  if (n > 0 && n < sizeof exe) {
-    const std::string folder = zqsetup::TargetFolderOf(zqsetup::StoredFormOf(exe));
-    if (folder.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, folder.c_str());
-  }
+  // The folder by the path this program was started from, in its stored form
+  // (cut by character: a trail byte may be 0x5C). The links and the entry are
+  // matched to it on disk, whatever path to it they name.
+  const std::string own = zqsetup::OwnFolder();
+  if (own.size() < sizeof m_szInstallDir) std::strcpy(m_szInstallDir, own.c_str());
   // Verified before anything is removed: the folder must hold the suite (its
   // client, or the record that outlives the client when a run stopped half-way).
   // The entry may name another install, or be lost: it is not asked here, only
@@ -293,6 +291,7 @@ BOOL CzqunsetupDlg::DeleteShortcuts() {
 
 BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder) {
   if (folder.GetLength() == 0) return TRUE;
+  const zqsetup::WinFolderAccess fs;
   BOOL all = TRUE;
   const std::string base = static_cast<const char*>(folder);
   WIN32_FIND_DATAA found;
@@ -304,7 +303,7 @@ BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFo
       if (!dot || _stricmp(dot, ".lnk") != 0) continue;
       const std::string link = base + "\\" + found.cFileName;
       if (!m_reader.Load(link.c_str())) continue;
-      if (zqsetup::PointsIntoFolder(static_cast<const char*>(m_reader.GetPath()), m_szInstallDir) &&
+      if (zqsetup::LeadsIntoFolder(fs, static_cast<const char*>(m_reader.GetPath()), m_szInstallDir) &&
           !::DeleteFileA(link.c_str()))
         all = FALSE;
     } while (::FindNextFileA(find, &found));
@@ -316,8 +315,11 @@ BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFo
 
 BOOL CzqunsetupDlg::WriteDeleteBatch() {
   if (!m_bVerified) return FALSE;
-  const std::string text =
-      zqsetup::DeleteBatchText(m_szInstallDir, zqsetup::ImagesToRemoveLast(zqsetup::WinFolderAccess(), m_szInstallDir));
+  // Named where the folder really is: started through a junction or a mapped
+  // drive, "rd" of that path would not take the folder itself.
+  const zqsetup::WinFolderAccess fs;
+  const std::string text = zqsetup::DeleteBatchText(zqsetup::RealFolderOf(fs, m_szInstallDir),
+                                                    zqsetup::ImagesToRemoveLast(fs, m_szInstallDir));
   if (text.empty()) return FALSE;
   char name[512];
   std::snprintf(name, sizeof name, "%s\\%s", m_szInstallDir, zqsetup::kBatchFile);
@@ -343,11 +345,12 @@ BOOL CzqunsetupDlg::HandOverFolder() {
   // install into another folder has made meanwhile, is not this folder's.
   const std::string record = zqsetup::JoinInstallPath(m_szInstallDir, zqsetup::kRecordFile);
   const char* failure = nullptr;
-  const zqsetup::EntryRelease entry = zqsetup::ReleaseUninstallEntryOf(m_szInstallDir);
+  std::string entryFolder;  // as the entry named it
+  const zqsetup::EntryRelease entry = zqsetup::ReleaseUninstallEntryOf(m_szInstallDir, &entryFolder);
   if (entry == zqsetup::EntryRelease::kFailed) {
     failure = "无法删除卸载信息,请重试";
   } else if (!zqsetup::WinFolderAccess().RemoveFile(record) || !WriteDeleteBatch()) {
-    if (entry == zqsetup::EntryRelease::kDeleted) zqsetup::WriteUninstallEntry(m_szInstallDir);
+    if (entry == zqsetup::EntryRelease::kDeleted) zqsetup::WriteUninstallEntry(entryFolder);
     if (!FileExists(record)) zqsetup::WriteRecordFile(m_szInstallDir, zqsetup::SuiteNames(m_recorded, m_builtIn));
     failure = "无法删除安装目录,请关闭使用它的程序后重试";
   }

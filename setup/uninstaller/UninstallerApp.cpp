@@ -1,7 +1,7 @@
 // The uninstaller's application object: GDI+ and COM around its one window,
 // run from its own folder so that the images under Res are found. One
-// uninstaller runs at a time: two removing the same folder undo each other's
-// ending (the second finds the entry gone and keeps itself for good).
+// uninstaller runs at a time for each install folder, reached by any path:
+// a second start for that folder brings the first one's window to the front.
 #include <windows.h>
 #include <objbase.h>
 #include <objidl.h>
@@ -11,36 +11,16 @@
 
 #include "mfc/mfc.h"
 #include "setup/logic/Uninstall.h"
-#include "setup/shared/SetupTexts.h"
+#include "setup/shared/UninstallerInstance.h"
 #include "setup/uninstaller/UninstallDlg.h"
-
-namespace {
-
-// Held while an uninstaller runs, in this session.
-constexpr char kRunningName[] = "Local\\zqunsetup.running";
-
-// Brings the running uninstaller's window to the front. Started at the same
-// moment, it may not have its window yet: it is looked for a few seconds.
-void ShowRunningUninstaller() {
-  for (int tries = 0; tries < 50; ++tries) {
-    if (HWND wnd = ::FindWindowA("#32770", zqsetup::kUninstallerTitle)) {
-      if (::IsIconic(wnd)) ::ShowWindow(wnd, SW_RESTORE);
-      ::SetForegroundWindow(wnd);
-      return;
-    }
-    ::Sleep(100);
-  }
-}
-
-}  // namespace
 
 class CzqunsetupApp : public CWinApp {
  public:
   BOOL InitInstance() override {
-    HANDLE running = ::CreateMutexA(nullptr, FALSE, kRunningName);
-    if (running && ::GetLastError() == ERROR_ALREADY_EXISTS) {
-      ::CloseHandle(running);
-      ShowRunningUninstaller();
+    const std::string folder = zqsetup::OwnFolder();
+    const zqsetup::FolderUninstallLock running(folder);
+    if (!running.Held()) {
+      zqsetup::ShowUninstallerOf(folder);
       return FALSE;
     }
     INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
@@ -54,8 +34,8 @@ class CzqunsetupApp : public CWinApp {
     char exe[260] = {};
     const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
     if (n > 0 && n < sizeof exe) {
-      const std::string folder = zqsetup::UninstallerWorkingFolder(exe);
-      if (!folder.empty()) ::SetCurrentDirectoryA(folder.c_str());
+      const std::string working = zqsetup::UninstallerWorkingFolder(exe);
+      if (!working.empty()) ::SetCurrentDirectoryA(working.c_str());
     }
     AfxEnableControlContainer();
     CShellManager* shellManager = new CShellManager;
@@ -69,7 +49,6 @@ class CzqunsetupApp : public CWinApp {
     delete shellManager;
     ::CoUninitialize();
     Gdiplus::GdiplusShutdown(token);
-    if (running) ::CloseHandle(running);
     return FALSE;
   }
 };
