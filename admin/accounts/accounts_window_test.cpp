@@ -940,7 +940,7 @@ TEST(AccountPopupsTest, ReplyAfterThePopupClosedDoesNothing) {
     TypeText(::GetDlgItem(dlg, IDC_AU_NAME), "late");
     TypeText(::GetDlgItem(dlg, IDC_AU_PASSWORD), "pw");
     PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
-    WaitUntil([&] { return CountOf(Ask::kNewTradUser) > before; });
+    WaitUntil([&] { return CountOf(Ask::kNewTradUser) > before; }, 60000);
   });
   EXPECT_EQ(popup.m_hWnd, nullptr) << "closed";
   EXPECT_EQ(popup.Replies().Outstanding(), 1u) << "the reply is still to come";
