@@ -212,8 +212,9 @@ HWND WaitFor(const std::function<HWND()>& probe, DWORD milliseconds = 60000) {
 }
 
 HWND VisibleMenuWindow() {
-  HWND menu = ::FindWindowA("#32768", nullptr);
-  return menu && ::IsWindowVisible(menu) ? menu : nullptr;
+  for (HWND menu = nullptr; (menu = ::FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr;)
+    if (::IsWindowVisible(menu)) return menu;
+  return nullptr;
 }
 
 struct MenuSeen {
@@ -247,19 +248,25 @@ int Highlighted(HMENU menu) {
   return -1;
 }
 
-// Moves the menu's selection with the arrow key, a press once the last one has moved it,
-// until `position` is highlighted, then presses Enter.
+// Chooses the entry at `position` as a user does with the mouse: the pointer on it, then
+// Enter once it is highlighted. Any move the menu is told of selects what lies under the
+// pointer (moves of an earlier warp can be reported late, more so on a loaded machine),
+// which would undo a selection made with the arrow keys. A menu that never highlights the
+// entry is closed, or its loop would hold the UI thread for good.
 bool ChooseMenuItem(HWND menuWnd, HMENU menu, int position) {
-  for (int step = 0; step < 12; ++step) {
-    const int before = Highlighted(menu);
-    if (before == position) {
-      ::PostMessageA(menuWnd, WM_KEYDOWN, VK_RETURN, 0);
-      return true;
-    }
-    ::PostMessageA(menuWnd, WM_KEYDOWN, VK_DOWN, 0);
-    if (!WaitUntil([&] { return Highlighted(menu) != before; }, 60000)) return false;
-  }
-  return false;
+  RECT item = {};
+  const bool chosen = ::GetMenuItemRect(nullptr, menu, position, &item) && [&] {
+    const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    return WaitUntil(
+        [&] {
+          POINT now = {};
+          if (::GetCursorPos(&now) && (now.x != at.x || now.y != at.y)) ::SetCursorPos(at.x, at.y);
+          return Highlighted(menu) == position;
+        },
+        60000);
+  }();
+  ::PostMessageA(menuWnd, WM_KEYDOWN, chosen ? VK_RETURN : VK_ESCAPE, 0);
+  return chosen;
 }
 
 // Right-clicks the account list and, on a watcher thread, reads the menu,
