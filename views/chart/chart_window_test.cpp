@@ -230,8 +230,6 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   PressKey(chart->m_hWnd, VK_LEFT);
   ASSERT_TRUE(WaitForFrame(1010003, pages + 1));
   PressKey(chart->m_hWnd, VK_LEFT);  // again while the page is on its way: not asked twice
-  ASSERT_NO_FATAL_FAILURE(SettleRequests());
-  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
   // Zooming out meanwhile asks for the same page, which is not asked again; the zoomed
   // view is repainted all the same.
   ::UpdateWindow(chart->m_hWnd);
@@ -241,8 +239,9 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   chart->PreTranslateMessage(&down);
   EXPECT_LT(Chart().m_dBarWidth, width);
   EXPECT_TRUE(::GetUpdateRect(chart->m_hWnd, nullptr, FALSE));
+  ASSERT_EQ(Chart().m_vecBars.size(), 250u) << "the page came before the keys were handled";
   ASSERT_NO_FATAL_FAILURE(SettleRequests());
-  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
+  EXPECT_EQ(FramesOf(1010003).size(), pages + 1) << "asked for again while on its way";
   ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
   ASSERT_TRUE(q.ParseFromString(FramesOf(1010003).back().payload));
   EXPECT_EQ(q.m_page(), -2);
