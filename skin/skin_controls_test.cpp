@@ -75,10 +75,8 @@ class TestDlg : public CSkinDialog {
     Capture shot = CaptureWindow(m_hWnd);
     return shot.width > x && shot.height > y ? FromCapture(shot.at(x, y)) : CLR_INVALID;
   }
-  Capture Shot() {
-    PumpMessages(80);
-    return CaptureWindow(m_hWnd);
-  }
+  // The dialog as the screen shows it once `drawn` accepts what it shows.
+  Capture ShotShowing(const std::function<bool(const Capture&)>& drawn) { return CaptureShowing(m_hWnd, drawn); }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -207,7 +205,10 @@ TEST_F(SkinControls, ProgressRevealsTheFillAndSlidesTheShimmer) {
   bar.SetPos(50);
   bar.Offset() = 150;
   bar.Invalidate();
-  Capture shot = dlg.Shot();
+  const auto at = [](const Capture& shot, int x, int y) { return FromCapture(shot.at(x, y)); };
+  Capture shot = dlg.ShotShowing([&](const Capture& c) {
+    return NearColor(at(c, 50, 30), cGreen) && NearColor(at(c, 150, 30), cRed) && NearColor(at(c, 175, 30), cBlue);
+  });
   ASSERT_GT(shot.width, 0);
   EXPECT_TRUE(NearColor(FromCapture(shot.at(20 + 30, 30)), cGreen));   // filled half
   EXPECT_TRUE(NearColor(FromCapture(shot.at(20 + 130, 30)), cRed));    // back image
@@ -225,7 +226,7 @@ TEST_F(SkinControls, ProgressRevealsTheFillAndSlidesTheShimmer) {
   bar.SetRange(0, 0);
   bar.Offset() = 190;
   bar.Invalidate();
-  shot = dlg.Shot();
+  shot = dlg.ShotShowing([&](const Capture& c) { return NearColor(at(c, 50, 30), cRed); });
   EXPECT_TRUE(NearColor(FromCapture(shot.at(20 + 30, 30)), cRed));
 }
 
@@ -241,18 +242,20 @@ TEST_F(SkinControls, QuoteListDrawsOneAndTwoLineCellsInTheirColours) {
   list.InsertRow(1, "88.88\n88.8%", RGB(255, 255, 0));   // two lines without two-line colours: empty
   list.SetCellText(1, 1, "8888", RGB(0, 0, 255));
   list.SetItemText(0, 1, "8888");                        // never given a colour: white
-  Capture shot = dlg.Shot();
-  ASSERT_GT(shot.width, 0);
   CRect row0, row1;
   list.GetItemRect(0, &row0, LVIR_BOUNDS);
   list.GetItemRect(1, &row1, LVIR_BOUNDS);
   ASSERT_GT(row0.Height(), 30);
+  Capture shot;
   // Counts pixels of a colour family in a band of the dialog.
-  const auto count = [&](int left, int top, int right, int bottom, auto pred) {
+  const auto countIn = [](const Capture& c, int left, int top, int right, int bottom, auto pred) {
     int n = 0;
     for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += pred(FromCapture(shot.at(x, y)));
+      for (int x = left; x < right; ++x) n += pred(FromCapture(c.at(x, y)));
     return n;
+  };
+  const auto count = [&](int left, int top, int right, int bottom, auto pred) {
+    return countIn(shot, left, top, right, bottom, pred);
   };
   const auto greenish = [](COLORREF c) { return GetGValue(c) > 150 && GetRValue(c) < 80 && GetBValue(c) < 80; };
   const auto reddish = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80; };
@@ -260,6 +263,12 @@ TEST_F(SkinControls, QuoteListDrawsOneAndTwoLineCellsInTheirColours) {
   const auto bluish = [](COLORREF c) { return GetBValue(c) > 150 && GetRValue(c) < 80 && GetGValue(c) < 80; };
   const auto whitish = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) > 150 && GetBValue(c) > 150; };
   const int x0 = 10 + 5, x1 = 10 + 150, x2 = 10 + 300, mid0 = 10 + row0.top + row0.Height() / 2;
+  // Both rows' last text drawn: the lower line of the first, the blue cell of the second.
+  shot = dlg.ShotShowing([&](const Capture& c) {
+    return countIn(c, x0, mid0, x1, 10 + row0.bottom, reddish) > 15 &&
+           countIn(c, x1 + 2, 10 + row1.top + 2, x2 - 2, 10 + row1.bottom - 2, bluish) > 15;
+  });
+  ASSERT_GT(shot.width, 0);
   EXPECT_GT(count(x0, 10 + row0.top, x1, mid0, greenish), 15);        // top line in the top colour
   EXPECT_EQ(count(x0, mid0, x1, 10 + row0.bottom, greenish), 0);
   EXPECT_GT(count(x0, mid0, x1, 10 + row0.bottom, reddish), 15);       // bottom line in the bottom colour
@@ -303,23 +312,30 @@ TEST_F(SkinControls, TreeExpandImageSitsHalfAnImageLeftOfTheTextWhichMovesAWhole
   const HTREEITEM open = tree.InsertItem("open");
   tree.InsertItem("child", open);
   tree.Expand(open, TVE_EXPAND);
-  Capture shot = dlg.Shot();
-  ASSERT_GT(shot.width, 0);
-  const auto columns = [&](HTREEITEM item, auto pred) {
+  Capture shot;
+  const auto columnsIn = [&](const Capture& c, HTREEITEM item, auto pred) {
     CRect text;
     tree.GetItemRect(item, &text, TRUE);
     std::vector<int> xs;  // relative to the item's text left
     for (int x = 10; x < 210; ++x)
       for (int y = 10 + text.top; y < 10 + text.bottom; ++y)
-        if (pred(FromCapture(shot.at(x, y)))) {
+        if (pred(FromCapture(c.at(x, y)))) {
           xs.push_back(x - 10 - text.left);
           break;
         }
     return xs;
   };
+  const auto columns = [&](HTREEITEM item, auto pred) { return columnsIn(shot, item, pred); };
   const auto red = [](COLORREF c) { return NearColor(c, cRed, 40); };
   const auto green = [](COLORREF c) { return NearColor(c, cGreen, 40); };
   const auto ink = [](COLORREF c) { return GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+  // Both items' images and captions drawn.
+  shot = dlg.ShotShowing([&](const Capture& c) {
+    for (HTREEITEM item : {collapsed, open})
+      if (columnsIn(c, item, ink).empty()) return false;
+    return !columnsIn(c, collapsed, red).empty() && !columnsIn(c, open, green).empty();
+  });
+  ASSERT_GT(shot.width, 0);
   const std::vector<int> half{-8, -7, -6, -5, -4, -3, -2, -1};
   CRect first;
   tree.GetItemRect(collapsed, &first, TRUE);

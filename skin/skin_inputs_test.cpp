@@ -92,7 +92,7 @@ void CursorOver(CWnd& control, int x, int y) {
   // earlier warp can set the position back (later still under load): wait
   // until it has held for a while.
   int steady = 0;
-  for (int i = 0; i < 80 && steady < 8; ++i) {
+  for (const DWORD start = ::GetTickCount(); steady < 8 && ::GetTickCount() - start < 30000;) {
     POINT now = {};
     ::GetCursorPos(&now);
     if (now.x == target.x && now.y == target.y) {
@@ -324,18 +324,18 @@ TEST_F(SkinInputs, EditShowsExactlyItsTextAfterADeletion) {
     ::SetFocus(dlg.m_hWnd);  // no caret inside the frame
     for (const char* c = "Q:\\vivevir\\MMMM"; *c; ++c) edit.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
     int typed = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (typed = MarksInside(dlg, edit)) > 0; }, 3000)) << "the text never showed";
+    ASSERT_TRUE(WaitUntil([&] { return (typed = MarksInside(dlg, edit)) > 0; }, 10000)) << "the text never showed";
 
     edit.SendMessage(EM_SETSEL, 0, -1);
     edit.SendMessage(d.message, d.key, 0);
     ASSERT_EQ(edit.GetWindowTextLength(), 0);
     int left = -1;
-    EXPECT_TRUE(WaitUntil([&] { return (left = MarksInside(dlg, edit)) == 0; }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return (left = MarksInside(dlg, edit)) == 0; }, 10000))
         << left << " pixels of the deleted text stayed";
 
     for (const char* c = "Q:\\zq"; *c; ++c) edit.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
     int shorter = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (shorter = MarksInside(dlg, edit)) > 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return (shorter = MarksInside(dlg, edit)) > 0; }, 10000));
     EXPECT_LT(shorter, typed / 2) << "more than the short text shows";
     edit.DestroyWindow();
   }
@@ -633,7 +633,9 @@ TEST_F(SkinInputs, DatePickerLightsFrameAndButtonTogetherUnderTheMouse) {
   ASSERT_GT(inset, 0);
   EXPECT_TRUE(dlg.Shows(date, 0, midY, cGrey));
   EXPECT_TRUE(dlg.Shows(date, inset + client.Width() - 12, midY, cBlue));
-  EXPECT_GT(darkTextPixels(), 10);  // the system still writes the date
+  int dark = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (dark = darkTextPixels()) > 10; }, 10000))
+      << dark << " dark pixels: the system still writes the date";
   CursorOver(date, 50, midY);
   date.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(50, 5));
   EXPECT_TRUE(date.m_bHover);

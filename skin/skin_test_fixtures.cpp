@@ -8,6 +8,7 @@
 
 #include "gdiplus_session.h"
 #include "png_file.h"
+#include "window_capture.h"
 
 namespace {
 
@@ -86,6 +87,15 @@ bool NearColor(COLORREF a, COLORREF b, int tolerance) {
   for (int shift : {0, 8, 16})
     if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
   return true;
+}
+
+Capture CaptureShowing(HWND window, const std::function<bool(const Capture&)>& drawn, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    PumpMessages(50);
+    Capture shot = CaptureWindow(window);
+    if ((shot.width > 0 && drawn(shot)) || GetTickCount() - start > timeout_ms) return shot;
+  }
 }
 
 testing::AssertionResult ShowsColorSoon(const std::function<COLORREF()>& read, COLORREF want, int tolerance,

@@ -48,7 +48,12 @@ class DibDC {
 bool NearColor(COLORREF a, COLORREF b, int tolerance = 8);
 
 // Reads a colour off the screen until it is near `want` or the time is up: under
-// load the screen shows a window's latest drawing a little late. The failure
-// names the colour last read.
+// load the screen shows a window's latest drawing a little late (a deadline costs
+// nothing when the colour comes). The failure names the colour last read.
 testing::AssertionResult ShowsColorSoon(const std::function<COLORREF()>& read, COLORREF want, int tolerance = 8,
-                                        DWORD timeout_ms = 3000);
+                                        DWORD timeout_ms = 10000);
+
+// Captures the window until `drawn` accepts the capture or the time is up, for the
+// same reason; the last capture either way.
+struct Capture;
+Capture CaptureShowing(HWND window, const std::function<bool(const Capture&)>& drawn, DWORD timeout_ms = 10000);

@@ -42,8 +42,9 @@ GdiplusSession g_gdiplus;
 TestServer* g_server = nullptr;
 constexpr UINT kHostTemplate = 5001;
 
-// Pumps this thread's messages until `done` holds; false on time-out.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+// Pumps this thread's messages until `done` holds; false on time-out. A deadline costs
+// nothing when the event comes, and a loaded machine may take its time.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 60000) {
   const DWORD start = ::GetTickCount();
   while (!done()) {
     if (::GetTickCount() - start > timeoutMs) return false;
@@ -70,6 +71,15 @@ std::size_t CountOf(int askType) {
   return n;
 }
 
+// Returns once every request handed to the link before the call has reached the server:
+// one handed over after them has (the link writes its asks in order). What the server
+// has not logged by then was never sent.
+void SettleRequests() {
+  const std::size_t before = CountOf(Ask::kQueryAssets);
+  ASSERT_TRUE(g_ClientAsk.ReqQueryAssets(AskCallback(), 10001));
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kQueryAssets) > before; }));
+}
+
 // Reads and closes every result box the UI thread shows, from a thread of its own.
 class BoxCloser {
  public:
@@ -83,6 +93,8 @@ class BoxCloser {
     return texts_;
   }
   std::size_t Count() { return Texts().size(); }
+  // Boxes read and gone again.
+  std::size_t Closed() const { return closed_; }
   void ScreenshotNext(const wchar_t* name) {
     std::lock_guard<std::mutex> lock(mutex_);
     shot_ = name;
@@ -96,8 +108,13 @@ class BoxCloser {
  private:
   void Run() {
     while (!stop_) {
+      // A box already read that is still on its way out is not another box.
       HWND box = WaitForWindow(
-          ui_, [](HWND w) { return dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 50);
+          ui_,
+          [this](HWND w) {
+            return w != closing_ && dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)) != nullptr;
+          },
+          50);
       if (!box) continue;
       CLoginResultDlg* dlg = dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box));
       if (!dlg) continue;
@@ -111,13 +128,16 @@ class BoxCloser {
       }
       if (!shot.empty()) SaveScreenshot(box, shot.c_str());
       if (check) check();
-      ::Sleep(50);
       PostClick(::GetDlgItem(box, IDOK));
-      WaitForGone(box, 5000);
+      const bool gone = WaitForGone(box, 60000);
+      closing_ = gone ? nullptr : box;
+      closed_ += gone;
     }
   }
   DWORD ui_;
+  HWND closing_ = nullptr;
   std::atomic<bool> stop_{false};
+  std::atomic<std::size_t> closed_{0};
   std::mutex mutex_;
   std::vector<std::string> texts_;
   std::wstring shot_;
@@ -209,6 +229,17 @@ class ServerEnvironment : public ::testing::Environment {
   std::unique_ptr<TestServer> server_;
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+// Runs `drive` on a thread of its own while this one serves the windows, to its end.
+void WithDriver(const std::function<void()>& drive) {
+  std::atomic<bool> done{false};
+  std::thread driver([&] {
+    drive();
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); }, INFINITE);
+  driver.join();
+}
 
 // A click as the user makes it, handled before it returns.
 void Click(HWND control) {
@@ -303,9 +334,10 @@ class AccountPagesTest : public ::testing::Test {
     PumpUntil([&] { return saved.load(); });
     shooter.join();
   }
-  // Waits for `count` boxes in all and returns the last text.
+  // Waits until `count` boxes in all have come and gone, and returns the last text. The
+  // handling that opened the last one has then run to its end.
   std::string BoxText(std::size_t count) {
-    EXPECT_TRUE(PumpUntil([&] { return closer_->Count() >= count; })) << "no box";
+    EXPECT_TRUE(PumpUntil([&] { return closer_->Closed() >= count; })) << "no box";
     const std::vector<std::string> texts = closer_->Texts();
     return texts.empty() ? std::string() : texts.back();
   }
@@ -339,7 +371,7 @@ TEST_F(AccountPagesTest, SubmitBeforeAnySelectionAsksForAUserAndSendsNothing) {
   const std::size_t before = CountOf(Ask::kUpdateUserInf);
   Click(Pane().m_purviewPage.m_btnPurviewSubmit.m_hWnd);
   EXPECT_EQ(BoxText(1), "请选择一个用户");
-  PumpMessages(300);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
   EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before);
 }
 
@@ -456,7 +488,7 @@ TEST_F(AccountPagesTest, FeeRefusesANegativeRateAndPasswordGoesOutAsItsDigest) {
   const std::size_t sent = CountOf(Ask::kUpdateUserInf);
   Click(Pane().m_feePage.m_buttons[0].m_hWnd);
   EXPECT_EQ(BoxText(1), "请输入手续费和最低手续费");
-  PumpMessages(300);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
   EXPECT_EQ(CountOf(Ask::kUpdateUserInf), sent);
 
   ShowTab(3);
@@ -513,7 +545,6 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   Click(Pane().m_purviewPage.m_btnGroupSubmit.m_hWnd);
   EXPECT_EQ(BoxText(2), "分组已满");
   EXPECT_EQ((Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup).back().m_currctrlid()), 20002);
-  PumpMessages(300);
   // Opened, the new group holds the user.
   ClickRow(List(), RowOf(List(), 20002), true);
   EXPECT_GE(RowOf(List(), 30004), 0);
@@ -621,7 +652,7 @@ TEST_F(AccountPagesTest, AFeeSubmittedWhileADisableAwaitsItsReplyGoesOutOnThatRe
     ShowTab(2);
     Click(fee.m_buttons[0].m_hWnd);
     ASSERT_LT(::GetTickCount() - firstSent, 2500u) << "the fee was submitted well before the first reply";
-    PumpMessages(200);
+    ASSERT_NO_FATAL_FAILURE(SettleRequests());
     EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "the fee waits for the first reply";
     EXPECT_EQ(Pane().WaitingChanges(), 1u);
     if (c.shot) Shot(c.shot);
@@ -658,7 +689,7 @@ TEST_F(AccountPagesTest, RequestsDroppedAtAServerKillLeaveNothingInThePane) {
   const std::size_t before = CountOf(Ask::kUpdateUserInf);
   for (int i = 0; i < 3; ++i) Click(Pane().m_feePage.m_buttons[0].m_hWnd);
   ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) > before; }));
-  PumpMessages(200);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
   EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "one change to a user at a time";
   EXPECT_EQ(Pane().PendingRequests(), 1u);
   EXPECT_EQ(Pane().WaitingChanges(), 2u);
@@ -695,16 +726,14 @@ TEST_F(AccountPagesTest, ManagerTabListsItsSampleRowsAndItsButtonOpensTheManager
   Shot(L"accounts_manager_tab.png");
   bool opened = false;
   const DWORD self = ::GetCurrentThreadId();
-  std::thread driver([&] {
+  PostClick(page_->m_btnAdd.m_hWnd);
+  WithDriver([&] {
     HWND popup = WaitForWindow(
-        self, [](HWND w) { return dynamic_cast<CAddManagerDlg*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+        self, [](HWND w) { return dynamic_cast<CAddManagerDlg*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
     opened = popup != nullptr;
     if (popup) PostClick(::GetDlgItem(popup, 3));
-    WaitForGone(popup);
+    WaitForGone(popup, 60000);
   });
-  Click(page_->m_btnAdd.m_hWnd);
-  PumpUntil([&] { return opened; }, 3000);
-  driver.join();
   EXPECT_TRUE(opened);
 }
 
@@ -722,52 +751,61 @@ TEST_F(AccountPagesTest, GroupMenuOnlyForGroupsAndItsModifyItemOpensTheGroupPopu
     ::GetClassNameA(w, cls, sizeof cls);
     return std::string(cls) == "#32768";
   };
-  // A user row: no menu.
+  // Frames other than heartbeats and the settling request.
+  auto sentCount = [] {
+    std::size_t n = 0;
+    for (const ReceivedFrame& f : g_server->Frames())
+      n += static_cast<int>(f.askType) != AskType::kHeartbeat && static_cast<int>(f.askType) != Ask::kQueryAssets;
+    return n;
+  };
+  // A user row: no menu, once the click and what it set off have been handled (a menu
+  // that opened all the same is closed again).
   SelectRow(20001, 30001);
-  std::atomic<bool> menuSeen{false};
-  std::thread watcher([&] { menuSeen = WaitForWindow(self, isMenu, 800) != nullptr; });
+  QueueMark mark;
+  bool menuSeen = false;
   rightClick(RowOf(List(), 30001));
-  PumpUntil([] { return false; }, 900);
-  watcher.join();
-  EXPECT_FALSE(menuSeen.load());
+  WithDriver([&] {
+    HWND menu = nullptr;
+    mark.Settle([&] { return (menu = WaitForWindow(self, isMenu, 0)) != nullptr; });
+    menuSeen = menu != nullptr;
+    if (menu) PostKey(menu, VK_ESCAPE);
+  });
+  EXPECT_FALSE(menuSeen);
 
   // A group row: the menu; "删除分组" closes it and changes nothing.
   ClickRow(List(), RowOf(List(), 20003), false);
   const GroupMemberMap groupsBefore = g_UserStore.GetGroupMap();
-  const std::size_t sentBefore = g_server->Frames().size();
-  std::thread chooser([&] {
-    HWND menu = WaitForWindow(self, isMenu, 5000);
+  const std::size_t sentBefore = sentCount();
+  rightClick(RowOf(List(), 20003));
+  WithDriver([&] {
+    HWND menu = WaitForWindow(self, isMenu, 60000);
     menuSeen = menu != nullptr;
     if (!menu) return;
     PostKey(menu, VK_DOWN);
     PostKey(menu, VK_DOWN);
     PostKey(menu, VK_RETURN);
-    WaitForGone(menu, 5000);
+    WaitForGone(menu, 60000);
   });
-  rightClick(RowOf(List(), 20003));
-  PumpUntil([&] { return menuSeen.load(); }, 5000);
-  chooser.join();
-  PumpMessages(300);
-  EXPECT_TRUE(menuSeen.load());
+  EXPECT_TRUE(menuSeen);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
   EXPECT_EQ(g_UserStore.GetGroupMap().size(), groupsBefore.size());
-  EXPECT_EQ(g_server->Frames().size(), sentBefore);
+  EXPECT_EQ(sentCount(), sentBefore);
 
   // "修改分组" opens the group popup in mode 2 with the group's name.
   std::string name;
-  std::thread modifier([&] {
-    HWND menu = WaitForWindow(self, isMenu, 5000);
+  rightClick(RowOf(List(), 20003));
+  WithDriver([&] {
+    HWND menu = WaitForWindow(self, isMenu, 60000);
     if (!menu) return;
     PostKey(menu, VK_DOWN);
     PostKey(menu, VK_RETURN);
-    HWND popup = WaitForWindow(self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+    HWND popup = WaitForWindow(
+        self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
     if (!popup) return;
     name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
     PostClick(::GetDlgItem(popup, 3));
-    WaitForGone(popup);
+    WaitForGone(popup, 60000);
   });
-  rightClick(RowOf(List(), 20003));
-  PumpMessages(500);
-  modifier.join();
   EXPECT_EQ(name, "Group C");
 }
 
@@ -777,11 +815,12 @@ TEST_F(AccountPagesTest, AddGroupReplyIsShownByThePageAfterThePopupClosed) {
   const std::size_t before = CountOf(Ask::kNewCtrlUser);
   bool closedBeforeReply = false;
   std::thread driver([&] {
-    HWND popup = WaitForWindow(self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+    HWND popup = WaitForWindow(
+        self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
     if (!popup) return;
     TypeText(::GetDlgItem(popup, IDC_MG_NAME), "GroupD");
     PostClick(::GetDlgItem(popup, IDC_MG_SUBMIT));
-    closedBeforeReply = WaitForGone(popup, 5000);
+    closedBeforeReply = WaitForGone(popup, 60000);
   });
   Reaction slow;
   slow.kind = Reaction::Delay;
@@ -808,10 +847,15 @@ TEST_F(AccountPagesTest, PagesGiveTheirImagesBack) {
 void RunModal(CDialog& popup, const std::function<void(HWND)>& drive) {
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
-    HWND dlg = WaitForWindow(self, [&](HWND w) { return w == popup.m_hWnd; });
+    HWND dlg = WaitForWindow(self, [&](HWND w) { return w == popup.m_hWnd; }, 60000);
     if (dlg) drive(dlg);
     if (::IsWindow(dlg)) PostClick(::GetDlgItem(dlg, 3));  // the title bar's close button
-    WaitForGone(dlg);
+    // One that a failed step left open (or that never showed) is ended: DoModal would
+    // never return.
+    if (!dlg || !WaitForGone(dlg, 60000)) {
+      ADD_FAILURE() << "the popup did not close";
+      popup.EndDialog(-1);
+    }
   });
   popup.DoModal();
   driver.join();
@@ -826,9 +870,10 @@ std::vector<std::string> CloseBoxes(DWORD uiThread, std::size_t count, const wch
   std::vector<HWND> boxes;
   std::vector<std::string> texts;
   while (boxes.size() < count) {
-    HWND box = WaitForWindow(uiThread, [&](HWND w) {
-      return BoxOf(w) != nullptr && std::find(boxes.begin(), boxes.end(), w) == boxes.end();
-    });
+    HWND box = WaitForWindow(
+        uiThread,
+        [&](HWND w) { return BoxOf(w) != nullptr && std::find(boxes.begin(), boxes.end(), w) == boxes.end(); },
+        60000);
     if (!box) break;
     boxes.push_back(box);
     texts.push_back(BoxOf(box)->m_strText.GetString());
@@ -836,7 +881,7 @@ std::vector<std::string> CloseBoxes(DWORD uiThread, std::size_t count, const wch
   }
   if (screenshot && !boxes.empty()) SaveScreenshot(boxes.back(), screenshot);
   for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
-  for (HWND box : boxes) WaitForGone(box);
+  for (HWND box : boxes) WaitForGone(box, 60000);
   return texts;
 }
 
@@ -852,6 +897,7 @@ TEST(AccountPopupsTest, AddUserPromptsForAPasswordThenAddsTwiceForTwoClicks) {
     SaveScreenshot(dlg, L"accounts_add_user.png");
     PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
     boxes = CloseBoxes(self, 1);
+    SettleRequests();
     afterPrompt = CountOf(Ask::kNewTradUser);
     TypeText(::GetDlgItem(dlg, IDC_AU_PASSWORD), "pw20");
     Reaction slow;
@@ -894,7 +940,7 @@ TEST(AccountPopupsTest, ReplyAfterThePopupClosedDoesNothing) {
     TypeText(::GetDlgItem(dlg, IDC_AU_NAME), "late");
     TypeText(::GetDlgItem(dlg, IDC_AU_PASSWORD), "pw");
     PostClick(::GetDlgItem(dlg, IDC_AU_SUBMIT));
-    WaitUntil([&] { return CountOf(Ask::kNewTradUser) > before; });
+    WaitUntil([&] { return CountOf(Ask::kNewTradUser) > before; }, 60000);
   });
   EXPECT_EQ(popup.m_hWnd, nullptr) << "closed";
   EXPECT_EQ(popup.Replies().Outstanding(), 1u) << "the reply is still to come";
@@ -926,14 +972,15 @@ TEST(AccountPopupsTest, GroupPopupInModeTwoSendsANewGroupWithTheExistingName) {
   const std::size_t before = CountOf(Ask::kNewCtrlUser);
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
-    HWND dlg = WaitForWindow(self, [&](HWND w) { return w == popup.m_hWnd; });
-    if (!dlg) return;
+    HWND dlg = WaitForWindow(self, [&](HWND w) { return w == popup.m_hWnd; }, 60000);
+    if (!dlg) return popup.EndDialog(-1);
     HWND edit = ::GetDlgItem(dlg, IDC_MG_NAME);
     nameDisabled = !::IsWindowEnabled(edit);
     name = WindowText(edit);
     SaveScreenshot(dlg, L"accounts_modify_group.png");
     PostClick(::GetDlgItem(dlg, IDC_MG_SUBMIT));
-    closedOnSubmit = WaitForGone(dlg, 5000);
+    closedOnSubmit = WaitForGone(dlg, 60000);
+    if (!closedOnSubmit) popup.EndDialog(-1);
   });
   popup.DoModal();
   driver.join();
@@ -950,13 +997,13 @@ TEST(AccountPopupsTest, GroupPopupInModeTwoSendsANewGroupWithTheExistingName) {
 
 TEST(AccountPopupsTest, AddManagerIsAFormThatOnlyTheCloseButtonEnds) {
   CAddManagerDlg popup;
+  QueueMark mark;
   bool openAfterButtons = false;
   RunModal(popup, [&](HWND dlg) {
     SaveScreenshot(dlg, L"accounts_add_manager.png");
     PostClick(::GetDlgItem(dlg, IDC_AM_OK));
     PostClick(::GetDlgItem(dlg, IDC_AM_CANCEL));
-    ::Sleep(300);
-    openAfterButtons = ::IsWindow(dlg) && IsShown(dlg);
+    openAfterButtons = mark.Settle([dlg] { return !::IsWindow(dlg); }) && ::IsWindow(dlg) && IsShown(dlg);
   });
   EXPECT_TRUE(openAfterButtons);
   for (const char* icon : {"res\\addmanager\\username.png", "res\\addmanager\\group1.png"})

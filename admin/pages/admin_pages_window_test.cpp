@@ -20,6 +20,7 @@
 #include "RiskManageDlg.h"
 #include "TdManageDlg.h"
 #include "admin_pages_ids.h"
+#include "app_test_support.h"
 #include "gdiplus_session.h"
 #include "skin/SkinMenu.h"
 #include "skin/SkinRender.h"
@@ -88,6 +89,17 @@ void ClickTreeItem(CSkinTreeCtrl& tree, HTREEITEM item) {
   RECT rc;
   ASSERT_TRUE(tree.GetItemRect(item, &rc, TRUE));
   Click(tree.m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+// Pumps this thread's messages until `done` holds; false after `ms`. A deadline costs
+// nothing when the event comes, and a loaded machine may take its time.
+bool PumpUntil(const std::function<bool()>& done, DWORD ms = 60000) {
+  const DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start > ms) return false;
+    PumpMessages(20);
+  }
+  return true;
 }
 
 void SaveShot(HWND hwnd, const wchar_t* name) {
@@ -193,17 +205,16 @@ HWND FindDialogWith(DWORD thread, int id) {
   return search.found;
 }
 
-HWND WaitFor(const std::function<HWND()>& probe, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
-    if (HWND hwnd = probe()) return hwnd;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return nullptr;
+HWND WaitFor(const std::function<HWND()>& probe, DWORD milliseconds = 60000) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = probe()) != nullptr; }, milliseconds);
+  return found;
 }
 
 HWND VisibleMenuWindow() {
-  HWND menu = ::FindWindowA("#32768", nullptr);
-  return menu && ::IsWindowVisible(menu) ? menu : nullptr;
+  for (HWND menu = nullptr; (menu = ::FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr;)
+    if (::IsWindowVisible(menu)) return menu;
+  return nullptr;
 }
 
 struct MenuSeen {
@@ -230,18 +241,32 @@ MenuSeen ReadMenu(HMENU menu) {
   return seen;
 }
 
-// Moves the menu's selection with the arrow key until `position` is
-// highlighted, then presses Enter.
+// The position of the highlighted entry, or -1.
+int Highlighted(HMENU menu) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    if (::GetMenuState(menu, i, MF_BYPOSITION) & MF_HILITE) return i;
+  return -1;
+}
+
+// Chooses the entry at `position` as a user does with the mouse: the pointer on it, then
+// Enter once it is highlighted. Any move the menu is told of selects what lies under the
+// pointer (moves of an earlier warp can be reported late, more so on a loaded machine),
+// which would undo a selection made with the arrow keys. A menu that never highlights the
+// entry is closed, or its loop would hold the UI thread for good.
 bool ChooseMenuItem(HWND menuWnd, HMENU menu, int position) {
-  for (int step = 0; step < 12; ++step) {
-    ::PostMessageA(menuWnd, WM_KEYDOWN, VK_DOWN, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    if (::GetMenuState(menu, position, MF_BYPOSITION) & MF_HILITE) {
-      ::PostMessageA(menuWnd, WM_KEYDOWN, VK_RETURN, 0);
-      return true;
-    }
-  }
-  return false;
+  RECT item = {};
+  const bool chosen = ::GetMenuItemRect(nullptr, menu, position, &item) && [&] {
+    const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    return WaitUntil(
+        [&] {
+          POINT now = {};
+          if (::GetCursorPos(&now) && (now.x != at.x || now.y != at.y)) ::SetCursorPos(at.x, at.y);
+          return Highlighted(menu) == position;
+        },
+        60000);
+  }();
+  ::PostMessageA(menuWnd, WM_KEYDOWN, chosen ? VK_RETURN : VK_ESCAPE, 0);
+  return chosen;
 }
 
 // Right-clicks the account list and, on a watcher thread, reads the menu,
@@ -255,8 +280,17 @@ MenuRun RunRiskMenu(CAccountMonitorDlg& monitor, int position, const wchar_t* sh
                     const std::function<void()>& afterChoice) {
   MenuRun run;
   std::atomic<bool> done{false};
+  // The menu opens at the pointer: put there first, wherever an earlier test left it.
+  RECT rc;
+  ::GetWindowRect(monitor.m_accounts.m_hWnd, &rc);
+  const POINT at = {rc.left + 200, rc.top + 100};
+  ::SetCursorPos(at.x, at.y);
+  EXPECT_TRUE(PumpUntil([&] {
+    POINT now = {};
+    return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+  })) << "the pointer did not get over the list";
   std::thread watcher([&] {
-    if (HWND menuWnd = WaitFor(VisibleMenuWindow, 5000)) {
+    if (HWND menuWnd = WaitFor(VisibleMenuWindow)) {
       HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(menuWnd, MN_GETHMENU, 0, 0));
       run.seen = ReadMenu(menu);
       if (shot) {
@@ -269,27 +303,36 @@ MenuRun RunRiskMenu(CAccountMonitorDlg& monitor, int position, const wchar_t* sh
     }
     done = true;
   });
-  RECT rc;
-  ::GetWindowRect(monitor.m_accounts.m_hWnd, &rc);
-  ::SetCursorPos(rc.left + 200, rc.top + 100);
   // Below the rows too: the menu opens anywhere on the list.
-  const LPARAM at = MAKELPARAM(200, 290);
-  ::PostMessageA(monitor.m_accounts.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
-  ::PostMessageA(monitor.m_accounts.m_hWnd, WM_RBUTTONUP, 0, at);
-  for (int waited = 0; !done && waited < 15000; waited += 20) PumpMessages(20);
+  const LPARAM below = MAKELPARAM(200, 290);
+  ::PostMessageA(monitor.m_accounts.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, below);
+  ::PostMessageA(monitor.m_accounts.m_hWnd, WM_RBUTTONUP, 0, below);
+  PumpUntil([&] { return done.load(); }, INFINITE);
   watcher.join();
-  PumpMessages(100);
   return run;
+}
+
+// Whether the entry chosen opened the trade-permission popup, judged once the menu has
+// gone and the command and whatever it set off have been handled; one that opened is
+// closed again.
+bool PopupOpenedByTheChoice(DWORD uiThread, QueueMark& mark) {
+  WaitUntil([] { return VisibleMenuWindow() == nullptr; }, 60000);
+  HWND popup = nullptr;
+  mark.Settle([&] { return (popup = FindDialogWith(uiThread, IDC_PURVIEW_LONG)) != nullptr; });
+  if (!popup) return false;
+  PostClick(::GetDlgItem(popup, 3));
+  WaitForGone(popup, 60000);
+  return true;
 }
 
 TEST_F(AdminPages, RiskMenuHasEightEntriesAndOnlyTradePurviewOpensAWindow) {
   CRiskManageDlg page;
   ShowPage(page, 972, 651);
   const DWORD uiThread = ::GetCurrentThreadId();
+  QueueMark mark;
   bool popupSeen = true;
-  const MenuRun first = RunRiskMenu(page.m_monitor, 0, L"admin_risk_menu.png", [&] {
-    popupSeen = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG); }, 600) != nullptr;
-  });
+  const MenuRun first = RunRiskMenu(page.m_monitor, 0, L"admin_risk_menu.png",
+                                    [&] { popupSeen = PopupOpenedByTheChoice(uiThread, mark); });
   EXPECT_EQ(first.seen.entries, 8);
   EXPECT_EQ(first.seen.separators, 2);
   ASSERT_EQ(first.seen.texts.size(), 8u);
@@ -301,19 +344,12 @@ TEST_F(AdminPages, RiskMenuHasEightEntriesAndOnlyTradePurviewOpensAWindow) {
 
   for (int position : {1, 4, 6, 7}) {
     bool seen = true;
-    const MenuRun run = RunRiskMenu(page.m_monitor, position, nullptr, [&] {
-      seen = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG); }, 400) != nullptr;
-    });
+    const MenuRun run =
+        RunRiskMenu(page.m_monitor, position, nullptr, [&] { seen = PopupOpenedByTheChoice(uiThread, mark); });
     EXPECT_TRUE(run.chosen) << position;
     EXPECT_FALSE(seen) << position;
   }
   page.DestroyWindow();
-}
-
-void PostClick(HWND hwnd) {
-  ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
 }
 
 LRESULT CheckOf(HWND popup, int id) { return ::SendMessageA(::GetDlgItem(popup, id), BM_GETCHECK, 0, 0); }
@@ -322,6 +358,7 @@ TEST_F(AdminPages, TradePurviewPopupOpensWithLongCheckedAndShortUncheckedEachTim
   CRiskManageDlg page;
   ShowPage(page, 972, 651);
   const DWORD uiThread = ::GetCurrentThreadId();
+  QueueMark mark;
   for (int round = 0; round < 2; ++round) {
     struct Seen {
       bool popup = false, closed = false;
@@ -329,23 +366,25 @@ TEST_F(AdminPages, TradePurviewPopupOpensWithLongCheckedAndShortUncheckedEachTim
       bool openAfterOk = false;
     } seen;
     const MenuRun run = RunRiskMenu(page.m_monitor, 3, nullptr, [&] {
-      HWND popup = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG); }, 3000);
+      HWND popup = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG); });
       if (!(seen.popup = popup != nullptr)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       seen.longAtOpen = CheckOf(popup, IDC_PURVIEW_LONG);
       seen.shortAtOpen = CheckOf(popup, IDC_PURVIEW_SHORT);
       if (round == 0) {
         const Capture shot = CaptureWindow(popup);
         if (shot.width > 0) shot.SavePng(ScreenshotPath(L"admin_risk_trade_purview.png"));
       }
-      // The user unticks 做多 and presses 确定: the popup stays.
+      // The user unticks 做多 and presses 确定: the popup stays. Each is judged once the
+      // click and what it set off have been handled.
+      const auto gone = [popup] { return !::IsWindow(popup); };
       PostClick(::GetDlgItem(popup, IDC_PURVIEW_LONG));
+      mark.Settle(gone);
       seen.longAfterClick = CheckOf(popup, IDC_PURVIEW_LONG);
       PostClick(::GetDlgItem(popup, IDC_BUTTON_OK));
-      seen.openAfterOk = ::IsWindow(popup) && ::IsWindowVisible(popup);
+      seen.openAfterOk = mark.Settle(gone) && ::IsWindow(popup) && ::IsWindowVisible(popup);
       // The close button ends it.
       PostClick(::GetDlgItem(popup, 3));
-      seen.closed = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG) ? nullptr : popup; }, 3000);
+      seen.closed = WaitFor([&] { return FindDialogWith(uiThread, IDC_PURVIEW_LONG) ? nullptr : popup; });
     });
     EXPECT_TRUE(run.chosen) << round;
     ASSERT_TRUE(seen.popup) << round;
@@ -437,10 +476,9 @@ TEST_F(AdminPages, BasicTabsAndTheFeeTableEditedInPlace) {
   EXPECT_TRUE(Shown(fee));
   EXPECT_FALSE(fee.m_editor.IsWindowVisible());
   EXPECT_FALSE(fee.m_btnModify.IsWindowEnabled());
-  PumpMessages(200);
   admin::FeeItem& ecnLowest = fee.m_feeGroups[1].items[1];
+  ASSERT_TRUE(PumpUntil([&] { return ecnLowest.valueBox.cx > 0; })) << "the table was never painted";
   const admin::Box value = ecnLowest.valueBox;
-  ASSERT_GT(value.cx, 0);  // painted
   EXPECT_GE(value.x, 200 + 266);
   EXPECT_LE(value.Right(), 200 + 532);
 

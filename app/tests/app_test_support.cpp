@@ -171,3 +171,45 @@ void SaveScreenshot(HWND window, const wchar_t* fileName) {
   ::Sleep(400);
   CaptureWindow(window).SavePng(ScreenshotPath(fileName));
 }
+
+namespace {
+constexpr UINT kMarkMessage = WM_APP + 0x3A7;
+const char kMarkClass[] = "ZqQueueMark";
+}  // namespace
+
+QueueMark::QueueMark() {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = Proc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = kMarkClass;
+  ::RegisterClassA(&wc);  // fails harmlessly when a mark made it before
+  window_ = ::CreateWindowExA(0, kMarkClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  ::SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+QueueMark::~QueueMark() { ::DestroyWindow(window_); }
+
+long QueueMark::Post() {
+  const long n = ::InterlockedIncrement(&posted_);
+  ::PostMessageA(window_, kMarkMessage, static_cast<WPARAM>(n), 0);
+  return n;
+}
+
+bool QueueMark::Handled(long n) const { return handled_ >= n; }
+
+bool QueueMark::Settle(const std::function<bool()>& over, DWORD timeoutMs) {
+  for (int round = 0; round < 2; ++round) {
+    const long n = Post();
+    if (!WaitUntil([&] { return Handled(n) || (over && over()); }, timeoutMs) || !Handled(n)) return false;
+  }
+  return true;
+}
+
+LRESULT CALLBACK QueueMark::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kMarkMessage) {
+    if (auto* mark = reinterpret_cast<QueueMark*>(::GetWindowLongPtrA(window, GWLP_USERDATA)))
+      ::InterlockedExchange(&mark->handled_, static_cast<long>(wParam));
+    return 0;
+  }
+  return ::DefWindowProcA(window, message, wParam, lParam);
+}

@@ -38,3 +38,28 @@ bool IsShown(HWND window);
 RECT ChildRect(HWND control);
 // Saves a screenshot of the window under the screenshot folder (after it has painted).
 void SaveScreenshot(HWND window, const wchar_t* fileName);
+
+// A window of the thread that makes it, which counts the messages posted to it: a mark
+// posted behind other messages for that thread is handled after them, so its being
+// handled tells that they were, whatever the machine's speed.
+class QueueMark {
+ public:
+  QueueMark();
+  ~QueueMark();
+  QueueMark(const QueueMark&) = delete;
+  QueueMark& operator=(const QueueMark&) = delete;
+  // Posts a mark behind what is queued for the thread now; its number.
+  long Post();
+  // Whether the thread has handled mark `n`.
+  bool Handled(long n) const;
+  // From another thread: waits until what was queued for the thread before the call, and
+  // what handling it queued in turn, has been handled. False on time-out or once `over`
+  // holds (the thread stopped taking messages: its loop ended).
+  bool Settle(const std::function<bool()>& over = nullptr, DWORD timeoutMs = 60000);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND window_ = nullptr;
+  long posted_ = 0;
+  volatile long handled_ = 0;
+};

@@ -64,6 +64,19 @@ std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
   return out;
 }
 
+// A deadline for what comes for sure: it costs nothing when the event comes, and a
+// loaded machine may take its time.
+constexpr DWORD kPatienceMs = 60000;
+
+// Returns once every request handed to the link before the call has reached the server:
+// one handed over after them has (the link writes its asks in order). What the server
+// has not logged by then was never sent.
+void SettleRequests() {
+  const int before = CountFrames(kAskAssets);
+  ASSERT_TRUE(g_ClientAsk.ReqQueryAssets(AskCallback(), 10001));
+  ASSERT_TRUE(WaitUntil([&] { return CountFrames(kAskAssets) > before; }, kPatienceMs));
+}
+
 // The user's hands: the dialog's controls seen from the driver thread.
 struct LoginHands {
   CLoginDlg* dlg;
@@ -80,7 +93,7 @@ struct LoginHands {
   }
   void ClickLogin() const { PostClick(Item(IDC_LOGIN_LOGIN)); }
   // The message box the dialog opened (on its own thread), or null.
-  CLoginResultDlg* WaitForBox(DWORD timeoutMs = 10000) const {
+  CLoginResultDlg* WaitForBox(DWORD timeoutMs = kPatienceMs) const {
     HWND box = WaitForWindow(::GetWindowThreadProcessId(wnd, nullptr), [this](HWND w) { return w != wnd; },
                              timeoutMs);
     return box ? dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box)) : nullptr;
@@ -88,9 +101,17 @@ struct LoginHands {
   void CloseBox(CLoginResultDlg* box) const {
     HWND h = box->m_hWnd;
     PostClick(::GetDlgItem(h, 3));
-    WaitForGone(h);
+    WaitForGone(h, kPatienceMs);
   }
 };
+
+// Whether the focus is in `wnd`, as the thread showing it holds it: keys typed go there.
+bool FocusIn(HWND wnd) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return ::GetGUIThreadInfo(::GetWindowThreadProcessId(wnd, nullptr), &info) && info.hwndFocus &&
+         (info.hwndFocus == wnd || ::IsChild(wnd, info.hwndFocus));
+}
 
 // Runs a login dialog modally on this thread while `drive` acts on it; returns DoModal's result.
 INT_PTR RunLogin(const std::function<void(const LoginHands&)>& drive, CLoginDlg* dlg = nullptr) {
@@ -98,10 +119,17 @@ INT_PTR RunLogin(const std::function<void(const LoginHands&)>& drive, CLoginDlg*
   CLoginDlg& d = dlg ? *dlg : own;
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
-    HWND wnd = WaitForDialog(self);
-    if (!wnd) return;
-    ::Sleep(200);
-    drive(LoginHands{&d, wnd});
+    HWND wnd = WaitForDialog(self, kPatienceMs);
+    if (wnd) {
+      EXPECT_TRUE(WaitUntil([&] { return FocusIn(wnd); }, kPatienceMs)) << "the dialog never took the keys";
+      drive(LoginHands{&d, wnd});
+    }
+    // A dialog that a failed step left open (or that never showed) is ended: DoModal
+    // would never return, and the tests after it would wait for the time-out.
+    if (!wnd || !WaitForGone(wnd, kPatienceMs)) {
+      ADD_FAILURE() << "the login dialog stayed open";
+      d.EndDialog(-1);
+    }
   });
   const INT_PTR result = d.DoModal();
   driver.join();
@@ -232,7 +260,7 @@ TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
       h.CloseBox(box);
     }
     // A new captcha after the box (a repeat of the old one by chance is 1 in 36^4).
-    redrawnAfterTheBox = WaitUntil([&] { return h.Captcha() != shownBefore; }, 5000);
+    redrawnAfterTheBox = WaitUntil([&] { return h.Captcha() != shownBefore; }, kPatienceMs);
     // A click on the glyphs draws another one.
     clickedBefore = h.Captcha();
     ::Sleep(50);  // a new captcha takes a new tick count
@@ -253,6 +281,7 @@ TEST_F(Login, AWrongCaptchaSendsNothingAndDrawsANewOneAndCaseIsIgnored) {
   EXPECT_TRUE(redrawnAfterTheBox) << "a wrong captcha draws a new one";
   EXPECT_TRUE(redrawnByTheClick) << "a click on the captcha draws a new one";
   EXPECT_EQ(result, IDOK);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
   EXPECT_EQ(CountFrames(kAskLogin), before + 1);  // only the good captcha's login went out
 }
 
@@ -267,9 +296,11 @@ TEST_F(Login, APendingLoginWithoutAnAnswerEndsWithTheNetworkNoticeAndTheUserTrie
     Fault fault;
     DWORD noticeWithinMs;
   } cases[] = {
-      {"a server that never answers", kNeverAnswers, CLoginDlg::kReplyDeadlineMs + 5000},
-      {"a reply after the deadline", kAnswersTooLate, CLoginDlg::kReplyDeadlineMs + 5000},
-      {"no server at all", kNoServer, 10000},  // the link's next close ends it
+      // The deadline ends a login the link's next close has not (on a loaded machine the
+      // notice may come a while after either).
+      {"a server that never answers", kNeverAnswers, CLoginDlg::kReplyDeadlineMs + 20000},
+      {"a reply after the deadline", kAnswersTooLate, CLoginDlg::kReplyDeadlineMs + 20000},
+      {"no server at all", kNoServer, CLoginDlg::kReplyDeadlineMs + 20000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,7 +310,7 @@ TEST_F(Login, APendingLoginWithoutAnAnswerEndsWithTheNetworkNoticeAndTheUserTrie
     if (c.fault == kNoServer) {
       Server().SetPortMode(g_port, PortMode::Refuse);
       Server().KillConnections();
-      ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
+      ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }, kPatienceMs));
     } else {
       Server().SetReaction(kAskLogin, slow);
     }
@@ -299,7 +330,7 @@ TEST_F(Login, APendingLoginWithoutAnAnswerEndsWithTheNetworkNoticeAndTheUserTrie
       if (c.fault == kAnswersTooLate) lateReplyIn = SettleBehindTheHeldBackReply(slow.delayMs);
       if (c.fault == kNoServer) Server().SetPortMode(g_port, PortMode::Normal);
       Server().ClearReactions();
-      WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 20000);
+      WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, kPatienceMs);
       h.Fill("demo", "demo", h.Captcha());
       h.ClickLogin();
     });
@@ -328,6 +359,7 @@ TEST_F(Login, EmptyEntriesAskForNameAndPassword) {
     PostClick(h.Item(IDC_LOGIN_EXIT));
   });
   EXPECT_EQ(boxText, "请输入用户名或者密码");
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
   EXPECT_EQ(CountFrames(kAskLogin), before);
 }
 
@@ -339,12 +371,13 @@ TEST_F(Login, ASecondClickWhilePendingSendsNothing) {
   const int before = CountFrames(kAskLogin);
   const INT_PTR result = RunLogin([&](const LoginHands& h) {
     h.Fill("demo", "demo", h.Captcha());
+    // Each handled after the one before, all while the first login waits for its reply.
     h.ClickLogin();
-    ::Sleep(200);
     h.ClickLogin();
     PostKey(h.Item(IDC_LOGIN_PASSWORD), VK_RETURN);
   });
   EXPECT_EQ(result, IDOK);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
   EXPECT_EQ(CountFrames(kAskLogin), before + 1);
 }
 
@@ -363,11 +396,11 @@ bool SettleBehindTheHeldBackReply(int delayMs) {
                             const std::int64_t&) { return *replied = true; },
                   replied.get(), "held back"),
       10001);
-  if (!WaitUntil([&] { return replied->load(); }, delayMs + 10000)) return false;
+  if (!WaitUntil([&] { return replied->load(); }, delayMs + kPatienceMs)) return false;
   Server().ClearReactions();
   const int assets = CountFrames(kAskAssets);
   g_ClientAsk.ReqQueryAssets(AskCallback(), 10001);
-  return WaitUntil([&] { return CountFrames(kAskAssets) > assets; }, 10000);
+  return WaitUntil([&] { return CountFrames(kAskAssets) > assets; }, kPatienceMs);
 }
 
 TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
@@ -385,7 +418,7 @@ TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
         [&](const LoginHands& h) {
           h.Fill("demo", "demo", h.Captcha());
           h.ClickLogin();
-          WaitUntil([&] { return CountFrames(kAskLogin) > logins; }, 5000);
+          WaitUntil([&] { return CountFrames(kAskLogin) > logins; }, kPatienceMs);
           PostClick(h.Item(IDC_LOGIN_EXIT));
         },
         &dlg);

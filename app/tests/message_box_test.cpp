@@ -40,9 +40,14 @@ struct Seen {
 // Shows the box, lets `drive` act on it from another thread, returns DoModal's result.
 INT_PTR Show(CLoginResultDlg& box, Way way, Seen* seen, const wchar_t* screenshot = nullptr) {
   const DWORD self = ::GetCurrentThreadId();
+  QueueMark mark;
   std::thread driver([&] {
-    HWND dlg = WaitForDialog(self);
-    if (!dlg) return;
+    HWND dlg = WaitForDialog(self, 60000);
+    if (!dlg) {
+      ADD_FAILURE() << "no box";
+      box.EndDialog(-1);
+      return;
+    }
     HWND ok = ::GetDlgItem(dlg, IDOK), cancel = ::GetDlgItem(dlg, IDCANCEL), close = ::GetDlgItem(dlg, 3);
     seen->okShown = IsShown(ok);
     seen->cancelShown = IsShown(cancel);
@@ -55,15 +60,19 @@ INT_PTR Show(CLoginResultDlg& box, Way way, Seen* seen, const wchar_t* screensho
       case Way::Enter: PostKey(ok && IsShown(ok) ? ok : dlg, VK_RETURN); break;
       case Way::EscapeThenClose:
         PostKey(dlg, VK_ESCAPE);
-        ::Sleep(300);
-        seen->stillOpenAfterEscape = ::IsWindow(dlg) != FALSE;
+        // Open once the key and whatever it set off have been handled.
+        seen->stillOpenAfterEscape = mark.Settle([dlg] { return !::IsWindow(dlg); }) && ::IsWindow(dlg);
         PostClick(close);
         break;
       case Way::CloseButton: PostClick(close); break;
       case Way::OkButton: PostClick(ok); break;
       case Way::CancelButton: PostClick(cancel); break;
     }
-    WaitForGone(dlg);
+    // A box a failed step left open is ended, or the test would hang in DoModal.
+    if (!WaitForGone(dlg, 60000)) {
+      ADD_FAILURE() << "the box stayed open";
+      box.EndDialog(-1);
+    }
   });
   const INT_PTR result = box.DoModal();
   driver.join();

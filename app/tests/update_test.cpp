@@ -45,6 +45,10 @@ bool ServiceSawClose(const char* path) {
     if (line == path) return true;
   return false;
 }
+// A deadline for what comes for sure: it costs nothing when the event comes, and a
+// loaded machine may take its time.
+constexpr DWORD kPatienceMs = 60000;
+
 // How soon a stopped request's connection is closed: the tunnel looks for the stop every
 // 50 ms, and a tunnel that missed it would hold the connection for as long as the server
 // sends.
@@ -139,7 +143,7 @@ bool StartClean() {
       clean = clean && !Exists(f);
     }
     return clean;
-  });
+  }, kPatienceMs);
 }
 
 class Update : public ::testing::Test {
@@ -214,16 +218,20 @@ DialogRun RunDialog(const wchar_t* screenshot) {
   if (!run.offered) return run;
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
-    HWND wnd = WaitForDialog(self);
-    if (!wnd) return;
+    HWND wnd = WaitForDialog(self, kPatienceMs);
+    if (!wnd) {
+      ADD_FAILURE() << "no update dialog";
+      return dlg.EndDialog(-1);
+    }
     HWND update = ::GetDlgItem(wnd, IDC_UPDATE_UPDATE), progress = ::GetDlgItem(wnd, IDC_UPDATE_PROGRESS);
-    ::Sleep(200);
     PostClick(update);
     PostClick(update);  // a second press finds "正在下载" and starts nothing
-    WaitUntil([&] {
-      run.progressSeen = static_cast<int>(::SendMessageA(progress, PBM_GETPOS, 0, 0));
-      return run.progressSeen > 0 || !::IsWindow(wnd);
-    });
+    WaitUntil(
+        [&] {
+          run.progressSeen = static_cast<int>(::SendMessageA(progress, PBM_GETPOS, 0, 0));
+          return run.progressSeen > 0 || !::IsWindow(wnd);
+        },
+        kPatienceMs);
     run.buttonWhileDownloading = WindowText(update);
     if (screenshot) SaveScreenshot(wnd, screenshot);
     WaitUntil([&] {
@@ -235,9 +243,13 @@ DialogRun RunDialog(const wchar_t* screenshot) {
         return true;
       }
       return false;
-    }, 20000);
+    }, kPatienceMs);
     if (run.failureText.empty()) PostClick(update);
-    WaitForGone(wnd);
+    // A dialog that a failed step left open is ended: DoModal would never return.
+    if (!WaitForGone(wnd, kPatienceMs)) {
+      ADD_FAILURE() << "the update dialog stayed open";
+      dlg.EndDialog(-1);
+    }
   });
   run.result = dlg.DoModal();
   driver.join();
@@ -275,7 +287,8 @@ TEST_F(Update, AnOfferShowsTheDialogDownloadsWholeAndStartsTheInstallerWithUpdat
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(ReadFile("zqsetup.exe"), ReadFile("payload.bin"));
   EXPECT_FALSE(Exists("zqsetup.exe.part"));
-  ASSERT_TRUE(WaitUntil([] { return Exists("installer_ran.txt") && !ReadFile("installer_ran.txt").empty(); }));
+  ASSERT_TRUE(
+      WaitUntil([] { return Exists("installer_ran.txt") && !ReadFile("installer_ran.txt").empty(); }, kPatienceMs));
   EXPECT_EQ(ReadFile("installer_ran.txt"), "update");
 }
 
@@ -290,7 +303,7 @@ TEST_F(Update, ATruncatedOrUnmeasuredDownloadStartsNothingAndStartUpGoesOn) {
     EXPECT_FALSE(Exists("zqsetup.exe"));
     EXPECT_FALSE(Exists("zqsetup.exe.part"));
     // An installer the dialog started has left its mark once it has ended.
-    ASSERT_TRUE(WaitUntil([] { return InstallersRunning() == 0; }));
+    ASSERT_TRUE(WaitUntil([] { return InstallersRunning() == 0; }, kPatienceMs));
     EXPECT_FALSE(Exists("installer_ran.txt"));
   }
 }
@@ -302,13 +315,13 @@ TEST_F(Update, LaterDuringADownloadEndsTheDownloadBeforeTheDialogGoes) {
   ASSERT_EQ(dlg.CheckVersion(), 1);
   const DWORD self = ::GetCurrentThreadId();
   std::thread driver([&] {
-    HWND wnd = WaitForDialog(self);
-    if (!wnd) return;
+    HWND wnd = WaitForDialog(self, kPatienceMs);
+    if (!wnd) return dlg.EndDialog(-1);
     HWND progress = ::GetDlgItem(wnd, IDC_UPDATE_PROGRESS);
     PostClick(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
-    WaitUntil([&] { return ::SendMessageA(progress, PBM_GETPOS, 0, 0) > 0; });
+    WaitUntil([&] { return ::SendMessageA(progress, PBM_GETPOS, 0, 0) > 0; }, kPatienceMs);
     PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
-    WaitForGone(wnd);
+    if (!WaitForGone(wnd, kPatienceMs)) dlg.EndDialog(-1);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   driver.join();
@@ -331,12 +344,12 @@ TEST_F(Update, AnOfferWithOnlyItsUrlShowsTheDialogWithEmptyFields) {
   const DWORD self = ::GetCurrentThreadId();
   std::string shown;
   std::thread driver([&] {
-    HWND wnd = WaitForDialog(self);
-    if (!wnd) return;
+    HWND wnd = WaitForDialog(self, kPatienceMs);
+    if (!wnd) return dlg.EndDialog(-1);
     shown = WindowText(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
     SaveScreenshot(wnd, L"app_update_empty_offer.png");
     PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
-    WaitForGone(wnd);
+    if (!WaitForGone(wnd, kPatienceMs)) dlg.EndDialog(-1);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   driver.join();
@@ -358,7 +371,7 @@ TEST_F(Update, AnOfferThatHidesAnotherHostFetchesNothingThereAndStartsNothing) {
     EXPECT_FALSE(run.offered);
     EXPECT_EQ(RequestsToOtherHosts(), "");
     EXPECT_FALSE(run.ended);
-    ASSERT_TRUE(WaitUntil([] { return InstallersRunning() == 0; }));
+    ASSERT_TRUE(WaitUntil([] { return InstallersRunning() == 0; }, kPatienceMs));
     EXPECT_FALSE(Exists("installer_ran.txt"));
   }
 }
@@ -370,7 +383,7 @@ TEST_F(Update, AReplyPastTheCapIsLeftUnreadAndOffersNothing) {
   WriteFile("check.mode", "huge");
   CUpdateDlg dlg;
   EXPECT_EQ(dlg.CheckVersion(), 0);
-  ASSERT_TRUE(WaitUntil([] { return Exists("huge_sent.txt"); }, 30000));
+  ASSERT_TRUE(WaitUntil([] { return Exists("huge_sent.txt"); }, kPatienceMs));
   const long long sent = std::atoll(ReadFile("huge_sent.txt").c_str());
   EXPECT_GT(sent, static_cast<long long>(kMaxUpdateReply));
   EXPECT_LT(sent, 2ll << 20);
@@ -436,12 +449,12 @@ void ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce() {
   WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/headdrip"));
   PROCESS_INFORMATION process;
   ASSERT_TRUE(StartClientWithoutServers(&process));
-  HWND dlg = WaitForProcessWindow(process.dwProcessId, IDC_UPDATE_UPDATE, kUpdateCheckDeadlineMs + 7000);
+  HWND dlg = WaitForProcessWindow(process.dwProcessId, IDC_UPDATE_UPDATE, kPatienceMs);
   HWND login = nullptr;
   if (dlg) {
     PostClick(::GetDlgItem(dlg, IDC_UPDATE_UPDATE));
     // The download's request is out: the client now waits for the rest of the headers.
-    EXPECT_TRUE(WaitUntil([] { return LogHolds("/download/headdrip"); }));
+    EXPECT_TRUE(WaitUntil([] { return LogHolds("/download/headdrip"); }, kPatienceMs));
     const DWORD start = ::GetTickCount();
     PostClick(::GetDlgItem(dlg, IDC_UPDATE_LATER));
     DWORD loginAt = 0, closedAt = 0;
@@ -451,7 +464,7 @@ void ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce() {
       if (!login && (login = WaitForProcessWindow(process.dwProcessId, IDC_LOGIN_USER, 0))) loginAt = now;
       if (!closedAt && ServiceSawClose("/download/headdrip")) closedAt = now;
       return login && closedAt;
-    });
+    }, kPatienceMs);
     if (login)
       EXPECT_LT(loginAt - start, 2000u);
     else
@@ -481,7 +494,7 @@ TEST_F(Update, AServiceFloodingHeadersIsCutAndFillsNoMemory) {
   const DWORD start = ::GetTickCount();
   EXPECT_EQ(dlg.CheckVersion(), 0);
   EXPECT_LT(::GetTickCount() - start, kUpdateCheckDeadlineMs + 2000);
-  EXPECT_TRUE(WaitUntil([] { return Exists("headflood_sent.txt"); }, 3000)) << "the request was not cut";
+  EXPECT_TRUE(WaitUntil([] { return Exists("headflood_sent.txt"); }, kPatienceMs)) << "the request was not cut";
   EXPECT_LT(peak.Stop(), kFewMegabytes);
 }
 
@@ -520,7 +533,7 @@ TEST_F(Update, AFolderWhoseNameEndsInAGbkTrailBackslashGetsTheInstaller) {
   EXPECT_EQ(run.failureText, "");
   EXPECT_TRUE(run.ended);
   EXPECT_TRUE(ReadFile((folder + "\\zqsetup.exe").c_str()) == ReadFile("payload.bin"));
-  EXPECT_TRUE(WaitUntil([&] { return ReadFile((folder + "\\installer_ran.txt").c_str()) == "update"; }));
+  EXPECT_TRUE(WaitUntil([&] { return ReadFile((folder + "\\installer_ran.txt").c_str()) == "update"; }, kPatienceMs));
 }
 
 // The download on its own, as the dialog's thread runs it: it keeps to the configured host
@@ -637,7 +650,7 @@ TEST_F(UpdateThroughProxy, TheCheckAndTheDownloadGoThroughTheSystemsProxy) {
   EXPECT_EQ(ReadFile("proxy.log"), ConnectToTheService() + ConnectToTheService());
   EXPECT_TRUE(LogHolds("/nqrVersion/checkVersion"));
   EXPECT_TRUE(LogHolds("/download/whole"));
-  EXPECT_TRUE(WaitUntil([] { return ReadFile("installer_ran.txt") == "update"; }));
+  EXPECT_TRUE(WaitUntil([] { return ReadFile("installer_ran.txt") == "update"; }, kPatienceMs));
 }
 
 TEST_F(UpdateThroughProxy, AHostTheBypassListNamesIsAskedDirectly) {
@@ -684,7 +697,7 @@ TEST_F(UpdateThroughProxy, AProxyFloodingItsAnswerIsCutAfterLittle) {
   EXPECT_EQ(CUpdateDlg().CheckVersion(), 0);
   EXPECT_LT(::GetTickCount() - start, 3000u);
   EXPECT_EQ(ReadFile("proxy.log"), ConnectToTheService());
-  ASSERT_TRUE(WaitUntil([] { return Exists("proxy_flood_sent.txt"); }, 3000)) << "the proxy was not left";
+  ASSERT_TRUE(WaitUntil([] { return Exists("proxy_flood_sent.txt"); }, kPatienceMs)) << "the proxy was not left";
   EXPECT_LT(std::atoll(ReadFile("proxy_flood_sent.txt").c_str()), 1ll << 20);
   EXPECT_FALSE(Exists("requests.log"));
 }
@@ -701,13 +714,13 @@ TEST_F(UpdateThroughProxy, StopEndsARequestWhoseProxyNeverAnswers) {
                                 [](int) {});
     ended = ::GetTickCount();
   });
-  EXPECT_TRUE(WaitUntil([] { return ReadFile("proxy.log") == ConnectToTheService(); }));
+  EXPECT_TRUE(WaitUntil([] { return ReadFile("proxy.log") == ConnectToTheService(); }, kPatienceMs));
   const DWORD stopped = ::GetTickCount();
   stop = true;
   download.join();
   EXPECT_FALSE(fetched);
   EXPECT_LT(ended - stopped, 1000u);
-  EXPECT_TRUE(WaitUntil([] { return Exists("proxy_left.txt"); }, 3000)) << "the proxy was not left";
+  EXPECT_TRUE(WaitUntil([] { return Exists("proxy_left.txt"); }, kPatienceMs)) << "the proxy was not left";
   EXPECT_FALSE(Exists("zqsetup.exe"));
 }
 

@@ -4,8 +4,10 @@
 
 #include <boost/asio.hpp>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ClientNClass.h"
 #include "FrameReader.h"
@@ -82,7 +84,31 @@ class Peer {
   std::thread thread_;
 };
 
-bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
+// Three threads running `io` until the object goes, whichever way the test ends.
+class IoThreads {
+ public:
+  explicit IoThreads(asio::io_context& io) : io_(io), work_(asio::make_work_guard(io)) {
+    for (int i = 0; i < 3; ++i) threads_.emplace_back([this] { io_.run(); });
+  }
+  ~IoThreads() { Stop(); }
+  void Stop() {
+    work_.reset();
+    io_.stop();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+ private:
+  asio::io_context& io_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+  std::vector<std::thread> threads_;
+};
+
+// A deadline for what comes for sure: it costs nothing when the event comes, and a
+// loaded machine may take its time.
+constexpr int kPatienceMs = 60000;
+
+bool WaitUntil(const std::function<bool()>& ready, int timeoutMs = kPatienceMs) {
   const auto deadline = std::chrono::steady_clock::now() + milliseconds(timeoutMs);
   while (!ready()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -94,9 +120,7 @@ bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
 TEST(LinkUnderWindows, RequestReplyHeartbeatAndReconnect) {
   Peer peer;
   asio::io_context io;
-  auto work = asio::make_work_guard(io);
-  std::vector<std::thread> pool;
-  for (int i = 0; i < 3; ++i) pool.emplace_back([&] { io.run(); });
+  IoThreads pool(io);
 
   LinkTimers timers;
   timers.heartbeatFirst = milliseconds(50);
@@ -120,21 +144,18 @@ TEST(LinkUnderWindows, RequestReplyHeartbeatAndReconnect) {
   const std::string payload("\x0a\x02hi", 4);  // field 1, bytes "hi"
   const int askType = 1010011;
   ASSERT_TRUE(channel->SendAsk(onReply, &payload, &askType, 0, false));
-  ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> lock(mutex); return replies.size() == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> lock(mutex); return replies.size() == 1; }));
   EXPECT_EQ(replies[0], payload + "\x12\x02ok");
   EXPECT_EQ(results[0], kAskReplied);
-  EXPECT_TRUE(WaitUntil([&] { return peer.heartbeats >= 2; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return peer.heartbeats >= 2; }));
 
   // The peer drops the link on the next request: it is written again after the reconnect.
   peer.dropNext = true;
   ASSERT_TRUE(channel->SendAsk(onReply, &payload, &askType, 0, false));
-  EXPECT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> lock(mutex); return replies.size() == 2; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> lock(mutex); return replies.size() == 2; }));
   EXPECT_GE(peer.accepts.load(), 2) << "requests seen " << peer.requests.load();
   EXPECT_GE(ups.load(), 2);
-
-  work.reset();
-  io.stop();
-  for (std::thread& t : pool) t.join();
+  pool.Stop();
   channel.reset();
 }
 

@@ -130,7 +130,7 @@ bool RunningClient::Start(const std::string& folder) {
   ::CreateDirectoryA(folder.c_str(), nullptr);
   const std::string exe = folder + "\\Tavrin.exe";
   return ::CopyFileA(self, exe.c_str(), FALSE) && program.Start(exe, "--idle", folder) &&
-         WaitFor([&] { return zqsetup::FindProcessIdByName("Tavrin.exe") == program.pi.dwProcessId; }, 10000);
+         WaitFor([&] { return zqsetup::FindProcessIdByName("Tavrin.exe") == program.pi.dwProcessId; }, kPatienceMs);
 }
 
 void IdleIfStandIn(int argc, char** argv) {
@@ -155,7 +155,7 @@ void InstallByUpdate(const std::string& folder) {
 HWND StartUninstaller(Program* p, const std::string& exe) {
   if (!p->Start(exe, "", "C:\\")) return nullptr;
   HWND wnd = WaitTopWindow(*p);
-  ::Sleep(500);
+  if (wnd) WaitPainted(wnd);
   return wnd;
 }
 
@@ -188,12 +188,12 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
   WaitFor([&] {
     wnd = ::FindWindowA(nullptr, zqsetup::kUninstallerTitle);
     return wnd && ::IsWindowVisible(wnd);
-  }, 20000);
+  }, kPatienceMs);
   DWORD pid = 0;
   if (!wnd || !::GetWindowThreadProcessId(wnd, &pid)) return nullptr;
   p->pi.hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
   p->pi.dwProcessId = pid;
-  ::Sleep(500);
+  WaitPainted(wnd);
   return p->pi.hProcess ? wnd : nullptr;
 }
 
@@ -233,7 +233,7 @@ HWND TopWindowOf(DWORD pid) {
 
 HWND WaitTopWindow(const Program& p) {
   HWND frame = nullptr;
-  WaitFor([&] { return (frame = TopWindowOf(p.pi.dwProcessId)) != nullptr; }, 20000);
+  WaitFor([&] { return (frame = TopWindowOf(p.pi.dwProcessId)) != nullptr; }, kPatienceMs);
   return frame;
 }
 
@@ -258,11 +258,58 @@ void ClickAt(HWND wnd, int x, int y) {
   ::PostMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+namespace {
+bool InMoveLoop(DWORD thread) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return ::GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE);
+}
+}  // namespace
+
 void PressAndRelease(HWND wnd, int x, int y) {
   ::PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   ::PostMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  ::Sleep(500);  // the press has started the frame's move loop by now
+  // The press starts the frame's move loop, which ends at the next release it takes from
+  // the queue: one posted before the loop began would be handled as a plain release, and
+  // the loop would go on to swallow the release of a later click.
+  const DWORD thread = ::GetWindowThreadProcessId(wnd, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return InMoveLoop(thread); }, kPatienceMs)) << "the press started no drag";
   ::PostMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  EXPECT_TRUE(WaitFor([&] { return !InMoveLoop(thread); }, kPatienceMs)) << "the drag did not end";
+}
+
+bool WaitPainted(HWND wnd, DWORD ms) {
+  const auto painted = [](HWND w) { return !::IsWindowVisible(w) || !::GetUpdateRect(w, nullptr, FALSE); };
+  return WaitFor(
+      [&] {
+        if (!::IsWindow(wnd) || !::IsWindowVisible(wnd) || !painted(wnd)) return false;
+        bool all = true;
+        ::EnumChildWindows(
+            wnd,
+            [](HWND child, LPARAM all) -> BOOL {
+              if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(all) = false;
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&all));
+        return all;
+      },
+      ms);
+}
+
+bool SettlePosted(HWND button) {
+  for (const WPARAM pushed : {TRUE, FALSE}) {
+    if (!::PostMessageA(button, BM_SETSTATE, pushed, 0)) return false;
+    const bool taken = WaitFor(
+        [&] {
+          DWORD_PTR state = 0;
+          return !::IsWindow(button) ||
+                 (::SendMessageTimeoutA(button, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &state) &&
+                  ((state & BST_PUSHED) != 0) == (pushed != FALSE));
+        },
+        kPatienceMs);
+    if (!taken || !::IsWindow(button)) return false;
+  }
+  return true;
 }
 
 void ClickControl(HWND control) {
@@ -357,7 +404,8 @@ FILETIME LocalToUtc(WORD year, WORD month, WORD day, WORD hour, WORD minute, WOR
 HWND WaitPage(HWND frame, int id, int withoutId, DWORD ms) {
   HWND page = nullptr;
   WaitFor([&] { return (page = VisiblePageWith(frame, id, withoutId)) != nullptr; }, ms);
-  if (page) ::Sleep(300);  // let it paint
+  // The welcome page places its link as it paints it.
+  if (page && !WaitPainted(page, ms)) return nullptr;
   return page;
 }
 
@@ -372,20 +420,20 @@ HWND StartAtCustomPage(Program* setup, HWND* frame) {
   ::GetWindowRect(::GetDlgItem(welcome, IDC_BTN_PRIMARY), &button);
   ::MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&button), 2);
   PressAndRelease(welcome, page.right / 2 + 15, button.bottom + page.bottom / 20 + 12);
-  return WaitPage(*frame, IDC_EDIT_FOLDER, 0, 10000);
+  return WaitPage(*frame, IDC_EDIT_FOLDER, 0);
 }
 
 void FinishAtDonePage(Program* setup, HWND frame) {
   HWND done = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
-                      30000));
+                      kPatienceMs));
   ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
-  ASSERT_TRUE(setup->WaitExit(10000));
+  ASSERT_TRUE(setup->WaitExit(kPatienceMs));
 }
 
 void ExpectClientStartedIn(const std::string& folder) {
   DWORD client = 0;
-  ASSERT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return (client = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, kPatienceMs));
   std::string image, working;
   EXPECT_TRUE(ProcessImageAndFolder(client, &image, &working));
   EXPECT_EQ(image, folder + "\\Tavrin.exe");

@@ -62,9 +62,13 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe);
 // for a subst; FALSE unless `reached` (a Windows path through it) is reached soon.
 bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached);
 
+// A deadline for what comes for sure: it costs nothing when the event comes, and a
+// loaded machine may take its time.
+constexpr DWORD kPatienceMs = 60000;
+
 // The program's visible top-level window, or NULL.
 HWND TopWindowOf(DWORD pid);
-// The same, waited for up to 20 s.
+// The same, waited for.
 HWND WaitTopWindow(const Program& p);
 // The visible child page of `frame` that has a control `id`, or NULL.
 HWND VisiblePageWith(HWND frame, int id, int withoutId = 0);
@@ -72,8 +76,17 @@ std::string TextOf(HWND wnd);
 // A left click at the control's centre (or at a client point of a window).
 void ClickControl(HWND control);
 void ClickAt(HWND wnd, int x, int y);
-// A press on a spot that drags the window, then the release a moment later.
+// A press on a spot that drags the window, then the release once the drag has begun.
 void PressAndRelease(HWND wnd, int x, int y);
+// Waits until the window, shown, and its shown children have nothing left to paint
+// (a screenshot then shows them; a page that lays out what it draws has laid it out).
+// FALSE on time-out.
+bool WaitPainted(HWND wnd, DWORD ms = kPatienceMs);
+// Returns once what was posted to the thread of `button` (a push button) before the
+// call, and what handling it posted in turn, has been handled: a pushed look posted to
+// the button behind them, then taken back, has been. FALSE on time-out or when the
+// button went.
+bool SettlePosted(HWND button);
 // Types `text` into an edit after selecting what it holds; a text with GBK
 // characters, which Wine's edit does not take as posted WM_CHARs, is set whole.
 void TypeInto(HWND edit, const std::string& text);
@@ -93,9 +106,9 @@ bool WaitFor(F done, DWORD ms) {
     ::Sleep(50);
   }
 }
-// The visible page of `frame` with a control `id` (and none `withoutId`), given
-// a moment to paint; NULL when none came within `ms`.
-HWND WaitPage(HWND frame, int id, int withoutId = 0, DWORD ms = 30000);
+// The visible page of `frame` with a control `id` (and none `withoutId`), once it
+// has painted; NULL when none came within `ms`.
+HWND WaitPage(HWND frame, int id, int withoutId = 0, DWORD ms = kPatienceMs);
 // Starts the installer from C:\, clicks the welcome page's custom-install link
 // and waits for the custom page; NULL when it did not come. `frame` gets the
 // installer's frame.

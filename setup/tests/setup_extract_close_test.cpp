@@ -34,16 +34,17 @@ struct StandInClient {
 } g_standIn;
 
 // Tavrin.exe held open without sharing (a second client, a scanner) until
-// Release or, when given, `ms` milliseconds from now.
+// Release or, once asked to, `ms` milliseconds from then.
 class ClientLock {
  public:
-  explicit ClientLock(DWORD ms = INFINITE) {
+  ClientLock() {
     m_file = ::CreateFileA((kFolder + "\\Tavrin.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (ms != INFINITE)
-      m_timer = std::thread([this, ms] {
-        ::Sleep(ms);
-        Release();
-      });
+  }
+  void ReleaseIn(DWORD ms) {
+    m_timer = std::thread([this, ms] {
+      ::Sleep(ms);
+      Release();
+    });
   }
   ~ClientLock() {
     if (m_timer.joinable()) m_timer.join();
@@ -97,7 +98,7 @@ struct Installer {
   bool StartUpdate() {
     if (!program.Start(kFolder + "\\zqsetup.exe", "update", kFolder)) return false;
     frame = WaitTopWindow(program);
-    WaitFor([&] { return frame && (progress = VisiblePageWith(frame, IDC_PROGRESS)) != nullptr; }, 20000);
+    WaitFor([&] { return frame && (progress = VisiblePageWith(frame, IDC_PROGRESS)) != nullptr; }, kPatienceMs);
     return progress != nullptr;
   }
   std::string Status() const { return TextOf(::GetDlgItem(progress, IDC_STATUS)); }
@@ -116,18 +117,18 @@ TEST(SetupExtractClose, AClientInUseFailsTheUpdateAndKeepsTheOldFiles) {
   ASSERT_TRUE(setup.StartUpdate());
   // Every file written, the client's waited for: the page still says it is at work.
   HWND bar = ::GetDlgItem(setup.progress, IDC_PROGRESS);
-  if (WaitFor([&] { return ::SendMessageA(bar, PBM_GETPOS, 0, 0) >= 90; }, 20000) &&
+  if (WaitFor([&] { return ::SendMessageA(bar, PBM_GETPOS, 0, 0) >= 90; }, kPatienceMs) &&
       setup.Status().find(kFailed) == std::string::npos)
     Screenshot(setup.frame, L"setup_progress_working.png");
-  ASSERT_TRUE(WaitFor([&] { return setup.Status().find(kFailed) == 0; }, 30000)) << setup.Status();
+  ASSERT_TRUE(WaitFor([&] { return setup.Status().find(kFailed) == 0; }, kPatienceMs)) << setup.Status();
   EXPECT_NE(setup.Status().find(kInUse), std::string::npos) << setup.Status();
-  ::Sleep(300);  // let it paint
+  EXPECT_TRUE(WaitPainted(setup.frame));
   EXPECT_TRUE(Screenshot(setup.frame, L"setup_progress_in_use.png"));
   EXPECT_EQ(VisiblePageWith(setup.frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);  // no done page
   lock.Release();
   ExpectOldInstallWhole();
   ClickControl(::GetDlgItem(setup.progress, IDC_CLOSE_BTN));
-  EXPECT_TRUE(setup.program.WaitExit(10000));
+  EXPECT_TRUE(setup.program.WaitExit(kPatienceMs));
 }
 
 // The roll-back cannot put a file back: another program opened the new
@@ -148,31 +149,40 @@ TEST(SetupExtractClose, ARollBackThatCannotPutAFileBackSaysSo) {
         xml = ::CreateFileA((kFolder + "\\Tavrin.XML").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         return xml != INVALID_HANDLE_VALUE;
       },
-      20000));
-  ASSERT_TRUE(WaitFor([&] { return setup.Status().find(kFailed) == 0; }, 30000)) << setup.Status();
+      kPatienceMs));
+  ASSERT_TRUE(WaitFor([&] { return setup.Status().find(kFailed) == 0; }, kPatienceMs)) << setup.Status();
   EXPECT_EQ(setup.Status().find("\xD4\xAD\xD3\xD0\xCE\xC4\xBC\xFE\xCE\xB4\xB8\xC4\xB6\xAF"),  // 原有文件未改动
             std::string::npos)
       << setup.Status();
   EXPECT_NE(setup.Status().find(kFolder), std::string::npos) << setup.Status();
-  ::Sleep(300);
+  EXPECT_TRUE(WaitPainted(setup.frame));
   EXPECT_TRUE(Screenshot(setup.frame, L"setup_progress_not_restored.png"));
   ::CloseHandle(xml);
   lock.Release();
   ClickControl(::GetDlgItem(setup.progress, IDC_CLOSE_BTN));
-  EXPECT_TRUE(setup.program.WaitExit(10000));
+  EXPECT_TRUE(setup.program.WaitExit(kPatienceMs));
 }
 
 // The client lets go within 5 s (it was on its way out): the update waits
 // for it and installs everything.
 TEST(SetupExtractClose, AClientThatLetsGoInTimeIsWaitedFor) {
   PrepareOldInstall();
-  ClientLock lock(2000);
+  ClientLock lock;
   ASSERT_TRUE(lock.Held());
   Installer setup;
   ASSERT_TRUE(setup.StartUpdate());
+  // Tavrin.XML is put in place before Tavrin.exe: the update now waits for the client,
+  // which lets go 2 s later, on its way out.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::string now;
+        return ReadWholeFile(kFolder + "\\Tavrin.XML", &now) && now != "old server list";
+      },
+      kPatienceMs));
+  lock.ReleaseIn(2000);
   HWND done = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(setup.frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
-                      30000))
+                      kPatienceMs))
       << setup.Status();
   for (const auto& [name, source] : PayloadManifest()) {
     std::string want, got;
@@ -186,7 +196,7 @@ TEST(SetupExtractClose, AClientThatLetsGoInTimeIsWaitedFor) {
   // Quoted: an install folder may hold a space.
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + kFolder + "\\zqunsetup.exe\"");
   ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
-  EXPECT_TRUE(setup.program.WaitExit(10000));
+  EXPECT_TRUE(setup.program.WaitExit(kPatienceMs));
 }
 
 // Closing while files are written (the client held, so the run is still at
@@ -206,7 +216,7 @@ TEST(SetupExtractClose, ClosingHalfWayPutsTheOldFilesBack) {
     ASSERT_TRUE(setup.StartUpdate());
     if (c.altF4) ::PostMessageA(setup.frame, WM_SYSCOMMAND, SC_CLOSE, 0);
     else ClickControl(::GetDlgItem(setup.progress, IDC_CLOSE_BTN));
-    EXPECT_TRUE(setup.program.WaitExit(15000));
+    EXPECT_TRUE(setup.program.WaitExit(kPatienceMs));
     lock.Release();
     ExpectOldInstallWhole();
   }
@@ -230,22 +240,22 @@ TEST(SetupExtractClose, TheWelcomePageEndsARunningClientBeforeTheInstall) {
   HWND frame = WaitTopWindow(setup), welcome = nullptr, done = nullptr;
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(WaitFor([&] { return (welcome = VisiblePageWith(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND)) != nullptr; },
-                      20000));
-  ASSERT_TRUE(client.WaitExit(10000)) << "the client still runs";
+                      kPatienceMs));
+  ASSERT_TRUE(client.WaitExit(kPatienceMs)) << "the client still runs";
   DWORD code = 0;
   ::GetExitCodeProcess(client.pi.hProcess, &code);
   EXPECT_EQ(code, 0u);  // ended by the installer, not by its own time running out
 
   ClickControl(::GetDlgItem(welcome, IDC_BTN_PRIMARY));  // 快速安装
   ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
-                      30000));
+                      kPatienceMs));
   std::string want, got;
   for (const auto& [name, source] : PayloadManifest())
     if (name == "Tavrin.exe") ASSERT_TRUE(ReadWholeFile(source, &want));
   ASSERT_TRUE(ReadWholeFile(folder + "\\Tavrin.exe", &got));
   EXPECT_TRUE(!want.empty() && want == got);
   ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
-  EXPECT_TRUE(setup.WaitExit(10000));
+  EXPECT_TRUE(setup.WaitExit(kPatienceMs));
 }
 
 }  // namespace

@@ -139,19 +139,19 @@ void InstallThroughCustomPage(const std::string& typed) {
   ASSERT_NE(custom, nullptr);
   HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
   TypeInto(edit, typed);
-  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == typed; }, 5000)) << ::testing::PrintToString(TextOf(edit));
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == typed; }, kPatienceMs)) << ::testing::PrintToString(TextOf(edit));
   ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
   HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
   ASSERT_NE(done, nullptr) << "no done page";
   ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
-  ASSERT_TRUE(setup.WaitExit(10000));
+  ASSERT_TRUE(setup.WaitExit(kPatienceMs));
 }
 
 // The batch file has emptied the folder (Wine's cmd keeps the folder itself, see the README).
 // The folder is read once the batch has ended: a listing taken while its rd runs holds
 // the subfolders open, and rd then stops at the first it cannot remove.
 void ExpectEmptied(const std::string& folder) {
-  EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
+  EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, kPatienceMs)) << "the batch runs on";
   EXPECT_TRUE(ListFiles(folder).empty()) << folder << " still holds " << ::testing::PrintToString(ListFiles(folder));
 }
 
@@ -163,12 +163,12 @@ void UninstallCompletely(const std::string& folder) {
   HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
   ASSERT_TRUE(::IsWindowEnabled(button)) << "the uninstaller refused " << folder;
   ClickControl(button);
-  ASSERT_TRUE(WaitFor([&] { return TextOf(button) == kDone; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return TextOf(button) == kDone; }, kPatienceMs));
   ClickControl(button);
   std::string batch;
-  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(folder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(folder + "\\del.bat", &batch) && !batch.empty(); }, kPatienceMs));
   EXPECT_NE(batch.find(" & rd \"" + folder + "\""), std::string::npos) << batch;
-  ASSERT_TRUE(uninstall.WaitExit(10000));
+  ASSERT_TRUE(uninstall.WaitExit(kPatienceMs));
   ExpectEmptied(folder);
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
 }
@@ -214,7 +214,7 @@ TEST(SetupFolder, TheBatchFileRemovesABangFolderWithDelayedExpansionOn) {
   ASSERT_TRUE(WriteWholeFile(batch, zqsetup::DeleteBatchText(folder, zqsetup::UninstallerImages())));
   Program cmd;
   ASSERT_TRUE(cmd.Start(zqsetup::ShellFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/V:ON /c \"" + batch + "\"", "C:\\"));
-  ASSERT_TRUE(cmd.WaitExit(30000));
+  ASSERT_TRUE(cmd.WaitExit(kPatienceMs));
   EXPECT_TRUE(FileExists(parent + "\\keep.txt")) << "the parent lost a file";
   EXPECT_TRUE(ListFiles(folder).empty());
 }
@@ -247,9 +247,9 @@ TEST(SetupFolder, AnUninstallClosedHalfWayCanBeRunAgain) {
     ASSERT_NE(wnd, nullptr);
     HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
     ClickControl(button);  // 卸载
-    ASSERT_TRUE(WaitFor([&] { return !::IsWindowEnabled(button); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowEnabled(button); }, kPatienceMs));
     ::PostMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4 while it removes
-    ASSERT_TRUE(uninstall.WaitExit(10000));
+    ASSERT_TRUE(uninstall.WaitExit(kPatienceMs));
   }
   // The suite's files went at once; the uninstaller, its record and the entry stay for another run.
   EXPECT_FALSE(FileExists(folder + "\\Tavrin.exe"));
@@ -270,18 +270,18 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
     ASSERT_NE(wnd, nullptr);
     HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
     ClickControl(button);
-    ASSERT_TRUE(WaitFor([&] { return TextOf(button) == kDone; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(button) == kDone; }, kPatienceMs));
     ClickControl(button);
-    EXPECT_TRUE(WaitFor([&] { return TextOf(button) == kRetry; }, 5000)) << TextOf(button);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(button) == kRetry; }, kPatienceMs)) << TextOf(button);
     EXPECT_FALSE(uninstall.WaitExit(0));
-    ::Sleep(300);
+    EXPECT_TRUE(WaitPainted(wnd));
     EXPECT_TRUE(Screenshot(wnd, L"uninstall_failed.png"));
     EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"" + folder + "\\zqunsetup.exe\"");
     EXPECT_TRUE(FileExists(folder + "\\zqunsetup.exe"));
     EXPECT_TRUE(FileExists(folder + "\\zqsetup.lst"));
     ASSERT_TRUE(::RemoveDirectoryA((folder + "\\del.bat").c_str()));
     ClickControl(button);  // 重试
-    ASSERT_TRUE(uninstall.WaitExit(10000));
+    ASSERT_TRUE(uninstall.WaitExit(kPatienceMs));
   }
   ExpectEmptied(folder);
 
@@ -322,7 +322,7 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
     EXPECT_EQ(TextOf(::GetDlgItem(done, IDC_STATUS)), c.text);
     EXPECT_TRUE(Screenshot(frame, c.shot));
     ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));
-    ASSERT_TRUE(setup.WaitExit(10000));
+    ASSERT_TRUE(setup.WaitExit(kPatienceMs));
   }
   // The prefix as it was for the tests after this one: a lasting key, room for the link.
   zqsetup::DeleteUninstallEntry();
@@ -364,37 +364,37 @@ TEST(SetupFolder, TheLongestFolderTakenWorksForEveryProgram) {
   HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
   for (const std::string& typed : {reported, fits + "a"}) {
     TypeInto(edit, typed);
-    ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == typed; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == typed; }, kPatienceMs));
     ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
     HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = PopupOf(setup.pi.dwProcessId, frame)) != nullptr; }, 10000))
+    ASSERT_TRUE(WaitFor([&] { return (box = PopupOf(setup.pi.dwProcessId, frame)) != nullptr; }, kPatienceMs))
         << typed.size() << " bytes taken";
     EXPECT_TRUE(WaitFor([&] { return MessageTextOf(box) == zqsetup::FolderCheckText(zqsetup::FolderCheck::kTooLong); },
-                        3000))
+                        kPatienceMs))
         << MessageTextOf(box);
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, kPatienceMs));
   }
   EXPECT_FALSE(FolderExists("C:\\" + zheng));
 
   TypeInto(edit, fits);
-  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == fits; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == fits; }, kPatienceMs));
   ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
   HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
   ASSERT_NE(done, nullptr) << "the longest folder was not installed";
   EXPECT_EQ(TextOf(::GetDlgItem(done, IDC_STATUS)), "");
   ClickControl(::GetDlgItem(done, IDC_BTN_SECOND));  // 立即体验
-  ASSERT_TRUE(setup.WaitExit(10000));
+  ASSERT_TRUE(setup.WaitExit(kPatienceMs));
 
   Program client;
   DWORD pid = 0;
-  ASSERT_TRUE(WaitFor([&] { return (pid = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return (pid = zqsetup::FindProcessIdByName("Tavrin.exe")) != 0; }, kPatienceMs));
   client.pi.hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
   client.pi.dwProcessId = pid;
   HWND login = WaitTopWindow(client);
   ASSERT_NE(login, nullptr);
   // The skin's images have come: the login dialog, its captcha and its logo.
-  EXPECT_TRUE(WaitFor([&] { return ColoursOf(login) > kSkinnedColours; }, 15000)) << ColoursOf(login) << " colours";
+  EXPECT_TRUE(WaitFor([&] { return ColoursOf(login) > kSkinnedColours; }, kPatienceMs)) << ColoursOf(login) << " colours";
   EXPECT_TRUE(Screenshot(login, L"setup_longest_folder_client.png"));
   client.Kill();
 

@@ -127,7 +127,7 @@ TEST(SetupInstall, UpdateModeInstallsIntoItsOwnFolder) {
   ExpectLinksAndEntry(folder);
 
   ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
-  EXPECT_TRUE(setup.WaitExit(10000));
+  EXPECT_TRUE(setup.WaitExit(kPatienceMs));
 }
 
 TEST(SetupInstall, NormalInstallThroughThePages) {
@@ -141,7 +141,7 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
     ASSERT_NE(frame, nullptr);
     HWND welcome = WaitPage(frame, IDC_BTN_PRIMARY, IDC_BTN_SECOND);
     ASSERT_NE(welcome, nullptr);
-    EXPECT_TRUE(running.program.WaitExit(10000)) << "the running client was not ended";
+    EXPECT_TRUE(running.program.WaitExit(kPatienceMs)) << "the running client was not ended";
     EXPECT_TRUE(Screenshot(frame, L"setup_welcome.png"));
     // Esc and Enter neither close the installer nor start the install.
     HWND quick = ::GetDlgItem(welcome, IDC_BTN_PRIMARY);
@@ -149,13 +149,14 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
       ::PostMessageA(quick, WM_KEYDOWN, key, 0);
       ::PostMessageA(quick, WM_KEYUP, key, 0);
     }
-    ::Sleep(500);
+    // Judged once the keys and what they set off have been handled.
+    ASSERT_TRUE(SettlePosted(quick)) << "the installer closed";
     EXPECT_FALSE(setup.WaitExit(0));
     EXPECT_TRUE(::IsWindowVisible(welcome));
     EXPECT_EQ(VisiblePageWith(frame, IDC_PROGRESS), nullptr);
     ClickControl(quick);  // 快速安装
     // The progress page shows only while the payload unpacks: caught at once when it can be.
-    if (WaitFor([&] { return VisiblePageWith(frame, IDC_PROGRESS) != nullptr; }, 10000) &&
+    if (WaitFor([&] { return VisiblePageWith(frame, IDC_PROGRESS) != nullptr; }, kPatienceMs) &&
         !VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER))
       Screenshot(frame, L"setup_progress.png");
     HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
@@ -164,7 +165,7 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
     ExpectPayloadIn("C:\\vivevir");
     ExpectLinksAndEntry("C:\\vivevir");
     ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
-    EXPECT_TRUE(setup.WaitExit(10000));
+    EXPECT_TRUE(setup.WaitExit(kPatienceMs));
   }
 
   // Then a custom folder, and the client started from the done page.
@@ -204,18 +205,15 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.folder);
     TypeInto(edit, r.folder);
-    ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == r.folder; }, 5000)) << TextOf(edit);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == r.folder; }, kPatienceMs)) << TextOf(edit);
     ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
     HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = PopupOf(setup.pi.dwProcessId, frame)) != nullptr; }, 10000));
-    EXPECT_TRUE(WaitFor([&] { return MessageTextOf(box) == zqsetup::FolderCheckText(r.check); }, 3000))
+    ASSERT_TRUE(WaitFor([&] { return (box = PopupOf(setup.pi.dwProcessId, frame)) != nullptr; }, kPatienceMs));
+    EXPECT_TRUE(WaitFor([&] { return MessageTextOf(box) == zqsetup::FolderCheckText(r.check); }, kPatienceMs))
         << MessageTextOf(box);
-    if (r.shot) {
-      ::Sleep(300);
-      Screenshot(box, r.shot);
-    }
+    if (r.shot && WaitPainted(box)) Screenshot(box, r.shot);
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, kPatienceMs));
     EXPECT_NE(VisiblePageWith(frame, IDC_EDIT_FOLDER), nullptr);
   }
   std::vector<std::string> kept = ListFiles("C:\\MyData");
@@ -226,7 +224,7 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
   EXPECT_FALSE(FolderExists("C:\\zq"));
 
   TypeInto(edit, "C:\\custom\\vivevir\\");
-  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\custom\\vivevir\\"; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\custom\\vivevir\\"; }, kPatienceMs));
   ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));  // 安装
   HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
   ASSERT_NE(done, nullptr);
@@ -234,7 +232,7 @@ TEST(SetupInstall, NormalInstallThroughThePages) {
   ExpectLinksAndEntry("C:\\custom\\vivevir");
 
   ClickControl(::GetDlgItem(done, IDC_BTN_SECOND));  // 立即体验
-  EXPECT_TRUE(setup.WaitExit(10000));
+  EXPECT_TRUE(setup.WaitExit(kPatienceMs));
   if (PayloadHasClient()) ExpectClientStartedIn("C:\\custom\\vivevir");
 }
 
@@ -251,16 +249,16 @@ TEST(SetupInstall, UpdateFromADriveRootInstallsNothing) {
   HWND progress = WaitPage(frame, IDC_PROGRESS, 0);
   ASSERT_NE(progress, nullptr);
   HWND status = ::GetDlgItem(progress, IDC_STATUS);
-  ASSERT_TRUE(WaitFor([&] { return TextOf(status).find("\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC") == 0; }, 10000))
+  ASSERT_TRUE(WaitFor([&] { return TextOf(status).find("\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC") == 0; }, kPatienceMs))
       << TextOf(status);  // "安装失败..."
-  ::Sleep(300);
+  EXPECT_TRUE(WaitPainted(frame));
   EXPECT_TRUE(Screenshot(frame, L"setup_progress_refused.png"));
   EXPECT_FALSE(FileExists("C:\\Tavrin.XML"));
   EXPECT_FALSE(FileExists("C:\\zqunsetup.exe"));
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
   EXPECT_EQ(VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);
   ClickControl(::GetDlgItem(progress, IDC_CLOSE_BTN));
-  EXPECT_TRUE(setup.WaitExit(10000));
+  EXPECT_TRUE(setup.WaitExit(kPatienceMs));
   ::DeleteFileA(setupCopy.c_str());
 }
 
@@ -303,20 +301,23 @@ TEST(SetupInstall, UpdateModeRefusesAFolderOfTheUsersFiles) {
     HWND status = ::GetDlgItem(progress, IDC_STATUS);
     const std::string why = std::string("\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC:") +  // "安装失败:"
                             zqsetup::FolderCheckText(zqsetup::FolderCheck::kNotEmpty);
-    EXPECT_TRUE(WaitFor([&] { return TextOf(status) == why; }, 10000)) << TextOf(status);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(status) == why; }, kPatienceMs)) << TextOf(status);
     if (c.shot) {
-      ::Sleep(300);
+      EXPECT_TRUE(WaitPainted(frame));
       EXPECT_TRUE(Screenshot(frame, c.shot));
     }
-    // Given time to have written anything: nothing is.
-    EXPECT_FALSE(WaitFor([&] { return VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER) != nullptr; }, 3000));
+    // Once what the refusal set off has been handled, nothing is written and no done page
+    // comes.
+    HWND close = ::GetDlgItem(progress, IDC_CLOSE_BTN);
+    ASSERT_TRUE(SettlePosted(close));
+    EXPECT_EQ(VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);
     std::vector<std::string> after = ListFiles(c.folder);
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
     EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
     EXPECT_FALSE(FileExists(desktopLink));
-    ClickControl(::GetDlgItem(progress, IDC_CLOSE_BTN));
-    EXPECT_TRUE(setup.WaitExit(10000));
+    ClickControl(close);
+    EXPECT_TRUE(setup.WaitExit(kPatienceMs));
   }
 }
 

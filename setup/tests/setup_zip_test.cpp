@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,23 +232,41 @@ std::string NewVersion(bool damagedLast = false) {
 }
 
 // A file of the install held open without sharing, as a scanner or a second
-// client would, for `ms` milliseconds from now.
+// client would, until it goes or, once asked to, `ms` milliseconds from then.
 class FileLock {
  public:
-  FileLock(const std::string& path, DWORD ms) {
+  explicit FileLock(const std::string& path) {
     m_file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+  ~FileLock() {
+    if (m_release.joinable()) m_release.join();
+    else ::CloseHandle(m_file);
+  }
+  bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
+  void ReleaseIn(DWORD ms) {
     m_release = std::thread([this, ms] {
       ::Sleep(ms);
       ::CloseHandle(m_file);
     });
   }
-  ~FileLock() { m_release.join(); }
-  bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
 
  private:
   HANDLE m_file;
   std::thread m_release;
 };
+
+// Extracts `zip` into the install; `staged` runs once every entry is written beside its
+// place, as the run starts putting them in place (the last progress report).
+ExtractOutcome ExtractStaged(const std::string& zip, const std::function<void()>& staged,
+                             const std::atomic<bool>* stop = nullptr) {
+  std::size_t reports = 0;
+  return ExtractPayload(
+      zip.data(), static_cast<unsigned>(zip.size()), kInstall + "\\",
+      [&](int) {
+        if (++reports == 3) staged();  // the three entries of NewVersion
+      },
+      stop);
+}
 
 TEST_F(ZipTest, AFailedUpdateLeavesTheOldInstallWhole) {
   InstallOldVersion();
@@ -273,21 +292,28 @@ TEST_F(ZipTest, AFreshInstallThatFailsLeavesNothing) {
 TEST_F(ZipTest, AFileInUseIsWaitedForFiveSeconds) {
   InstallOldVersion();
   {
-    FileLock lock(kInstall + "\\Tavrin.exe", 7000);
+    FileLock lock(kInstall + "\\Tavrin.exe");  // until the run has ended
     ASSERT_TRUE(lock.Held());
-    const DWORD start = ::GetTickCount();
-    const ExtractOutcome outcome = Extract(NewVersion());
-    EXPECT_GE(::GetTickCount() - start, 5000u);
+    DWORD placing = 0;
+    const ExtractOutcome outcome = ExtractStaged(NewVersion(), [&] { placing = ::GetTickCount(); });
+    EXPECT_GE(::GetTickCount() - placing, 5000u);
     EXPECT_EQ(outcome.result, kZipInUse);
     EXPECT_EQ(outcome.failedIndex, 2);
   }
   ExpectFolderHolds(kOldInstall);
 
-  FileLock lock(kInstall + "\\Tavrin.exe", 1500);
+  // Let go 1.5 s after the run begins to put the files in place.
+  FileLock lock(kInstall + "\\Tavrin.exe");
   ASSERT_TRUE(lock.Held());
-  const DWORD start = ::GetTickCount();
-  EXPECT_EQ(Extract(NewVersion()).result, kZipOk);
-  EXPECT_GE(::GetTickCount() - start, 1400u);  // it waited for the lock, not around it
+  DWORD placing = 0;
+  EXPECT_EQ(ExtractStaged(NewVersion(),
+                          [&] {
+                            placing = ::GetTickCount();
+                            lock.ReleaseIn(1500);
+                          })
+                .result,
+            kZipOk);
+  EXPECT_GE(::GetTickCount() - placing, 1400u);  // it waited for the lock, not around it
   ExpectFolderHolds(kNewInstall);
 }
 
@@ -305,16 +331,21 @@ TEST_F(ZipTest, AStoppedRunChangesNothing) {
 
   stop = false;
   {
-    FileLock lock(kInstall + "\\Tavrin.exe", 4000);
+    // Held past the run: a run that waited it out would end in use, not stopped. The
+    // stop comes while the run waits for the lock.
+    FileLock lock(kInstall + "\\Tavrin.exe");
     ASSERT_TRUE(lock.Held());
-    std::thread stopper([&stop] {
-      ::Sleep(1000);
-      stop = true;
-    });
-    const DWORD start = ::GetTickCount();
-    outcome = ExtractPayload(zip.data(), unsigned(zip.size()), kInstall + "\\", nullptr, &stop);
-    EXPECT_LT(::GetTickCount() - start, 3500u);  // it did not wait out the lock
-    stopper.join();
+    std::thread stopper;
+    outcome = ExtractStaged(
+        zip,
+        [&] {
+          stopper = std::thread([&stop] {
+            ::Sleep(1000);
+            stop = true;
+          });
+        },
+        &stop);
+    if (stopper.joinable()) stopper.join();
   }
   EXPECT_EQ(outcome.result, kZipStopped);
   ExpectFolderHolds(kOldInstall);

@@ -27,6 +27,9 @@ using namespace chart_test;
 namespace {
 
 constexpr int kWidth = 1100, kHeight = 620;
+// A deadline for what comes for sure: it costs nothing when the event comes, and a
+// loaded machine may take its time.
+constexpr int kPatienceMs = 60000;
 Harness* g_harness = nullptr;
 
 std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
@@ -38,7 +41,7 @@ std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
 
 // Waits for the n-th frame of an ask type (counted from 1).
 bool WaitForFrame(std::uint64_t askType, std::size_t n) {
-  return PumpUntil([&] { return FramesOf(askType).size() >= n; }, 5000);
+  return PumpUntil([&] { return FramesOf(askType).size() >= n; }, kPatienceMs);
 }
 
 CRect TabRect(int index) {
@@ -55,7 +58,42 @@ void ClickTab(int index) {
 ChartModel Chart() { return g_harness->view->GetDayLineView()->Snapshot(); }
 
 bool WaitForBars(std::size_t n) {
-  return PumpUntil([&] { return Chart().m_vecBars.size() == n; }, 5000);
+  return PumpUntil([&] { return Chart().m_vecBars.size() == n; }, kPatienceMs);
+}
+
+// Puts the chart's crosshair at (x, y) as a mouse move does. The chart ignores a move
+// reported again at the place of the last one, which an earlier test may have left: a
+// move beside it comes first.
+void PointAt(int x, int y) {
+  HWND chart = g_harness->view->GetDayLineView()->m_hWnd;
+  MoveMouse(chart, x + 1, y);
+  MoveMouse(chart, x, y);
+}
+
+// Waits for a reply to `askType` that the server, reacting as it now does, sends after
+// every reply it owes for frames received before, and for this thread to have handled
+// what those replies posted. Same-delay replies leave in the order they were asked for,
+// the link hands them over in that order.
+void SettleBehind(std::uint64_t askType) {
+  std::atomic<bool> replied{false};
+  const AskCallback note([&replied](const MsgBody&, const std::string&, const std::int64_t&,
+                                    const std::int64_t&) { return replied = true; },
+                         &replied, "settle");
+  const StockCode other(g_harness->Code(23));
+  const bool sent = askType == 1010003   ? g_ClientAsk.ReqKLineDayLine(note, other, 1, 250, -1)
+                    : askType == 1010005 ? g_ClientAsk.ReqKLineMin(note, other, 1, 250, -1)
+                                         : g_ClientAsk.ReqStockCjmx(note, other);
+  ASSERT_TRUE(sent);
+  ASSERT_TRUE(PumpUntil([&] { return replied.load(); }, kPatienceMs)) << "no reply to " << askType;
+  PumpUntil([] { return true; }, 0);
+}
+
+// Everything the chart sent before now has reached the server: a request sent after it on
+// the one link has; and its reply has come, so the next call is no repeat of it.
+void SettleRequests() {
+  const std::size_t details = FramesOf(1010006).size();
+  ASSERT_NO_FATAL_FAILURE(SettleBehind(1010006));
+  ASSERT_GT(FramesOf(1010006).size(), details);
 }
 
 // Shows `code` on the period tab `tab` once its bars and its 50 trades are in.
@@ -63,7 +101,7 @@ void ShowWithTrades(const std::string& code, int tab) {
   g_harness->view->SetStock(StockCode(code));
   ClickTab(tab);
   ASSERT_TRUE(WaitForBars(250));
-  ASSERT_TRUE(PumpUntil([] { return g_harness->view->m_listTicks.GetItemCount() == 50; }, 3000));
+  ASSERT_TRUE(PumpUntil([] { return g_harness->view->m_listTicks.GetItemCount() == 50; }, kPatienceMs));
 }
 
 // A quote with the stock's day figures, to which a test adds time, price and volume.
@@ -87,6 +125,17 @@ void SaveShot(const wchar_t* name) {
 class DetailView : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The pointer away from the host, wherever an earlier test left it: the chart takes
+    // the focus and moves its crosshair at any move the pointer makes over it.
+    const POINT away = {kWidth + 100, kHeight + 100};
+    ::SetCursorPos(away.x, away.y);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          POINT now = {};
+          return ::GetCursorPos(&now) && now.x == away.x && now.y == away.y;
+        },
+        kPatienceMs))
+        << "the pointer stayed where it was";
     g_harness = new Harness;
     ASSERT_TRUE(g_harness->Open(kWidth, kHeight));
   }
@@ -158,7 +207,7 @@ TEST_F(DetailView, EachPeriodTabAsksForItsBarsWithTheWholeCode) {
   const std::size_t ticks = FramesOf(1010011).size();
   ClickTab(0);
   ASSERT_TRUE(WaitForFrame(1010011, ticks + 1));
-  EXPECT_TRUE(PumpUntil([] { return Chart().m_vecTicks.size() == 361; }, 5000));
+  EXPECT_TRUE(PumpUntil([] { return Chart().m_vecTicks.size() == 361; }, kPatienceMs));
   SaveShot(L"chart_intraday.png");
 }
 
@@ -168,7 +217,7 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   ASSERT_TRUE(WaitForBars(250));
   CDayLineDlg* chart = view().GetDayLineView();
   const ChartModel start = Chart();
-  MoveMouse(chart->m_hWnd, start.m_rcPrice.left + 3, start.m_rcPrice.top + 60);
+  PointAt(start.m_rcPrice.left + 3, start.m_rcPrice.top + 60);
   ASSERT_GT(Chart().m_tmCross, 0);
   for (int i = 0; i < 400 && Chart().m_nFirstVisible > 0; ++i) PressKey(chart->m_hWnd, VK_LEFT);
   ASSERT_EQ(Chart().m_nFirstVisible, 0);
@@ -181,8 +230,6 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   PressKey(chart->m_hWnd, VK_LEFT);
   ASSERT_TRUE(WaitForFrame(1010003, pages + 1));
   PressKey(chart->m_hWnd, VK_LEFT);  // again while the page is on its way: not asked twice
-  Pump(100);
-  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
   // Zooming out meanwhile asks for the same page, which is not asked again; the zoomed
   // view is repainted all the same.
   ::UpdateWindow(chart->m_hWnd);
@@ -192,7 +239,9 @@ TEST_F(DetailView, LeftPastTheOldestBarLoadsTheOlderPageAndKeepsTheCrosshairBefo
   chart->PreTranslateMessage(&down);
   EXPECT_LT(Chart().m_dBarWidth, width);
   EXPECT_TRUE(::GetUpdateRect(chart->m_hWnd, nullptr, FALSE));
-  EXPECT_EQ(FramesOf(1010003).size(), pages + 1);
+  ASSERT_EQ(Chart().m_vecBars.size(), 250u) << "the page came before the keys were handled";
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(FramesOf(1010003).size(), pages + 1) << "asked for again while on its way";
   ZQ::ZQ_NQR_ASK_KLINE_DAYLINE_REQ q;
   ASSERT_TRUE(q.ParseFromString(FramesOf(1010003).back().payload));
   EXPECT_EQ(q.m_page(), -2);
@@ -218,21 +267,10 @@ std::vector<int> DayPagesFrom(std::size_t from) {
   return pages;
 }
 
-// Everything the chart sent before now has reached the server: a request sent after it on
-// the one link has.
-void SettleRequests() {
-  const std::size_t details = FramesOf(1010006).size();
-  const AskCallback ignore([](const MsgBody&, const std::string&, const std::int64_t&,
-                              const std::int64_t&) { return true; },
-                           nullptr, "settle");
-  ASSERT_TRUE(g_ClientAsk.ReqStockCjmx(ignore, StockCode(g_harness->Code(23))));
-  ASSERT_TRUE(WaitForFrame(1010006, details + 1));
-}
-
 // Left with the crosshair on the first visible bar, until `done` or `presses` keys.
 void HoldLeft(int presses, const std::function<bool()>& done) {
   CDayLineDlg* chart = g_harness->view->GetDayLineView();
-  MoveMouse(chart->m_hWnd, Chart().m_rcPrice.left + 3, Chart().m_rcPrice.top + 60);
+  PointAt(Chart().m_rcPrice.left + 3, Chart().m_rcPrice.top + 60);
   for (int i = 0; i < presses && !done(); ++i) PressKey(chart->m_hWnd, VK_LEFT);
 }
 
@@ -377,13 +415,14 @@ TEST_F(DetailView, AReplyThatLandsWhileTheWindowIsMinimisedLeavesTheNewestBarsIn
   for (const auto& e : events) {
     SCOPED_TRACE(e.what);
     ::ShowWindow(g_harness->host.m_hWnd, SW_MINIMIZE);
-    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() == 0; }, 3000)) << "not laid out at no width";
+    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() == 0; }, kPatienceMs)) << "not laid out at no width";
     e.act();
     ASSERT_TRUE(WaitForBars(250));
     ::ShowWindow(g_harness->host.m_hWnd, SW_RESTORE);
-    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() > 0; }, 3000));
+    ASSERT_TRUE(PumpUntil([] { return ChartClientWidth() > 0; }, kPatienceMs));
     ::SetWindowPos(g_harness->host.m_hWnd, HWND_TOPMOST, 0, 0, kWidth, kHeight, SWP_SHOWWINDOW);
-    ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(chart->m_hWnd, nullptr, FALSE); }, 3000)) << "not painted";
+    ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(chart->m_hWnd, nullptr, FALSE); }, kPatienceMs))
+        << "not painted";
     const ChartModel m = Chart();
     EXPECT_EQ(m.m_nVisibleBars, visible);
     EXPECT_EQ(m.EndIndex(), 250) << "the newest bar is in view";
@@ -395,7 +434,7 @@ TEST_F(DetailView, AReplyThatLandsWhileTheWindowIsMinimisedLeavesTheNewestBarsIn
 
 TEST_F(DetailView, AReplyDelayedPastATabOrStockSwitchChangesNothing) {
   view().SetStock(StockCode(g_harness->Code(3)));
-  Pump(300);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());  // its requests are in before the delay is set
   Reaction delay;
   delay.kind = Reaction::Delay;
   delay.delayMs = 700;
@@ -403,7 +442,7 @@ TEST_F(DetailView, AReplyDelayedPastATabOrStockSwitchChangesNothing) {
   ClickTab(4);  // day bars, answered late
   ClickTab(1);  // one-minute bars, answered at once
   ASSERT_TRUE(WaitForBars(250));
-  Pump(1200);
+  ASSERT_NO_FATAL_FAILURE(SettleBehind(1010003));  // the late day bars have come
   ChartModel m = Chart();
   ASSERT_EQ(m.m_nPeriod, kPeriodMin1);
   ASSERT_EQ(m.m_vecBars.size(), 250u);
@@ -419,7 +458,13 @@ TEST_F(DetailView, AReplyDelayedPastATabOrStockSwitchChangesNothing) {
   g_harness->server.ClearReactions();
   const std::string second = g_harness->Code(5);
   view().SetStock(StockCode(second));
-  Pump(1500);
+  // The first stock's late replies have come once a reply held back as long, asked for
+  // after them, has.
+  g_harness->server.SetReaction(1010006, delay);
+  ASSERT_NO_FATAL_FAILURE(SettleBehind(1010006));
+  g_harness->server.ClearReactions();
+  ASSERT_TRUE(WaitForBars(250));
+  ASSERT_TRUE(PumpUntil([] { return g_harness->view->m_listTicks.GetItemCount() == 50; }, kPatienceMs));
   m = Chart();
   ASSERT_EQ(m.m_vecBars.size(), 250u);
   // The demo's bars end at the stock's previous close.
@@ -443,7 +488,7 @@ TEST_F(DetailView, ZoomingOutFarLoadsEveryOlderPageAndShowsAllBarsAtOnePixelABar
         PressKey(chart->m_hWnd, VK_DOWN);
         return Chart().m_vecBars.size() == 600;
       },
-      8000);
+      kPatienceMs);
   ASSERT_TRUE(all) << Chart().m_vecBars.size();
   for (int i = 0; i < 30; ++i) PressKey(chart->m_hWnd, VK_DOWN);
   const ChartModel m = Chart();
@@ -475,14 +520,19 @@ TEST_F(DetailView, PushedQuotesMoveTheLastBarAndTheHeader) {
                             nullptr, "push"),
                         StockCode(code));
   g_harness->server.StartPushes(20);
-  ASSERT_TRUE(PumpUntil([&] { return pushes >= 10; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return pushes >= 10; }, kPatienceMs));
   g_harness->server.StopPushes();
-  Pump(300);
+  // Pushes on their way when they stopped still come: the last one is what shows.
+  const auto showsLast = [&] {
+    const double shown = view().Quote().lastPrice;  // packed: read by value
+    return Chart().m_vecBars.back().close == lastPrice.load() && shown == lastPrice.load();
+  };
+  EXPECT_TRUE(PumpUntil(showsLast, kPatienceMs));
   g_ClientAsk.Subscribe(AskCallback(), StockCode(code));  // the callback above goes out of scope
   const ChartModel m = Chart();
   ASSERT_EQ(m.m_vecBars.size(), 250u);
   EXPECT_EQ(m.m_vecBars.back().close, lastPrice.load());
-  const double shown = view().Quote().lastPrice;  // packed: read by value
+  const double shown = view().Quote().lastPrice;
   EXPECT_EQ(shown, lastPrice.load());
 }
 
@@ -674,30 +724,39 @@ TEST_F(DetailView, TheWatchButtonAddsOrRemovesTheStockByItsText) {
 TEST_F(DetailView, TheTabStripPaintsItsColoursAndAnEmptyStripOnlyBackAndFrame) {
   CTradeTabCtrl& tabs = view().m_tabPeriod;
   const auto pixel = [](HWND hwnd, int x, int y) {
-    Pump(150);
+    Pump(20);
     Capture shot = CaptureWindow(hwnd);
     const std::uint32_t px = shot.at(x, y);
     return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
   };
+  // The screen shows a window's latest drawing a little late, later on a loaded machine:
+  // read until it shows `want` or the time is up, naming what was read last.
+  const auto shows = [&](HWND hwnd, int x, int y, COLORREF want) -> testing::AssertionResult {
+    COLORREF got = CLR_INVALID;
+    if (PumpUntil([&] { return (got = pixel(hwnd, x, y)) == want; }, 10000)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << std::hex << "read " << got << ", wanted " << want << " (0xBBGGRR)";
+  };
   ClickTab(2);
   const CRect normal = TabRect(1), selected = TabRect(2);
-  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(0, 0, 0));
-  EXPECT_EQ(pixel(tabs.m_hWnd, selected.left + 3, selected.top + 3), RGB(0xE4, 0x91, 0x31));
+  EXPECT_TRUE(shows(tabs.m_hWnd, normal.left + 3, normal.top + 3, RGB(0, 0, 0)));
+  EXPECT_TRUE(shows(tabs.m_hWnd, selected.left + 3, selected.top + 3, RGB(0xE4, 0x91, 0x31)));
   tabs.SetTabColors(RGB(200, 0, 0), RGB(0, 0, 200));
-  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(0, 0, 0));  // not before the next paint
+  // Not before the next paint: nothing asks for one, and the old colours stay.
+  EXPECT_FALSE(::GetUpdateRect(tabs.m_hWnd, nullptr, FALSE));
+  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(0, 0, 0));
   tabs.Invalidate();
-  EXPECT_EQ(pixel(tabs.m_hWnd, normal.left + 3, normal.top + 3), RGB(200, 0, 0));
-  EXPECT_EQ(pixel(tabs.m_hWnd, selected.left + 3, selected.top + 3), RGB(0, 0, 200));
+  EXPECT_TRUE(shows(tabs.m_hWnd, normal.left + 3, normal.top + 3, RGB(200, 0, 0)));
+  EXPECT_TRUE(shows(tabs.m_hWnd, selected.left + 3, selected.top + 3, RGB(0, 0, 200)));
   tabs.SetTabColors(0x000000, 0x3191E4);
   tabs.Invalidate();
 
   CTradeTabCtrl empty;
   ASSERT_TRUE(empty.Create(WS_VISIBLE, CRect(300, 300, 500, 340), &g_harness->host, 2001));
   ::SetWindowPos(empty.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  EXPECT_EQ(pixel(empty.m_hWnd, 100, 20), RGB(0xAB, 0xAB, 0xAB));
-  EXPECT_EQ(pixel(empty.m_hWnd, 0, 20), RGB(0x80, 0x80, 0x80));
-  EXPECT_EQ(pixel(empty.m_hWnd, 100, 0), RGB(0x80, 0x80, 0x80));
-  EXPECT_EQ(pixel(empty.m_hWnd, 100, 39), RGB(0x80, 0x80, 0x80));
+  EXPECT_TRUE(shows(empty.m_hWnd, 100, 20, RGB(0xAB, 0xAB, 0xAB)));
+  EXPECT_TRUE(shows(empty.m_hWnd, 0, 20, RGB(0x80, 0x80, 0x80)));
+  EXPECT_TRUE(shows(empty.m_hWnd, 100, 0, RGB(0x80, 0x80, 0x80)));
+  EXPECT_TRUE(shows(empty.m_hWnd, 100, 39, RGB(0x80, 0x80, 0x80)));
   empty.DestroyWindow();
 }
 
@@ -705,12 +764,12 @@ TEST_F(DetailView, FailedAndMalformedRepliesChangeNothing) {
   view().SetStock(StockCode(g_harness->Code(10)));
   ClickTab(4);
   ASSERT_TRUE(WaitForBars(250));
-  ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return view().m_listTicks.GetItemCount() == 50; }, kPatienceMs));
 
   // The older page is answered with an error. Read as a page it would bring no bars and
   // mark the history as all loaded; the chart keeps its bars and still expects older ones.
   CDayLineDlg* chart = view().GetDayLineView();
-  MoveMouse(chart->m_hWnd, Chart().m_rcPrice.left + 3, Chart().m_rcPrice.top + 60);
+  PointAt(Chart().m_rcPrice.left + 3, Chart().m_rcPrice.top + 60);
   Reaction error;
   error.kind = Reaction::Error;
   error.errCode = 3;
@@ -726,7 +785,7 @@ TEST_F(DetailView, FailedAndMalformedRepliesChangeNothing) {
         PressKey(chart->m_hWnd, VK_LEFT);
         return FramesOf(1010003).size() == pages + 2;
       },
-      5000));
+      kPatienceMs));
   const ChartModel m = Chart();
   EXPECT_EQ(m.m_vecBars.size(), 250u);
   EXPECT_FALSE(m.m_bAllLoaded);
@@ -738,7 +797,7 @@ TEST_F(DetailView, FailedAndMalformedRepliesChangeNothing) {
   const std::size_t tradeAsks = FramesOf(1010006).size();
   view().SetStock(StockCode(g_harness->Code(12)));
   ASSERT_TRUE(WaitForFrame(1010006, tradeAsks + 1));
-  Pump(400);
+  ASSERT_NO_FATAL_FAILURE(SettleBehind(1010006));  // the malformed reply has come
   EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
   const std::vector<demo::Tick> previous = g_harness->demo.Ticks(g_harness->Code(10), 50);
   EXPECT_FLOAT_EQ(view().Ticks().Ticks().front().price, static_cast<float>(previous.back().price));
@@ -774,7 +833,7 @@ TEST_F(DetailView, ATabClickSelectsItsPeriodAfterAnArrowKeyMovedTheTabsAndHandsT
     EXPECT_EQ(::GetFocus(), chart->m_hWnd);
   }
   // Up, where the focus now is, zooms the chart at every press and leaves the tabs alone.
-  ASSERT_TRUE(PumpUntil([] { return !Chart().m_vecBars.empty(); }, 5000));
+  ASSERT_TRUE(PumpUntil([] { return !Chart().m_vecBars.empty(); }, kPatienceMs));
   double width = Chart().m_dBarWidth;
   for (int press = 0; press < 3; ++press) {
     ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_UP, 1);
@@ -803,7 +862,7 @@ TEST_F(DetailView, AStockShownAgainBeforeItsTradesCameIsFilledByTheFirstRequests
   view().SetStock(StockCode(a));
   view().SetStock(StockCode(b));
   view().SetStock(StockCode(a));
-  EXPECT_TRUE(PumpUntil([&] { return view().Ticks().Ticks().front().price == first; }, 4000));
+  EXPECT_TRUE(PumpUntil([&] { return view().Ticks().Ticks().front().price == first; }, kPatienceMs));
   EXPECT_EQ(view().Ticks().Ticks().size(), 50u);
   EXPECT_EQ(view().m_listTicks.GetItemCount(), 50);
   EXPECT_EQ(FramesOf(1010006).size(), asks + 2) << "A's second request was refused";
@@ -839,7 +898,7 @@ TEST_F(DetailView, TheTradeReplyIsLoggedAfterTheViewsLockIsLetGo) {
   void* watch = ::AddVectoredExceptionHandler(1, WatchDebugOutput);
   ASSERT_TRUE(watch);
   view().SetStock(StockCode(g_harness->Code(17)));
-  const bool logged = PumpUntil([] { return g_replyLines > 0; }, 4000);
+  const bool logged = PumpUntil([] { return g_replyLines > 0; }, kPatienceMs);
   ::RemoveVectoredExceptionHandler(watch);
   ASSERT_TRUE(logged);
   EXPECT_EQ(g_replyLinesUnderLock, 0);

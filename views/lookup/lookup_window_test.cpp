@@ -119,16 +119,24 @@ class Script {
     current_ = nullptr;
   }
   bool Done() const { return steps_.empty(); }
+  // Called by a step: it runs again at the next tick instead of the next step (a step
+  // that waits for something to show).
+  static void Again() {
+    if (current_) current_->again_ = true;
+  }
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (!current_ || current_->steps_.empty()) return;
     std::function<void()> step = std::move(current_->steps_.front());
     current_->steps_.pop_front();
+    current_->again_ = false;
     step();
+    if (current_ && current_->again_) current_->steps_.push_front(std::move(step));
   }
   static inline Script* current_ = nullptr;
   std::deque<std::function<void()>> steps_;
+  bool again_ = false;
   UINT_PTR timer_ = 0;
 };
 
@@ -286,6 +294,7 @@ TEST(KeyboardWizard, BroadKeyListsEveryRowAndReadsBackAtTopAndEnd) {
   std::vector<std::string> tickers, names;
   std::string firstTicker, lastTickerAtEnd, lastNameAtEnd;
   int lastRowTickerInk = 0, lastRowNameInk = 0;
+  DWORD scrolledAt = 0;
   Script script({
       [&] { PostChars(dlg.m_editKey.m_hWnd, "S"); },
       [&] {
@@ -298,6 +307,7 @@ TEST(KeyboardWizard, BroadKeyListsEveryRowAndReadsBackAtTopAndEnd) {
         markAtOpen = list.GetSelectionMark();
         selectedAtOpen = list.GetItemState(0, LVIS_SELECTED | LVIS_FOCUSED);
         list.EnsureVisible(rows - 1, FALSE);  // scrolled to the end
+        scrolledAt = ::GetTickCount();
       },
       [&] {
         topAtEnd = list.GetTopIndex();
@@ -305,12 +315,15 @@ TEST(KeyboardWizard, BroadKeyListsEveryRowAndReadsBackAtTopAndEnd) {
         lastTickerAtEnd = list.GetItemText(rows - 1, 0).GetString();
         lastNameAtEnd = list.GetItemText(rows - 1, 1).GetString();
         const Capture shot = CaptureWindow(list.m_hWnd);
-        shot.SavePng(ScreenshotPath(L"lookup_wizard_us_end.png"));
         CRect ticker, name;
         list.GetSubItemRect(rows - 1, 0, LVIR_LABEL, ticker);
         list.GetSubItemRect(rows - 1, 1, LVIR_LABEL, name);
         lastRowTickerInk = DarkPixels(shot, ticker);
         lastRowNameInk = DarkPixels(shot, name);
+        // The screen shows the scrolled rows a little late, later on a loaded machine.
+        if ((lastRowTickerInk <= 20 || lastRowNameInk <= 20) && ::GetTickCount() - scrolledAt < 10000)
+          return Script::Again();
+        shot.SavePng(ScreenshotPath(L"lookup_wizard_us_end.png"));
         PostKey(dlg.m_editKey.m_hWnd, VK_BACK);  // "U": every row again, from the top
       },
       [&] {
@@ -377,15 +390,20 @@ class ReferenceList {
   }
   ~ReferenceList() { host_.DestroyWindow(); }
   // Pixels of the suggestion list unlike the reference's at the same selection and top
-  // row; -1 when a capture failed.
+  // row; -1 when a capture failed. The screen shows both lists' latest drawing a little
+  // late, later on a loaded machine: read until they agree or the time is up.
   int Differences() {
     Send(LB_SETCURSEL, dlg_.m_listBox.GetCurSel(), 0);
     Send(LB_SETTOPINDEX, dlg_.m_listBox.GetTopIndex(), 0);
-    PumpMessages(150);
-    const Capture shown = CaptureWindow(dlg_.m_listBox.m_hWnd), system = CaptureWindow(box_);
-    if (shown.pixels.empty() || shown.width != system.width || shown.height != system.height) return -1;
-    int n = 0;
-    for (size_t i = 0; i < shown.pixels.size(); ++i) n += shown.pixels[i] != system.pixels[i];
+    int n = -1;
+    const DWORD start = ::GetTickCount();
+    do {
+      PumpMessages(50);
+      const Capture shown = CaptureWindow(dlg_.m_listBox.m_hWnd), system = CaptureWindow(box_);
+      if (shown.pixels.empty() || shown.width != system.width || shown.height != system.height) return -1;
+      n = 0;
+      for (size_t i = 0; i < shown.pixels.size(); ++i) n += shown.pixels[i] != system.pixels[i];
+    } while (n != 0 && ::GetTickCount() - start < 10000);
     return n;
   }
 
@@ -520,10 +538,9 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
   ASSERT_TRUE(dlg.Create(IDD_OWNER_STOCK, &host));
   dlg.SetWindowPos(nullptr, 0, 0, 210, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
 
-  // An empty list sends nothing.
+  // An empty list sends nothing: every price request below holds the codes handed over
+  // after it, and there are as many as those codes' refreshes.
   dlg.SetWatchList(StockQuoteMap());
-  PumpMessages(400);
-  EXPECT_EQ(CountAsk(server.Frames(), 1010007), 0);
 
   // The page hands over three new stocks (no prices yet); the server's prices move
   // five demo seconds with every request.
@@ -538,7 +555,6 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
     prices[code] = {demo.QuoteOf(code, demo::DemoData::DemoNow()).price,
                     demo.QuoteOf(code, demo::DemoData::DemoNow() + 5).price};
   }
-  const auto start = std::chrono::steady_clock::now();
   dlg.SetWatchList(watch);
   ASSERT_EQ(dlg.m_list.GetItemCount(), 3);
   EXPECT_EQ(std::string(dlg.m_list.GetItemText(0, 1).GetString()), "--");
@@ -549,7 +565,13 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
       if (std::string(dlg.m_list.GetItemText(row, 0).GetString()).rfind(code.substr(2) + "\n", 0) == 0) return row;
     return -1;
   };
-  for (int i = 0; i < 60 && dlg.m_list.GetItemText(0, 1) == "--"; ++i) PumpMessages(50);
+  // A deadline costs nothing when the event comes, and a loaded machine may take its time.
+  const auto pumpUntil = [](const std::function<bool()>& done) {
+    const DWORD start = ::GetTickCount();
+    while (!done() && ::GetTickCount() - start < 60000) PumpMessages(20);
+    return done();
+  };
+  EXPECT_TRUE(pumpUntil([&] { return dlg.m_list.GetItemText(0, 1) != "--"; })) << "no prices";
   for (const auto& entry : prices) {
     const int row = rowOf(entry.first);
     ASSERT_GE(row, 0) << entry.first;
@@ -558,9 +580,7 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
   EXPECT_TRUE(dlg.m_list.Animations().Empty());
 
   // Five seconds on, the second prices: each moved row slides, falls with the up image.
-  while (dlg.m_list.Animations().Empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8))
-    PumpMessages(20);
-  EXPECT_FALSE(dlg.m_list.Animations().Empty());
+  EXPECT_TRUE(pumpUntil([&] { return !dlg.m_list.Animations().Empty(); })) << "no slide";
   PumpMessages(550);  // half-way across
   CaptureWindow(host.m_hWnd).SavePng(ScreenshotPath(L"lookup_watchlist_slide.png"));
   for (const auto& entry : prices) {
@@ -577,12 +597,21 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
     }
   }
 
-  // Every 5 s another request for the three codes.
-  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(10600)) PumpMessages(100);
+  // Every 5 s another request for the three codes, as the server's clock has them come:
+  // not sooner, and none skipped.
+  ASSERT_TRUE(pumpUntil([&] { return CountAsk(server.Frames(), 1010007) >= 3; })) << "no third request";
   const std::vector<ReceivedFrame> frames = server.Frames();
   EXPECT_EQ(CountAsk(frames, 1010007), 3);
-  for (const ReceivedFrame& f : frames)
-    if (f.askType == 1010007) EXPECT_NE(f.requestJson.find(prices.begin()->first), std::string::npos);
+  std::vector<double> times;
+  for (const ReceivedFrame& f : frames) {
+    if (f.askType != 1010007) continue;
+    EXPECT_NE(f.requestJson.find(prices.begin()->first), std::string::npos);
+    times.push_back(f.time);
+  }
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    EXPECT_GT(times[i] - times[i - 1], 4.5) << "request " << i;
+    EXPECT_LT(times[i] - times[i - 1], 9.5) << "request " << i;
+  }
   dlg.DestroyWindow();
 }
 
@@ -642,14 +671,32 @@ TEST(WatchList, DoubleClickOpensAndMenuRemoves) {
   dlg.DestroyWindow();
 }
 
+// The watch list's refresh ticks this thread has taken from its queue.
+HWND g_tickedWindow = nullptr;
+int g_ticks = 0;
+LRESULT CALLBACK CountTicks(int code, WPARAM removed, LPARAM lParam) {
+  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == g_tickedWindow &&
+      msg->wParam == COwnerStockDlg::TIMER_WATCHLIST_REFRESH)
+    ++g_ticks;
+  return ::CallNextHookEx(nullptr, code, removed, lParam);
+}
+
 TEST(WatchList, EmptyListKeepsItsTimer) {
   HostWnd host;
   ASSERT_TRUE(host.Open(60, 60, 230, 320));
   COwnerStockDlg dlg(&host);
   ASSERT_TRUE(dlg.Create(IDD_OWNER_STOCK, &host));
+  g_tickedWindow = dlg.m_hWnd;
+  g_ticks = 0;
+  HHOOK hook = ::SetWindowsHookExA(WH_GETMESSAGE, CountTicks, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
   dlg.SetWatchList(StockQuoteMap());
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5400)) PumpMessages(100);
+  // Once a tick has been handled (the pump hands each message on before it looks again).
+  const DWORD start = ::GetTickCount();
+  while (g_ticks == 0 && ::GetTickCount() - start < 60000) PumpMessages(20);
+  ::UnhookWindowsHookEx(hook);
+  ASSERT_GT(g_ticks, 0) << "the timer never ticked";
   // Re-armed by its own tick: the timer is still there to kill.
   EXPECT_TRUE(::KillTimer(dlg.m_hWnd, COwnerStockDlg::TIMER_WATCHLIST_REFRESH));
   dlg.DestroyWindow();
