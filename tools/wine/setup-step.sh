@@ -63,3 +63,28 @@ end_recorded() {
   for _ in $(seq 100); do runs "$pid" "$2" || return 0; sleep 0.05; done
   kill -9 "$pid" 2>/dev/null || true
 }
+
+# Ends every process that carries the prefix $1 in its environment (Wine's programs and
+# servers of that prefix, whatever started them) but X servers, whose end is their
+# starter's, and the calling shell: killed outright when still there after 5 s. After
+# `wineserver -k` a Wine program that was starting may linger without a server.
+end_prefix_processes() {
+  local file pid left
+  local -a pids=()
+  for file in $(grep -lsaz -- "^WINEPREFIX=$1\$" /proc/[0-9]*/environ); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
+    runs "$pid" Xvfb && continue
+    pids+=("$pid")
+  done
+  [ ${#pids[@]} -gt 0 ] || return 0
+  kill "${pids[@]}" 2>/dev/null || true
+  for _ in $(seq 100); do
+    left=
+    for pid in "${pids[@]}"; do runs "$pid" "" && left=1; done
+    [ -n "$left" ] || return 0
+    sleep 0.05
+  done
+  kill -9 "${pids[@]}" 2>/dev/null || true
+}
