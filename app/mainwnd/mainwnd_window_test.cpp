@@ -467,7 +467,7 @@ TEST(SettingsDialog, AKeyAnotherActionHasIsRefusedWithABoxThatSaysWhich) {
     auto capture = [&](int row, UINT vk) {
       const LayoutBox box = KeyBox(row, pc.right, pc.bottom);
       ::PostMessageA(keyPage, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(box.x + box.cx / 2, box.y + box.cy / 2));
-      if (!WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; }, 3000)) return false;
+      if (!WaitUntil([&] { return ::IsWindowVisible(edit) != FALSE; })) return false;
       ::PostMessageA(edit, WM_KEYDOWN, vk, 0);
       return true;
     };

@@ -6,20 +6,24 @@
 #include <functional>
 #include <string>
 
+// A deadline for what comes for sure: it costs nothing when the event comes, and a
+// loaded machine may take its time.
+constexpr DWORD kPatienceMs = 60000;
+
 // The first visible top-level window of `threadId` that `match` accepts, waiting up to
 // `timeoutMs`; null when none came.
-HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = 10000);
+HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = kPatienceMs);
 // The first visible top-level window of the thread, whichever it is.
-HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = 10000);
+HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = kPatienceMs);
 // Starts the client named by ZQ_TAVRIN_EXE in the current folder; false when it did not start.
 bool StartClient(PROCESS_INFORMATION* process);
 // The first visible top-level window of process `pid` that holds a control `controlId`,
 // waiting up to `timeoutMs`; null when none came.
 HWND WaitForProcessWindow(DWORD pid, int controlId, DWORD timeoutMs);
 // Waits until `window` is gone; false when it is still there after the time-out.
-bool WaitForGone(HWND window, DWORD timeoutMs = 10000);
+bool WaitForGone(HWND window, DWORD timeoutMs = kPatienceMs);
 // Waits until `done` holds; false on time-out.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kPatienceMs);
 
 void PostKey(HWND window, UINT vk);
 void PostClick(HWND control);

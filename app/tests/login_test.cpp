@@ -64,10 +64,6 @@ std::vector<ReceivedFrame> FramesOf(std::uint64_t askType) {
   return out;
 }
 
-// A deadline for what comes for sure: it costs nothing when the event comes, and a
-// loaded machine may take its time.
-constexpr DWORD kPatienceMs = 60000;
-
 // Returns once every request handed to the link before the call has reached the server:
 // one handed over after them has (the link writes its asks in order). What the server
 // has not logged by then was never sent.

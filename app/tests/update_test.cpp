@@ -45,10 +45,6 @@ bool ServiceSawClose(const char* path) {
     if (line == path) return true;
   return false;
 }
-// A deadline for what comes for sure: it costs nothing when the event comes, and a
-// loaded machine may take its time.
-constexpr DWORD kPatienceMs = 60000;
-
 // How soon a stopped request's connection is closed: the tunnel looks for the stop every
 // 50 ms, and a tunnel that missed it would hold the connection for as long as the server
 // sends.

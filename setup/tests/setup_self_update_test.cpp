@@ -65,7 +65,7 @@ TEST(SetupSelfUpdate, TheClientDownloadsAndRunsTheInstaller) {
   ASSERT_NE(dialog, nullptr);
   HWND update = ::GetDlgItem(dialog, IDC_UPDATE_UPDATE);
   ASSERT_NE(update, nullptr) << "no update dialog";
-  ::Sleep(500);
+  WaitPainted(dialog);
   Screenshot(dialog, L"self_update_offer.png");
   ClickControl(update);  // 立即更新
   ASSERT_TRUE(WaitFor([&] { return TextOf(update) == "\xC1\xA2\xBC\xB4\xB0\xB2\xD7\xB0"; }, 60000))  // 立即安装
@@ -79,7 +79,7 @@ TEST(SetupSelfUpdate, TheClientDownloadsAndRunsTheInstaller) {
   HWND done = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (done = VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER)) != nullptr; },
                       60000));
-  ::Sleep(300);
+  WaitPainted(frame);
   Screenshot(frame, L"self_update_done.png");
   for (const auto& [name, source] : PayloadManifest()) {
     std::string want, got;

@@ -97,7 +97,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_UNINSTALL)));
     EXPECT_TRUE(Screenshot(wnd, L"uninstall_elsewhere.png"));
     ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));
-    ::Sleep(1500);
+    EXPECT_TRUE(SettlePosted(::GetDlgItem(wnd, IDC_CLOSE_BTN))) << "the click on the disabled 卸载 handled";
     ClickControl(::GetDlgItem(wnd, IDC_CLOSE_BTN));
     EXPECT_TRUE(copy.WaitExit(10000));
   }
@@ -119,7 +119,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   EXPECT_TRUE(Screenshot(wnd, L"uninstall_before.png"));
   ClickControl(button);
   ASSERT_TRUE(WaitFor([&] { return TextOf(button) == "\xCD\xEA\xB3\xC9"; }, 10000));  // 完成
-  ::Sleep(300);
+  WaitPainted(wnd);
   EXPECT_TRUE(Screenshot(wnd, L"uninstall_after.png"));
 
   EXPECT_FALSE(FileExists(programs + "\\" + clientLink));
@@ -168,7 +168,7 @@ std::string RemoveAndWait(HWND wnd) {
   ClickControl(button);
   std::string text;
   WaitFor([&] { return (text = TextOf(button)) == kDone || text == kRetry; }, 15000);
-  ::Sleep(300);  // let it paint
+  WaitPainted(wnd);
   return text;
 }
 
@@ -561,7 +561,7 @@ TEST(SetupUninstall, EachInstallFolderHasAnUninstallerOfItsOwn) {
   ::GetWindowRect(wndOne, &at);
   ::SetWindowPos(wndOne, nullptr, 100, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ::SetWindowPos(wndTwo, nullptr, 120 + at.right - at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ::Sleep(500);
+  for (HWND wnd : {wndOne, wndTwo}) WaitPainted(wnd);
   EXPECT_TRUE(Screenshot(::GetDesktopWindow(), L"uninstall_two_installs.png"));
 
   // Both minimised; two's started again through its link: two's comes back.

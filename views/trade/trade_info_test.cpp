@@ -78,7 +78,7 @@ TEST_F(TradeInfoTest, StartsWithTheSignedInUserAndRefreshesTheAssetsEveryFiveSec
   const std::size_t before = CountFrames(Ask::kQueryAssets, kManager);
   PanelHost host;
   host.Run([&] {
-    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, before + 1, 10000, kManager)) << "the first query is the assets";
+    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, before + 1, kPatienceMs, kManager)) << "the first query is the assets";
     const DWORD start = ::GetTickCount();
     EXPECT_TRUE(ServerGets(Ask::kQueryAssets, before + 3, 13000, kManager));
     EXPECT_GE(::GetTickCount() - start, 8000u) << "two refreshes take two timer periods";
@@ -92,7 +92,7 @@ TEST_F(TradeInfoTest, BuyingThroughTheUiSendsExactlyWhatWasTypedAndTheBoxDoesNot
   // The page selects an account with a double click in its user tree.
   host.m_panel.SelectAccount(kTrader1);
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
     ASSERT_TRUE(WaitUntil([&] { return ListRows(host.Item(IDC_TRADE_POSITIONS)) == 3; })) << "trader1's positions";
     SaveScreenshot(host.m_host.m_hWnd, L"trade_panel_trade.png");
 
@@ -200,7 +200,7 @@ TEST_F(TradeInfoTest, TheCancelTabListsOpenOrdersAndEscapeCancelsTheFirst) {
   host.Run([&] {
     const std::size_t queries = CountFrames(Ask::kQryEntrust, kTrader1);
     ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabCancel);
-    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, kPatienceMs, kTrader1));
     const HWND list = host.Item(IDC_TRADE_ORDERS);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) >= 2; }));
     const std::vector<OrderRow> all = host.m_panel.m_data.Orders();
@@ -292,7 +292,7 @@ TEST_F(TradeInfoTest, AnOrderWhoseLinkDropsIsReportedUnknownAndNotSentAgain) {
   PanelHost host;
   host.m_panel.SelectAccount(kTrader1);
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
     Reaction drop;
     drop.kind = Reaction::CloseLink;
     Server().SetReaction(Ask::kEntrust, drop);
@@ -307,7 +307,7 @@ TEST_F(TradeInfoTest, AnOrderWhoseLinkDropsIsReportedUnknownAndNotSentAgain) {
     const std::size_t assets = CountFrames(Ask::kQueryAssets, kTrader1);
     PostClick(::GetDlgItem(box, IDOK));
     EXPECT_TRUE(WaitForGone(box));
-    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, kTrader1));
+    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, kPatienceMs, kTrader1));
     ::Sleep(500);
     EXPECT_EQ(CountFrames(Ask::kEntrust), orders + 1) << "the order went out once";
   });
@@ -374,7 +374,7 @@ TEST_F(TradeInfoTest, ATickerTypedButNotPickedSendsNoOrder) {
   PanelHost host;
   host.m_panel.SelectAccount(kTrader1);
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
     const std::size_t orders = CountFrames(Ask::kEntrust);
     TypeText(host.Item(IDC_TRADE_CODE), ticker);
     ASSERT_TRUE(WaitUntil([&] { return WindowText(host.Item(IDC_TRADE_CODE)) == ticker; }));
@@ -387,7 +387,7 @@ TEST_F(TradeInfoTest, ATickerTypedButNotPickedSendsNoOrder) {
     // A query clicked afterwards reaches the server after anything the buy click sent.
     const std::size_t queries = CountFrames(Ask::kQryEntrust, kTrader1);
     ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabOrders);
-    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, kPatienceMs, kTrader1));
     EXPECT_EQ(CountFrames(Ask::kEntrust), orders) << "no order went out";
   });
 }
@@ -416,7 +416,7 @@ TEST_F(TradeInfoTest, AHeldBuyKeySendsOneOrder) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     const HWND qty = host.Item(IDC_TRADE_QTY);
     const std::size_t orders = CountFrames(Ask::kEntrust, account);
     ::PostMessageA(qty, WM_KEYDOWN, VK_F6, 1);
@@ -427,7 +427,7 @@ TEST_F(TradeInfoTest, AHeldBuyKeySendsOneOrder) {
     ::PostMessageA(qty, WM_KEYUP, VK_F6, 0xC0000001);
     const std::size_t queries = CountFrames(Ask::kQryEntrust, account);
     ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), kTabOrders);  // after the keys
-    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, kPatienceMs, account));
     EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders + 1);
     EXPECT_EQ(CloseResultBoxes(), std::vector<std::string>{"委托成功"});
   });
@@ -483,7 +483,7 @@ TEST_F(TradeInfoTest, AListAskedForAgainBeforeItsReplyStillFills) {
       Server().SetReaction(c.delayed, slow);
       const std::size_t asked = CountFrames(c.delayed, account);
       ClickTab(tabs, c.first);
-      ASSERT_TRUE(ServerGets(c.delayed, asked + 1, 10000, account)) << "the first query is on its way";
+      ASSERT_TRUE(ServerGets(c.delayed, asked + 1, kPatienceMs, account)) << "the first query is on its way";
       ClickTab(tabs, c.second);
       EXPECT_TRUE(WaitUntil([&] { return ListRows(list) > 0; })) << "the list fills";
       Server().ClearReactions();
@@ -562,7 +562,7 @@ TEST_F(TradeInfoTest, NoOrderOrCancelIsHeldForTheReconnect) {
     // A query asked now reaches the server after anything held from before.
     const std::size_t deals = CountFrames(Ask::kQryDeal, account);
     ClickTab(tabs, kTabDeals);
-    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, kPatienceMs, account));
     EXPECT_EQ(CountFrames(Ask::kEntrust), orders) << "the buy click never went out";
     EXPECT_EQ(CountFrames(Ask::kCancellation), cancels) << "nor the cancel";
     EXPECT_TRUE(CloseResultBoxes(500).empty());
@@ -583,7 +583,7 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     Reaction slow;
     slow.kind = Reaction::Delay;
     slow.delayMs = 1000;
@@ -592,7 +592,7 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
     const HWND qty = host.Item(IDC_TRADE_QTY);
     PostKey(qty, VK_F6);  // buy, then sell before the first reply
     PostKey(qty, VK_F7);
-    ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 2, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 2, kPatienceMs, account));
     ASSERT_NE(WaitForResultBox(), nullptr);
     EXPECT_FALSE(WaitUntil([] { return VisibleResultBoxes().size() > 1; }, 1500)) << "one box at a time";
     std::vector<std::string> texts;
@@ -621,7 +621,7 @@ TEST_F(TradeInfoTest, ResultsThatArriveWhileABoxIsUpOpenOneAtATime) {
     const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS);
     ::SendMessageA(tabs, TCM_GETITEMRECT, kTabOrders, reinterpret_cast<LPARAM>(&tab));
     MouseClick(tabs, {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
-    EXPECT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, 10000, account)) << "the click reached the panel";
+    EXPECT_TRUE(ServerGets(Ask::kQryEntrust, queries + 1, kPatienceMs, account)) << "the click reached the panel";
     EXPECT_TRUE(CloseResultBoxes(500).empty());
   });
 }
@@ -633,7 +633,7 @@ TEST_F(TradeInfoTest, ADoubleClickOnBuyOrSellSendsOneOrder) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     for (int button : {IDC_TRADE_BUY, IDC_TRADE_SELL}) {
       SCOPED_TRACE(button == IDC_TRADE_BUY ? "买入" : "卖出");
       Reaction held;
@@ -642,11 +642,11 @@ TEST_F(TradeInfoTest, ADoubleClickOnBuyOrSellSendsOneOrder) {
       Server().SetReaction(Ask::kEntrust, held);
       const std::size_t orders = CountFrames(Ask::kEntrust, account);
       PostDoubleClick(host.Item(button));
-      ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, 10000, account));
+      ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, kPatienceMs, account));
       // A query asked after the clicks reaches the server after anything they sent.
       const std::size_t assets = CountFrames(Ask::kQueryAssets, account);
       host.m_panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
-      ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
+      ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, kPatienceMs, account));
       EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders + 1);
       EXPECT_EQ(CloseResultBoxes(3000), std::vector<std::string>{"委托成功"});
       Server().ClearReactions();
@@ -671,12 +671,12 @@ TEST_F(TradeInfoTest, OneKeyForBuyAndSellOrdersNothing) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     const std::size_t orders = CountFrames(Ask::kEntrust, account);
     PostKey(host.Item(IDC_TRADE_QTY), VK_F7);
     const std::size_t assets = CountFrames(Ask::kQueryAssets, account);
     host.m_panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, kPatienceMs, account));
     EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders);
     EXPECT_TRUE(CloseResultBoxes(500).empty());
   });
@@ -703,7 +703,7 @@ bool BuyWithItsResultHeld(HWND qty, int account, std::size_t* sent) {
   HoldReplies(Ask::kEntrust);
   *sent = CountFrames(Ask::kEntrust, account);
   PostKey(qty, VK_F6);
-  return ServerGets(Ask::kEntrust, *sent + 1, 10000, account);
+  return ServerGets(Ask::kEntrust, *sent + 1, kPatienceMs, account);
 }
 
 // A result that arrives while the 平仓 or the menu's 撤单 confirmation is open waits for it;
@@ -737,7 +737,7 @@ TEST_F(TradeInfoTest, AConfirmedCloseOrCancelGoesOutBeforeTheResultThatWaited) {
       HoldReplies(c.ask);
       const std::size_t sent = CountFrames(c.ask, c.account);
       PostKey(list, c.earlierKey);  // a buy of 100, or the cancel of the first row
-      ASSERT_TRUE(ServerGets(c.ask, sent + 1, 10000, c.account));
+      ASSERT_TRUE(ServerGets(c.ask, sent + 1, kPatienceMs, c.account));
       const HWND box = ConfirmFromMenu(host.m_host.m_hWnd, list, c.row);
       ASSERT_NE(box, nullptr);
       ASSERT_EQ(ResultBoxText(box), c.confirmation) << "the confirmation opens before the earlier result comes";
@@ -887,7 +887,7 @@ TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
   host.Run([&] {
     BoxesAndMenusClosedAtEnd closer;
     const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), orders = host.Item(IDC_TRADE_ORDERS);
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       ClickTab(tabs, c.tab);
@@ -901,7 +901,7 @@ TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
         ASSERT_TRUE(WaitUntil([&] { return ListRows(orders) > 0; })) << "an open order";
         PostKey(orders, VK_ESCAPE);
       }
-      ASSERT_TRUE(ServerGets(c.ask, sent + 1, 10000, account));
+      ASSERT_TRUE(ServerGets(c.ask, sent + 1, kPatienceMs, account));
       const HWND box = WaitForResultBox();
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(ResultBoxText(box), c.text);

@@ -71,8 +71,8 @@ TEST_F(TradePageTest, StartsOnTheManagersWatchListAndRefreshesItsPrices) {
   PageHost host;
   EXPECT_TRUE(host.m_page.m_bTreeOpen) << "more than one account: the user panel starts open";
   host.Run([&] {
-    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, watch + 1, 10000, kManager));
-    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kManager));
+    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, watch + 1, kPatienceMs, kManager));
+    EXPECT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kManager));
     // The views start before the page asks for the account's watch list.
     const std::vector<ReceivedFrame> frames = Server().Frames();
     std::size_t assetsAt = frames.size(), watchAt = frames.size();
@@ -98,8 +98,8 @@ TEST_F(TradePageTest, SearchSelectsTheAccountAndAStockReplacesThePrevious) {
     const HWND search = Item(host.m_page.m_hWnd, IDC_MANAGE_SEARCH);
     TypeText(search, "trader1");
     PostKey(search, VK_RETURN);
-    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, 1, 10000, kTrader1)) << "the account's watch list";
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, 1, kPatienceMs, kTrader1)) << "the account's watch list";
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
     ASSERT_TRUE(WaitUntil([&] { return ListRows(Item(panel.m_hWnd, IDC_TRADE_POSITIONS)) == 3; }));
 
     Server().StartPushes(400);
@@ -138,7 +138,7 @@ TEST_F(TradePageTest, RemovingAWatchedStockSendsTheChangeAndFetchesTheListAgain)
   PageHost host;
   static StockCode removed;  // outlives the posted message, as the watch list's member does
   host.Run([&] {
-    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, 1, 10000, kManager));
+    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, 1, kPatienceMs, kManager));
     removed = StockCode("US" + Tickers(1)[0]);
     const std::size_t lists = CountFrames(Ask::kSelfStockId, kManager);
     const std::size_t changes = CountFrames(Ask::kUpdateSelfStockId);
@@ -150,7 +150,7 @@ TEST_F(TradePageTest, RemovingAWatchedStockSendsTheChangeAndFetchesTheListAgain)
     EXPECT_EQ(sent.m_operattype(), 2u);
     ASSERT_EQ(sent.m_pack_size(), 1);
     EXPECT_EQ(sent.m_pack(0).m_stockid(), removed.Text());
-    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, lists + 1, 10000, kManager)) << "fetched again after the change";
+    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, lists + 1, kPatienceMs, kManager)) << "fetched again after the change";
   });
 }
 
@@ -266,7 +266,7 @@ TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
   panel.SelectAccount(account);
   host.Run([&] {
     BoxesAndMenusClosedAtEnd closer;
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     const HWND qty = Item(panel.m_hWnd, IDC_TRADE_QTY);
     auto inPanel = [&] {
       const HWND focus = Focus(page.m_hWnd);
@@ -282,7 +282,7 @@ TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
     auto settle = [&] {
       const std::size_t assets = CountFrames(Ask::kQueryAssets, account);
       panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
-      EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, 10000, account));
+      EXPECT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, kPatienceMs, account));
     };
     // The pointer rests on the ✕ the user is about to click: once the panel is gone it is over
     // the tick list, not over the chart, which takes the focus when the pointer moves over it.
@@ -319,7 +319,7 @@ TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
     settle();
     EXPECT_TRUE(inPanel()) << "Space puts the focus into the panel shown";
     press(VK_F6);
-    EXPECT_TRUE(ServerGets(Ask::kEntrust, orders + 1, 10000, account)) << "the buy key orders again";
+    EXPECT_TRUE(ServerGets(Ask::kEntrust, orders + 1, kPatienceMs, account)) << "the buy key orders again";
     settle();
     EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders + 1);
     ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
@@ -339,7 +339,7 @@ TEST_F(TradePageTest, AResultThatArrivesWhileTheWatchListMenuIsOpenWaitsForIt) {
   panel.SelectAccount(account);
   host.Run([&] {
     BoxesAndMenusClosedAtEnd closer;
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     const HWND watch = Item(host.m_page.m_watchList.m_hWnd, IDC_STOCK_LIST);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) > 0; }));
     Reaction held;
@@ -348,7 +348,7 @@ TEST_F(TradePageTest, AResultThatArrivesWhileTheWatchListMenuIsOpenWaitsForIt) {
     Server().SetReaction(Ask::kEntrust, held);
     const std::size_t sent = CountFrames(Ask::kEntrust, account), changes = CountFrames(Ask::kUpdateSelfStockId);
     PostKey(Item(panel.m_hWnd, IDC_TRADE_QTY), VK_F6);  // a buy: its result comes while the menu is open
-    ASSERT_TRUE(ServerGets(Ask::kEntrust, sent + 1, 10000, account));
+    ASSERT_TRUE(ServerGets(Ask::kEntrust, sent + 1, kPatienceMs, account));
     const HWND menu = OpenRowMenu(host.m_host.m_hWnd, watch, 0);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return panel.m_boxes.Waiting() == 1; })) << "the buy's result waits for the menu";
@@ -389,7 +389,7 @@ TEST_F(TradePageTest, AfterAnAccountSwitchNothingOfThePreviousAccountIsActedOn) 
     failFromNowOn();
     std::size_t asked = CountFrames(Ask::kQueryAssets, trader2);
     SelectBySearch(host.m_page, "trader2");
-    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, asked + 1, 10000, trader2));
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, asked + 1, kPatienceMs, trader2));
     EXPECT_EQ(ListRows(positions), 0);
     const AccountBoxTexts boxes = panel.m_data.Boxes();
     EXPECT_STREQ(boxes.value[0].text, "trader2");
@@ -421,14 +421,14 @@ TEST_F(TradePageTest, AfterAnAccountSwitchNothingOfThePreviousAccountIsActedOn) 
     failFromNowOn();
     asked = CountFrames(Ask::kQryEntrust, trader2);
     SelectBySearch(host.m_page, "trader2");
-    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, asked + 1, 10000, trader2));
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, asked + 1, kPatienceMs, trader2));
     EXPECT_EQ(ListRows(orders), 0);
     PostKey(orders, VK_ESCAPE);  // the first row's order
     PostKey(orders, VK_OEM_3);   // the last row's order
     // A query clicked afterwards reaches the server after anything those keys sent.
     const std::size_t deals = CountFrames(Ask::kQryDeal, trader2);
     ClickTab(tabs, kTabDeals);
-    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, 10000, trader2));
+    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, kPatienceMs, trader2));
     EXPECT_EQ(CountFrames(Ask::kCancellation, trader2), cancelled) << "no order of A cancelled for B";
     EXPECT_EQ(CountFrames(Ask::kEntrust, trader2), sent) << "no position of A sold for B";
     CloseResultBoxes(500);
@@ -447,7 +447,7 @@ TEST_F(TradePageTest, AFailedWatchListLeavesThePreviousAccountsListOffScreen) {
     Server().SetReaction(Ask::kSelfStockId, fail);
     const std::size_t asked = CountFrames(Ask::kSelfStockId, kTrader1);
     SelectBySearch(host.m_page, "trader1");
-    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, kPatienceMs, kTrader1));
     // The failed reply refreshes the list from what the page holds for trader1: nothing.
     EXPECT_TRUE(WaitUntil([&] { return ListRows(watch) == 0; }));
     Server().ClearReactions();
@@ -469,7 +469,7 @@ TEST_F(TradePageTest, WatchListChangesAreRefusedWhileTheLinkIsDownAndNoneIsHeld)
     const HWND button = Item(page.m_detailView.m_hWnd, IDC_KLINE_WATCH);
     const std::size_t asked = CountFrames(Ask::kSelfStockId, kTrader1);
     SelectBySearch(page, "trader1");
-    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, 10000, kTrader1));
+    ASSERT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, kPatienceMs, kTrader1));
     ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) == 5; })) << "trader1's watch list";
     const std::size_t changes = CountFrames(Ask::kUpdateSelfStockId);
     LinkCut link;
@@ -499,7 +499,7 @@ TEST_F(TradePageTest, WatchListChangesAreRefusedWhileTheLinkIsDownAndNoneIsHeld)
     // A query asked now reaches the server after anything held from before.
     const std::size_t deals = CountFrames(Ask::kQryDeal, kTrader1 + 1);
     ClickTab(Item(page.m_tradePanel.m_hWnd, IDC_TRADE_FUNCTION_TABS), kTabDeals);
-    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, 10000, kTrader1 + 1));
+    ASSERT_TRUE(ServerGets(Ask::kQryDeal, deals + 1, kPatienceMs, kTrader1 + 1));
     EXPECT_EQ(CountFrames(Ask::kUpdateSelfStockId), changes) << "no change went out, for any account";
     EXPECT_TRUE(CloseResultBoxes(500).empty());
   });
@@ -551,7 +551,7 @@ TEST_F(TradePageTest, AChangeLostWithTheLinkIsReportedAndTheListAskedForAgain) {
       ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
     }
     ASSERT_TRUE(WaitUntil([] { return g_ClientAsk.IsLinkUp(); }, 15000));
-    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, 10000, kManager)) << "the list, asked for again";
+    EXPECT_TRUE(ServerGets(Ask::kSelfStockId, asked + 1, kPatienceMs, kManager)) << "the list, asked for again";
   });
 }
 
@@ -574,7 +574,7 @@ TEST_F(TradePageTest, AListWhoseQueryWasLostWithTheLinkIsAskedForAgain) {
     Server().SetReaction(Ask::kQryEntrust, never);
     const std::size_t asked = CountFrames(Ask::kQryEntrust, account);
     ClickTab(tabs, kTabOrders);
-    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, asked + 1, 10000, account)) << "the orders query, unanswered";
+    ASSERT_TRUE(ServerGets(Ask::kQryEntrust, asked + 1, kPatienceMs, account)) << "the orders query, unanswered";
     ClickTab(tabs, kTabCancel);  // the same query: refused as its repeat
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 0; }));
     Server().ClearReactions();

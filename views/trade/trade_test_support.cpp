@@ -139,7 +139,7 @@ bool MouseClickOk(HWND box) {
   RECT rc = {};
   ::GetWindowRect(ok, &rc);
   const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  if (!WaitUntil([&] { return ::GetForegroundWindow() == box && ::WindowFromPoint(centre) == ok; }, 3000))
+  if (!WaitUntil([&] { return ::GetForegroundWindow() == box && ::WindowFromPoint(centre) == ok; }))
     return false;
   MouseClick(ok);
   return WaitForGone(box, 3000);

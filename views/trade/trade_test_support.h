@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestServer.h"
+#include "app_test_support.h"
 #include "mfc/mfc.h"
 
 constexpr int kManager = 10001;
@@ -23,7 +24,7 @@ std::uint16_t ServerPort();
 void PrepareClient();
 
 std::size_t CountFrames(int askType, std::int64_t userId = -1);
-bool ServerGets(int askType, std::size_t count, int timeoutMs = 10000, std::int64_t userId = -1);
+bool ServerGets(int askType, std::size_t count, int timeoutMs = kPatienceMs, std::int64_t userId = -1);
 std::size_t Accepts();
 // The payload of the last request of that ask type.
 std::string LastPayload(int askType);
@@ -39,7 +40,7 @@ class WindowHost {
 };
 
 // A result box of this process, visible; null after the time-out.
-HWND WaitForResultBox(DWORD timeoutMs = 10000);
+HWND WaitForResultBox(DWORD timeoutMs = kPatienceMs);
 // Clicks the box's 确定 with the mouse, as a user does once the box is on top and under
 // the pointer; true when the box then closed.
 bool MouseClickOk(HWND box);
