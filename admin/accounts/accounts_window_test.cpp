@@ -42,17 +42,6 @@ GdiplusSession g_gdiplus;
 TestServer* g_server = nullptr;
 constexpr UINT kHostTemplate = 5001;
 
-// Pumps this thread's messages until `done` holds; false on time-out. A deadline costs
-// nothing when the event comes, and a loaded machine may take its time.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 60000) {
-  const DWORD start = ::GetTickCount();
-  while (!done()) {
-    if (::GetTickCount() - start > timeoutMs) return false;
-    PumpMessages(20);
-  }
-  return true;
-}
-
 // The requests of one ask type the server received so far, decoded.
 template <class Req>
 std::vector<Req> Logged(int askType) {

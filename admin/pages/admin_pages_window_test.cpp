@@ -91,17 +91,6 @@ void ClickTreeItem(CSkinTreeCtrl& tree, HTREEITEM item) {
   Click(tree.m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
 }
 
-// Pumps this thread's messages until `done` holds; false after `ms`. A deadline costs
-// nothing when the event comes, and a loaded machine may take its time.
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 60000) {
-  const DWORD start = ::GetTickCount();
-  while (!done()) {
-    if (::GetTickCount() - start > ms) return false;
-    PumpMessages(20);
-  }
-  return true;
-}
-
 void SaveShot(HWND hwnd, const wchar_t* name) {
   PumpMessages(250);
   const Capture shot = CaptureWindow(hwnd);

@@ -76,6 +76,15 @@ bool WaitForGone(HWND window, DWORD timeoutMs) {
   return WaitUntil([window] { return !::IsWindow(window); }, timeoutMs);
 }
 
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start > timeoutMs) return false;
+    PumpMessages(20);
+  }
+  return true;
+}
+
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   const DWORD start = ::GetTickCount();
   while (!done()) {

@@ -24,6 +24,8 @@ HWND WaitForProcessWindow(DWORD pid, int controlId, DWORD timeoutMs);
 bool WaitForGone(HWND window, DWORD timeoutMs = kPatienceMs);
 // Waits until `done` holds; false on time-out.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kPatienceMs);
+// The same on the thread that runs the windows: pumps its messages meanwhile.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = kPatienceMs);
 
 void PostKey(HWND window, UINT vk);
 void PostClick(HWND control);

@@ -7,6 +7,9 @@
 # runner that keeps its display, server and prefix in SHARED_STATE_DIR.
 set -uo pipefail
 private=$1 shared=$2 shared_state=$3
+# The runners' own helpers end what a case left (runs, end_recorded, end_prefix_processes).
+step_owner=wine_runner_test
+source "$(dirname "$0")/../../tools/wine/setup-step.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 unset ZQ_DISPLAY ZQ_XVFB_DISPLAY ZQ_KEEP_PREFIX
@@ -95,12 +98,9 @@ unset ZQ_OWN_DISPLAY
 # The build's shared runner, over a state folder of its own. What it sets up stays for
 # the build's next program; this test ends it before each case and at the end.
 end_shared() {
-  local f pid
   WINEPREFIX=$shared_state/wineprefix wineserver -k >/dev/null 2>&1 || true
-  for f in "$shared_state/wineserver.pid" "$shared_state/xvfb.pid"; do
-    pid=$(tr -d ' \n' 2>/dev/null <"$f") && [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
-  expect_nothing_left "shared runner's own end" "$shared_state/wineprefix"
+  end_prefix_processes "$shared_state/wineprefix"
+  end_recorded "$shared_state/xvfb.pid" Xvfb
   rm -rf "$shared_state"
   mkdir -p "$shared_state"
 }

@@ -109,20 +109,37 @@ void WindowHost::Run(const std::function<void()>& drive) {
   driver.join();
 }
 
-std::vector<HWND> VisibleResultBoxes() {
-  std::vector<HWND> boxes;
+namespace {
+
+// This process's visible top-level windows that `match` accepts, topmost first.
+std::vector<HWND> VisibleWindowsOfThisProcess(bool (*match)(HWND)) {
+  struct Search {
+    bool (*match)(HWND);
+    std::vector<HWND> found;
+  } search{match, {}};
   ::EnumWindows(
       [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
         DWORD pid = 0;
         ::GetWindowThreadProcessId(w, &pid);
-        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) &&
-            dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)))
-          reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) && s->match(w)) s->found.push_back(w);
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&boxes));
-  return boxes;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
+
+bool IsResultBox(HWND w) { return dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(w)) != nullptr; }
+
+bool IsMenuWindow(HWND w) {
+  char cls[16] = {};
+  ::GetClassNameA(w, cls, sizeof cls);
+  return std::string(cls) == "#32768";
+}
+
+}  // namespace
+
+std::vector<HWND> VisibleResultBoxes() { return VisibleWindowsOfThisProcess(IsResultBox); }
 
 HWND WaitForResultBox(DWORD timeoutMs) {
   HWND found = nullptr;
@@ -186,11 +203,7 @@ HWND OpenRowMenu(HWND host, HWND list, int index) {
   ::PostMessageA(list, WM_LBUTTONUP, 0, at);
   ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
   ::PostMessageA(list, WM_RBUTTONUP, 0, at);
-  return WaitForWindow(::GetWindowThreadProcessId(host, nullptr), [](HWND w) {
-    char cls[16] = {};
-    ::GetClassNameA(w, cls, sizeof cls);
-    return std::string(cls) == "#32768";
-  }, 5000);
+  return WaitForWindow(::GetWindowThreadProcessId(host, nullptr), IsMenuWindow);
 }
 
 bool ChooseFromRowMenu(HWND host, HWND list, int index) {
@@ -201,32 +214,11 @@ bool ChooseFromRowMenu(HWND host, HWND list, int index) {
   return true;
 }
 
-namespace {
-
-// This process's open popup menus.
-std::vector<HWND> OpenMenus() {
-  std::vector<HWND> menus;
-  ::EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(w, &pid);
-        char cls[16] = {};
-        ::GetClassNameA(w, cls, sizeof cls);
-        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w) && std::string(cls) == "#32768")
-          reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&menus));
-  return menus;
-}
-
-}  // namespace
-
 BoxesAndMenusClosedAtEnd::~BoxesAndMenusClosedAtEnd() {
   // A box opened inside another's modal loop, or over an open menu: each gets its OK and
   // each menu its Escape at once, so that the inner loop can end and let the outer one end too.
   WaitUntil([] {
-    const std::vector<HWND> boxes = VisibleResultBoxes(), menus = OpenMenus();
+    const std::vector<HWND> boxes = VisibleResultBoxes(), menus = VisibleWindowsOfThisProcess(IsMenuWindow);
     for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
     for (HWND menu : menus) PostKey(menu, VK_ESCAPE);
     if (boxes.empty() && menus.empty()) return true;
