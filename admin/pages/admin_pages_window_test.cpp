@@ -230,34 +230,6 @@ MenuSeen ReadMenu(HMENU menu) {
   return seen;
 }
 
-// The position of the highlighted entry, or -1.
-int Highlighted(HMENU menu) {
-  for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
-    if (::GetMenuState(menu, i, MF_BYPOSITION) & MF_HILITE) return i;
-  return -1;
-}
-
-// Chooses the entry at `position` as a user does with the mouse: the pointer on it, then
-// Enter once it is highlighted. Any move the menu is told of selects what lies under the
-// pointer (moves of an earlier warp can be reported late, more so on a loaded machine),
-// which would undo a selection made with the arrow keys. A menu that never highlights the
-// entry is closed, or its loop would hold the UI thread for good.
-bool ChooseMenuItem(HWND menuWnd, HMENU menu, int position) {
-  RECT item = {};
-  const bool chosen = ::GetMenuItemRect(nullptr, menu, position, &item) && [&] {
-    const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    return WaitUntil(
-        [&] {
-          POINT now = {};
-          if (::GetCursorPos(&now) && (now.x != at.x || now.y != at.y)) ::SetCursorPos(at.x, at.y);
-          return Highlighted(menu) == position;
-        },
-        60000);
-  }();
-  ::PostMessageA(menuWnd, WM_KEYDOWN, chosen ? VK_RETURN : VK_ESCAPE, 0);
-  return chosen;
-}
-
 // Right-clicks the account list and, on a watcher thread, reads the menu,
 // photographs it once and chooses the entry at `position`; `afterChoice`
 // then runs on the watcher while the UI thread serves the result.

@@ -222,3 +222,25 @@ LRESULT CALLBACK QueueMark::Proc(HWND window, UINT message, WPARAM wParam, LPARA
   }
   return ::DefWindowProcA(window, message, wParam, lParam);
 }
+
+int Highlighted(HMENU menu) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    if (::GetMenuState(menu, i, MF_BYPOSITION) & MF_HILITE) return i;
+  return -1;
+}
+
+bool ChooseMenuItem(HWND menuWnd, HMENU menu, int position) {
+  RECT item = {};
+  const bool chosen = ::GetMenuItemRect(nullptr, menu, position, &item) && [&] {
+    const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    return WaitUntil(
+        [&] {
+          POINT now = {};
+          if (::GetCursorPos(&now) && (now.x != at.x || now.y != at.y)) ::SetCursorPos(at.x, at.y);
+          return Highlighted(menu) == position;
+        },
+        kPatienceMs);
+  }();
+  ::PostMessageA(menuWnd, WM_KEYDOWN, chosen ? VK_RETURN : VK_ESCAPE, 0);
+  return chosen;
+}

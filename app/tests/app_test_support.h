@@ -45,6 +45,15 @@ RECT ChildRect(HWND control);
 // Saves a screenshot of the window under the screenshot folder (after it has painted).
 void SaveScreenshot(HWND window, const wchar_t* fileName);
 
+// The position of the highlighted entry of a menu, or -1.
+int Highlighted(HMENU menu);
+// Chooses the entry at `position` of an open menu as a user does with the mouse: the
+// pointer on it, then Enter once it is highlighted. Any move the menu is told of selects
+// what lies under the pointer (moves of an earlier warp can be reported late, more so on
+// a loaded machine), which would undo a selection made with the arrow keys. A menu that
+// never highlights the entry is closed, or its loop would hold the UI thread for good.
+bool ChooseMenuItem(HWND menuWnd, HMENU menu, int position);
+
 // A window of the thread that makes it, which counts the messages posted to it: a mark
 // posted behind other messages for that thread is handled after them, so its being
 // handled tells that they were, whatever the machine's speed.

@@ -198,20 +198,28 @@ ReconnectNotices::~ReconnectNotices() { g_ClientAsk.SetConnectStateCallback(Conn
 HWND OpenRowMenu(HWND host, HWND list, int index) {
   RECT row = {LVIR_BOUNDS};
   ::SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
-  const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-  ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);  // the row is selected first
-  ::PostMessageA(list, WM_LBUTTONUP, 0, at);
-  ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
-  ::PostMessageA(list, WM_RBUTTONUP, 0, at);
+  POINT at = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+  // The pointer goes where the clicks are, as a user's is: the list takes a right press
+  // for the start of a drag when a move it is told of meanwhile lies away from the press
+  // (the report of an earlier warp, say), and then opens no menu.
+  POINT screen = at;
+  ::ClientToScreen(list, &screen);
+  WaitUntil([&] {
+    POINT now = {};
+    if (::GetCursorPos(&now) && (now.x != screen.x || now.y != screen.y)) ::SetCursorPos(screen.x, screen.y);
+    return now.x == screen.x && now.y == screen.y;
+  });
+  const LPARAM point = MAKELPARAM(at.x, at.y);
+  ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);  // the row is selected first
+  ::PostMessageA(list, WM_LBUTTONUP, 0, point);
+  ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, point);
+  ::PostMessageA(list, WM_RBUTTONUP, 0, point);
   return WaitForWindow(::GetWindowThreadProcessId(host, nullptr), IsMenuWindow);
 }
 
 bool ChooseFromRowMenu(HWND host, HWND list, int index) {
   const HWND menu = OpenRowMenu(host, list, index);
-  if (!menu) return false;
-  PostKey(menu, VK_DOWN);
-  PostKey(menu, VK_RETURN);
-  return true;
+  return menu && ChooseMenuItem(menu, reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)), 0);
 }
 
 BoxesAndMenusClosedAtEnd::~BoxesAndMenusClosedAtEnd() {

@@ -77,10 +77,11 @@ class ReconnectNotices {
   ~ReconnectNotices();
 };
 
-// Selects row `index` of `list` with a click and right-clicks it; the menu that opens, or
-// null when none did.
+// With the pointer on row `index` of `list`, selects the row with a click and right-clicks
+// it; the menu that opens, or null when none did.
 HWND OpenRowMenu(HWND host, HWND list, int index);
-// The same, then takes the one entry of the menu; false when no menu opened.
+// The same, then takes the one entry of the menu with the pointer; false when no menu
+// opened or the entry was never highlighted.
 bool ChooseFromRowMenu(HWND host, HWND list, int index);
 
 HWND Item(HWND dialog, int id);
