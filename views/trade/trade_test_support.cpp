@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <list>
 
 #include "NQR_ASK_USATRA_LOGIN.pb.h"
@@ -214,7 +215,19 @@ HWND OpenRowMenu(HWND host, HWND list, int index) {
   ::PostMessageA(list, WM_LBUTTONUP, 0, point);
   ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, point);
   ::PostMessageA(list, WM_RBUTTONUP, 0, point);
-  return WaitForWindow(::GetWindowThreadProcessId(host, nullptr), IsMenuWindow);
+  const DWORD uiThread = ::GetWindowThreadProcessId(host, nullptr);
+  const HWND menu = WaitForWindow(uiThread, IsMenuWindow);
+  if (!menu) {  // what the thread was in, for the failure that follows
+    GUITHREADINFO state = {sizeof state};
+    ::GetGUIThreadInfo(uiThread, &state);
+    char focus[64] = {}, capture[64] = {};
+    ::GetClassNameA(state.hwndFocus, focus, sizeof focus);
+    ::GetClassNameA(state.hwndCapture, capture, sizeof capture);
+    std::fprintf(stderr, "no menu: %d rows, selection mark %d, thread flags 0x%lx, focus %s, capture %s, %zu boxes up\n",
+                 ListRows(list), static_cast<int>(::SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0)),
+                 static_cast<unsigned long>(state.flags), focus, capture, VisibleResultBoxes().size());
+  }
+  return menu;
 }
 
 bool ChooseFromRowMenu(HWND host, HWND list, int index) {
