@@ -232,6 +232,10 @@ struct TestServer::Impl {
     if (reaction.kind == Reaction::UnknownSequence) sequence += kUnknownSequenceOffset;
     const int copies = reaction.kind == Reaction::Several ? std::max(1, reaction.copies) : 1;
     const std::string frame = Envelope(header, sequence, kReplyMsgType, reply, copies);
+    if (reaction.kind == Reaction::Hold) {
+      held.emplace_back(c, frame);
+      return;
+    }
     if (reaction.kind == Reaction::Delay || (reaction.kind == Reaction::Error && reaction.delayMs > 0)) {
       auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(reaction.delayMs));
       timer->async_wait([this, c, frame, timer](const boost::system::error_code&) { Send(c, frame); });
@@ -334,6 +338,7 @@ struct TestServer::Impl {
   std::map<std::uint16_t, std::unique_ptr<ListenPort>> ports;
   std::vector<ConnectionPtr> connections;
   std::map<int, Reaction> reactions;
+  std::vector<std::pair<ConnectionPtr, std::string>> held;  // replies waiting for ReleaseHeld
   int connectionCount = 0;
   bool silent = false;
   bool stallNext = false;
@@ -387,6 +392,14 @@ void TestServer::SetReaction(int askType, const Reaction& reaction) {
 
 void TestServer::ClearReactions() {
   impl_->Run([&] { impl_->reactions.clear(); });
+}
+
+void TestServer::ReleaseHeld() {
+  impl_->Run([&] {
+    const auto replies = std::move(impl_->held);
+    impl_->held.clear();
+    for (const auto& reply : replies) impl_->Send(reply.first, reply.second);
+  });
 }
 
 void TestServer::SetSilent(bool silent) {

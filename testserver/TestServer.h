@@ -38,6 +38,7 @@ struct Reaction {
     Several,          // one envelope holding `copies` entries of the reply
     Malformed,        // a reply whose payload is not a message
     CloseLink,        // reset the connection instead of replying
+    Hold,             // the reply, once ReleaseHeld is called
   };
   Kind kind = Reply;
   int errCode = 1;
@@ -64,6 +65,8 @@ class TestServer {
   void SetPortMode(std::uint16_t port, PortMode mode);
   void SetReaction(int askType, const Reaction& reaction);
   void ClearReactions();
+  // Sends the replies held back so far (Reaction::Hold), in the order they were asked for.
+  void ReleaseHeld();
   // Receives and records, but answers nothing (heartbeats included).
   void SetSilent(bool silent);
   // The next frame it sends stops half-way through its body, and nothing follows.

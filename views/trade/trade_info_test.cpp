@@ -31,6 +31,9 @@ namespace {
 
 GdiplusSession g_gdiplus;
 
+// How long to look for one more box after the last, when a reply let go is still to open one.
+constexpr DWORD kLateBoxMs = 5000;
+
 // The panel alone in a host window.
 class PanelHost : public WindowHost {
  public:
@@ -71,7 +74,10 @@ std::string SomeTicker() {
 class TradeInfoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { PrepareClient(); }
-  void TearDown() override { Server().ClearReactions(); }
+  void TearDown() override {
+    Server().ClearReactions();
+    Server().ReleaseHeld();  // a case that failed early leaves no request of the client unanswered
+  }
 };
 
 TEST_F(TradeInfoTest, StartsWithTheSignedInUserAndRefreshesTheAssetsEveryFiveSeconds) {
@@ -637,8 +643,7 @@ TEST_F(TradeInfoTest, ADoubleClickOnBuyOrSellSendsOneOrder) {
     for (int button : {IDC_TRADE_BUY, IDC_TRADE_SELL}) {
       SCOPED_TRACE(button == IDC_TRADE_BUY ? "买入" : "卖出");
       Reaction held;
-      held.kind = Reaction::Delay;
-      held.delayMs = 1500;
+      held.kind = Reaction::Hold;
       Server().SetReaction(Ask::kEntrust, held);
       const std::size_t orders = CountFrames(Ask::kEntrust, account);
       PostDoubleClick(host.Item(button));
@@ -648,8 +653,9 @@ TEST_F(TradeInfoTest, ADoubleClickOnBuyOrSellSendsOneOrder) {
       host.m_panel.PostMessage(WM_TIMER, CTradeInfoDlg::TIMER_ASSETS_REFRESH);
       ASSERT_TRUE(ServerGets(Ask::kQueryAssets, assets + 1, kPatienceMs, account));
       EXPECT_EQ(CountFrames(Ask::kEntrust, account), orders + 1);
-      EXPECT_EQ(CloseResultBoxes(3000), std::vector<std::string>{"委托成功"});
       Server().ClearReactions();
+      Server().ReleaseHeld();
+      EXPECT_EQ(CloseResultBoxes(kLateBoxMs), std::vector<std::string>{"委托成功"});
     }
   });
 }
@@ -686,19 +692,17 @@ TEST_F(TradeInfoTest, OneKeyForBuyAndSellOrdersNothing) {
 
 namespace {
 
-// How long the server holds the replies of the ask a case delays: long enough for the
-// confirmation to open before the earlier request's result comes.
-constexpr int kHeldReplyMs = 3000;
-
+// The server holds the replies of the ask until the case lets them go (ReleaseHeld), once
+// what they are to arrive during is on screen, however slow the machine.
 void HoldReplies(int askType) {
   Reaction held;
-  held.kind = Reaction::Delay;
-  held.delayMs = kHeldReplyMs;
+  held.kind = Reaction::Hold;
   Server().SetReaction(askType, held);
 }
 
-// A buy of 100 by F6 in the quantity, whose result the server holds back; `sent` gets the
-// number of the account's orders before it. False when the buy did not reach the server.
+// A buy of 100 by F6 in the quantity, whose result the server holds back until released;
+// `sent` gets the number of the account's orders before it. False when the buy did not
+// reach the server.
 bool BuyWithItsResultHeld(HWND qty, int account, std::size_t* sent) {
   HoldReplies(Ask::kEntrust);
   *sent = CountFrames(Ask::kEntrust, account);
@@ -740,7 +744,8 @@ TEST_F(TradeInfoTest, AConfirmedCloseOrCancelGoesOutBeforeTheResultThatWaited) {
       ASSERT_TRUE(ServerGets(c.ask, sent + 1, kPatienceMs, c.account));
       const HWND box = ConfirmFromMenu(host.m_host.m_hWnd, list, c.row);
       ASSERT_NE(box, nullptr);
-      ASSERT_EQ(ResultBoxText(box), c.confirmation) << "the confirmation opens before the earlier result comes";
+      ASSERT_EQ(ResultBoxText(box), c.confirmation);
+      Server().ReleaseHeld();  // the earlier result comes while the confirmation is open
       ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_boxes.Waiting() == 1; })) << "the earlier result waits";
       EXPECT_EQ(VisibleResultBoxes().size(), 1u);
 
@@ -750,8 +755,9 @@ TEST_F(TradeInfoTest, AConfirmedCloseOrCancelGoesOutBeforeTheResultThatWaited) {
       ASSERT_NE(waited, nullptr) << "the result that waited opens";
       EXPECT_EQ(ResultBoxText(waited), c.result);
       Server().ClearReactions();
+      Server().ReleaseHeld();  // the confirmed one's
       // The earlier result, then the confirmed one's.
-      EXPECT_EQ(CloseResultBoxes(kHeldReplyMs + 2000), (std::vector<std::string>{c.result, c.result}));
+      EXPECT_EQ(CloseResultBoxes(kLateBoxMs), (std::vector<std::string>{c.result, c.result}));
     });
   }
 }
@@ -790,6 +796,7 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
         box = WaitForResultBox();
       }
       ASSERT_NE(box, nullptr);
+      Server().ReleaseHeld();  // the buy's result comes while the box is open
       ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_boxes.Waiting() == 1; })) << "the buy's result waits";
       std::unique_ptr<LinkCut> link;
       if (c.cutLink) {
@@ -797,7 +804,7 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
         ASSERT_TRUE(WaitUntil([] { return !g_ClientAsk.IsLinkUp(); }));
       }
       std::vector<std::string> texts;
-      for (HWND shown = box; shown; shown = WaitForResultBox(kHeldReplyMs)) {
+      for (HWND shown = box; shown; shown = WaitForResultBox(kLateBoxMs)) {
         EXPECT_EQ(VisibleResultBoxes().size(), 1u) << "one box at a time";
         texts.push_back(ResultBoxText(shown));
         PostClick(::GetDlgItem(shown, IDOK));
@@ -835,17 +842,18 @@ TEST_F(TradeInfoTest, AResultThatArrivesWhileARowMenuIsOpenWaitsForTheMenu) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       std::size_t sent = 0;
-      ASSERT_TRUE(BuyWithItsResultHeld(qty, account, &sent));  // its result comes while the menu is open
+      ASSERT_TRUE(BuyWithItsResultHeld(qty, account, &sent));
       const HWND menu = OpenRowMenu(host.m_host.m_hWnd, positions, 0);
       ASSERT_NE(menu, nullptr);
-      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_boxes.Waiting() == 1; }, kHeldReplyMs + 5000))
+      EXPECT_EQ(host.m_panel.m_boxes.Waiting(), 0u) << "the server still holds the result";
+      Server().ReleaseHeld();  // the buy's result comes while the menu is open
+      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_boxes.Waiting() == 1; }))
           << "the buy's result waits for the menu";
       EXPECT_TRUE(VisibleResultBoxes().empty()) << "no box opens over the open menu";
       EXPECT_TRUE(::IsWindowVisible(menu));
 
       if (c.close) {
-        PostKey(menu, VK_DOWN);
-        PostKey(menu, VK_RETURN);
+        ASSERT_TRUE(ChooseMenuItem(menu, reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)), 0));
         const HWND confirmation = WaitForResultBox();
         ASSERT_NE(confirmation, nullptr);
         EXPECT_EQ(ResultBoxText(confirmation), "请确认是否平仓？") << "the confirmation opens first";
@@ -861,7 +869,8 @@ TEST_F(TradeInfoTest, AResultThatArrivesWhileARowMenuIsOpenWaitsForTheMenu) {
       EXPECT_EQ(VisibleResultBoxes().size(), 1u);
       EXPECT_TRUE(MouseClickOk(waited)) << "a click on its 确定 closes it";
       // The close's own result, once the server lets it go.
-      EXPECT_EQ(CloseResultBoxes(c.close ? kHeldReplyMs + 2000 : 500),
+      Server().ReleaseHeld();
+      EXPECT_EQ(CloseResultBoxes(c.close ? kLateBoxMs : 500),
                 c.close ? std::vector<std::string>{"委托成功"} : std::vector<std::string>{});
       EXPECT_EQ(CountFrames(Ask::kEntrust, account), sent + (c.close ? 2 : 1));
       Server().ClearReactions();

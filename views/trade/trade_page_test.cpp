@@ -54,7 +54,10 @@ std::vector<std::string> Tickers(std::size_t count) {
 class TradePageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { PrepareClient(); }
-  void TearDown() override { Server().ClearReactions(); }
+  void TearDown() override {
+    Server().ClearReactions();
+    Server().ReleaseHeld();  // a case that failed early leaves no request of the client unanswered
+  }
 };
 
 // Types a user's name into the search edit and presses Enter, as a user selects an account.
@@ -343,14 +346,15 @@ TEST_F(TradePageTest, AResultThatArrivesWhileTheWatchListMenuIsOpenWaitsForIt) {
     const HWND watch = Item(host.m_page.m_watchList.m_hWnd, IDC_STOCK_LIST);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) > 0; }));
     Reaction held;
-    held.kind = Reaction::Delay;
-    held.delayMs = 2000;
+    held.kind = Reaction::Hold;
     Server().SetReaction(Ask::kEntrust, held);
     const std::size_t sent = CountFrames(Ask::kEntrust, account), changes = CountFrames(Ask::kUpdateSelfStockId);
-    PostKey(Item(panel.m_hWnd, IDC_TRADE_QTY), VK_F6);  // a buy: its result comes while the menu is open
+    PostKey(Item(panel.m_hWnd, IDC_TRADE_QTY), VK_F6);  // a buy
     ASSERT_TRUE(ServerGets(Ask::kEntrust, sent + 1, kPatienceMs, account));
     const HWND menu = OpenRowMenu(host.m_host.m_hWnd, watch, 0);
     ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(panel.m_boxes.Waiting(), 0u) << "the server still holds the result";
+    Server().ReleaseHeld();  // its result comes while the menu is open
     ASSERT_TRUE(WaitUntil([&] { return panel.m_boxes.Waiting() == 1; })) << "the buy's result waits for the menu";
     EXPECT_TRUE(VisibleResultBoxes().empty()) << "no box opens over the open menu";
 
