@@ -315,16 +315,16 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
 
 TEST(MainWindow, IndexReplyAfterTheWindowClosedChangesNothing) {
   Reaction late;
-  late.kind = Reaction::Delay;
-  late.delayMs = 2000;
+  late.kind = Reaction::Hold;
   g_server->SetReaction(static_cast<int>(kStockDetail), late);
   const std::size_t before = IndexAsks().size();
   CTavrinDlg dlg;
   RunMainWindow(dlg, [&](HWND, DWORD) {
     ASSERT_TRUE(WaitUntil([&] { return IndexAsks().size() > before; }));
   });
-  ::Sleep(3000);  // the delayed reply has come by now
   g_server->ClearReactions();
+  g_server->ReleaseHeld();  // the reply comes once the window has closed, however long that took
+  ::Sleep(1000);  // it has come by now
   EXPECT_EQ(IndexPrice(dlg, "USSPY"), 0) << "the late reply was not applied";
 }
 
