@@ -604,11 +604,22 @@ TEST(MainWindow, ABareAltLeavesTheBuyKeyAndTheResultBoxWorking) {
       GUITHREADINFO now = {sizeof now};
       return ::GetGUIThreadInfo(self, &now) && (now.flags & GUI_INMENUMODE) != 0;
     };
-    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == main; })) << "back in the window";
+    ASSERT_TRUE(WaitUntil([&] {
+      const HWND focus = FocusOf(self);
+      return ::GetForegroundWindow() == main && (focus == main || ::IsChild(main, focus));
+    })) << "back in the window, the keys with it";
     KeyboardPress(VK_SPACE, VK_MENU);
-    EXPECT_TRUE(WaitUntil([&] {
+    const bool opened = WaitUntil([&] {
       return WaitForWindow(self, [](HWND h) { return WindowClass(h) == "#32768"; }, 0) != nullptr;
-    })) << "Alt+Space opens the system menu";
+    });
+    if (!opened) {  // what the thread was in, for the failure that follows
+      GUITHREADINFO now = {sizeof now};
+      ::GetGUIThreadInfo(self, &now);
+      std::fprintf(stderr, "no system menu: flags 0x%lx, focus %s, active %s, foreground %s\n",
+                   static_cast<unsigned long>(now.flags), WindowClass(now.hwndFocus).c_str(),
+                   WindowClass(now.hwndActive).c_str(), WindowClass(::GetForegroundWindow()).c_str());
+    }
+    EXPECT_TRUE(opened) << "Alt+Space opens the system menu";
     KeyboardPress(VK_ESCAPE);
     KeyboardPress(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !inMenuMode(); })) << "Escape leaves it";
