@@ -54,6 +54,7 @@ struct ListenPort {
   std::uint16_t port = 0;
   PortMode mode = PortMode::Normal;
   std::unique_ptr<tcp::acceptor> acceptor;
+  std::unique_ptr<tcp::acceptor> holder;              // bound, not listening: Refuse
   std::vector<std::unique_ptr<tcp::socket>> fillers;  // hold a full accept queue
 };
 
@@ -126,7 +127,21 @@ struct TestServer::Impl {
     boost::system::error_code ignored;
     if (lp->acceptor) lp->acceptor->close(ignored);
     lp->acceptor.reset();
+    if (lp->holder) lp->holder->close(ignored);
+    lp->holder.reset();
     lp->fillers.clear();
+  }
+
+  // A refusing port keeps a socket bound to its number without listening: connects are
+  // refused as with no socket at all, and no other program is given the number meanwhile
+  // (one let go went to another test's server on a busy machine, and the client reconnected
+  // there).
+  void HoldRefusing(ListenPort* lp) {
+    lp->holder = std::make_unique<tcp::acceptor>(io);
+    lp->holder->open(tcp::v4());
+    lp->holder->set_option(asio::socket_base::reuse_address(true));  // past its closed links' TIME_WAIT
+    lp->holder->bind(tcp::endpoint(asio::ip::address_v4::loopback(), lp->port));
+    lp->port = lp->holder->local_endpoint().port();
   }
 
   void Accept(ListenPort* lp) {
@@ -362,13 +377,10 @@ std::uint16_t TestServer::Listen(std::uint16_t port, PortMode mode) {
     auto lp = std::make_unique<ListenPort>();
     lp->port = port;
     lp->mode = mode;
-    if (mode != PortMode::Refuse) {
+    if (mode != PortMode::Refuse)
       impl_->OpenListener(lp.get());
-    } else {
-      // Reserve a number that nobody listens on.
-      tcp::acceptor probe(impl_->io, tcp::endpoint(asio::ip::address_v4::loopback(), port));
-      lp->port = probe.local_endpoint().port();
-    }
+    else
+      impl_->HoldRefusing(lp.get());
     const std::uint16_t bound = lp->port;
     impl_->ports[bound] = std::move(lp);
     return bound;
@@ -382,7 +394,10 @@ void TestServer::SetPortMode(std::uint16_t port, PortMode mode) {
     ListenPort* lp = it->second.get();
     impl_->CloseListener(lp);
     lp->mode = mode;
-    if (mode != PortMode::Refuse) impl_->OpenListener(lp);
+    if (mode != PortMode::Refuse)
+      impl_->OpenListener(lp);
+    else
+      impl_->HoldRefusing(lp);
   });
 }
 

@@ -22,7 +22,7 @@
 
 enum class PortMode {
   Normal,
-  Refuse,         // not listening: connects are refused by the system
+  Refuse,         // bound, not listening: connects are refused, and the number stays ours
   ResetOnAccept,  // accepts, then resets at once
   NeverAccept,    // the accept queue is full: connects hang
 };
