@@ -8,11 +8,13 @@
 
 #include "setup/installer/InstallerMessages.h"
 #include "setup/logic/EntryName.h"
+#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/ZipFields.h"
 #include "setup/shared/AnsiText.h"
 #include "setup/shared/ShellFolders.h"
+#include "setup/shared/WinFolderAccess.h"
 
 namespace {
 
@@ -45,7 +47,17 @@ bool IsFolder(const std::wstring& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Is the name itself a link to a file elsewhere (which Wine shows as a plain
+// file)? Moving or deleting it would carry off the file it leads to.
+bool LeadsElsewhere(const std::wstring& path) {
+  const std::size_t slash = path.rfind(L'\\');
+  return slash != std::wstring::npos && !zqsetup::IsOwnPlace(zqsetup::WinFolderAccess(),
+                                                             zqsetup::WideToAnsi(path.substr(0, slash)),
+                                                             zqsetup::WideToAnsi(path.substr(slash + 1)));
+}
+
 void RemoveFile(const std::wstring& path) {
+  if (LeadsElsewhere(path)) return;
   ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   ::DeleteFileW(path.c_str());
 }
@@ -124,7 +136,8 @@ ExtractOutcome Failed(ZipResult r, int index) {
 }
 
 // Every entry before anything is written: its name, its length under the
-// folder, and no two that the file system would take for one file.
+// folder, no two that the file system would take for one file, and no file in
+// the way that leads elsewhere (its backup would be the file it leads to).
 ExtractOutcome PayloadInstall::Check(int count) {
   std::map<std::wstring, bool> seen;  // case key -> is a folder
   for (int i = 0; i < count; ++i) {
@@ -144,6 +157,8 @@ ExtractOutcome PayloadInstall::Check(int count) {
     auto [it, added] = seen.emplace(key, folder);
     // Folders may repeat (they merge); a file may not meet anything of its name.
     if (!added && (!folder || !it->second)) return Failed(kZipUnsafeName, i);
+    const std::wstring target = m_folder + L"\\" + RelativePath(e.name);
+    if (!folder && Exists(target) && LeadsElsewhere(target)) return Failed(kZipWriteFailed, i);
     m_entries.push_back(e);
   }
   return ExtractOutcome();

@@ -1,5 +1,6 @@
 #include "setup/logic/FolderContents.h"
 
+#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/Uninstall.h"
@@ -43,19 +44,13 @@ bool OtherThanLast(const FolderAccess& fs, const std::string& folder, const std:
   if (entries.empty()) return !relative.empty();
   for (const FolderAccess::Entry& entry : entries) {
     const std::string path = relative.empty() ? entry.name : relative + "\\" + entry.name;
-    if (entry.folder ? entry.link || OtherThanLast(fs, folder, path) : !GoesLast(path)) return true;
+    if (entry.folder ? entry.link || OtherThanLast(fs, folder, path) : !GoesLast(path) || !IsOwnPlace(fs, folder, path))
+      return true;
   }
   return false;
 }
 
 }  // namespace
-
-bool PassesThroughLink(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
-  FolderAccess::Entry entry;
-  for (std::string up = TargetFolderOf(relative); !up.empty(); up = TargetFolderOf(up))
-    if (fs.Lookup(JoinInstallPath(folder, up.c_str()), &entry) && entry.link) return true;
-  return false;
-}
 
 FolderHolding WhatFolderHolds(const FolderAccess& fs, const std::string& folder,
                               const std::vector<std::string>& payloadNames) {

@@ -8,11 +8,6 @@
 
 namespace zqsetup {
 
-// Is a folder on the way from `folder` down to `relative` a link elsewhere?
-// `relative` ends in "\" to have its own last folder checked too. Nothing is
-// read or removed through one.
-bool PassesThroughLink(const FolderAccess& fs, const std::string& folder, const std::string& relative);
-
 enum class FolderHolding {
   kNoFiles,  // nothing, or empty folders only
   kSuite,    // the suite's files alone, among them at least one of the payload's
@@ -25,8 +20,9 @@ enum class FolderHolding {
 FolderHolding WhatFolderHolds(const FolderAccess& fs, const std::string& folder,
                               const std::vector<std::string>& payloadNames);
 
-// Does `folder` hold anything but what goes after the uninstaller (GoesLast)?
-// An empty folder left below it is the user's too.
+// Does `folder` hold anything but what goes after the uninstaller (GoesLast)
+// in its own place? An empty folder left below it is the user's too, and so is
+// a name of those that leads elsewhere.
 bool HoldsOtherThanLast(const FolderAccess& fs, const std::string& folder);
 
 }  // namespace zqsetup

@@ -17,6 +17,15 @@ bool SameOnDisk(const FolderAccess& fs, const std::string& a, const std::string&
   return !onDisk.empty() && onDisk == fs.FinalPathOf(b);
 }
 
+// Is a folder on the way from `folder` down to `relative` (not its last
+// component) a link elsewhere?
+bool LinkOnTheWay(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
+  FolderAccess::Entry entry;
+  for (std::string up = TargetFolderOf(relative); !up.empty(); up = TargetFolderOf(up))
+    if (fs.Lookup(JoinInstallPath(folder, up.c_str()), &entry) && entry.link) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsSameFolder(const FolderAccess& fs, const std::string& path, const std::string& folder) {
@@ -41,6 +50,23 @@ std::string RealFolderOf(const FolderAccess& fs, const std::string& folder) {
   const std::string onDisk = TrimTrailingBackslashes(fs.FinalPathOf(folder));
   const bool belowDriveRoot = onDisk.size() > 3 && onDisk[1] == ':' && onDisk[2] == '\\';
   return belowDriveRoot ? onDisk : folder;
+}
+
+bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
+  const std::string name = TrimTrailingBackslashes(WithBackslashes(relative));
+  const std::string path = JoinInstallPath(folder, name.c_str());
+  FolderAccess::Entry entry;
+  if (LinkOnTheWay(fs, folder, name) || (fs.Lookup(path, &entry) && entry.link)) return false;
+  const std::string onDisk = fs.FinalPathOf(path);
+  if (onDisk.empty()) return true;
+  const std::string folderOnDisk = fs.FinalPathOf(folder);
+  return !folderOnDisk.empty() && NameKey(onDisk) == NameKey(JoinInstallPath(folderOnDisk, name.c_str()));
+}
+
+Removal RemoveOwnFile(FolderAccess& fs, const std::string& folder, const std::string& relative) {
+  if (!IsOwnPlace(fs, folder, relative)) return Removal::kKept;
+  return fs.RemoveFile(JoinInstallPath(folder, WithBackslashes(relative).c_str())) ? Removal::kGone
+                                                                                    : Removal::kFailed;
 }
 
 std::string UninstallerLockName(const FolderAccess& fs, const std::string& folder) {

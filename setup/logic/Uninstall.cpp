@@ -40,6 +40,16 @@ const std::vector<std::string>& UninstallerImages() {
   return images;
 }
 
+const std::vector<std::string>& FilesOfTheBatch() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> all = {kUninstallerExe};
+    all.insert(all.end(), UninstallerImages().begin(), UninstallerImages().end());
+    all.push_back(kBatchFile);
+    return all;
+  }();
+  return files;
+}
+
 bool GoesLast(const std::string& relative) {
   const std::string key = NameKey(relative);
   for (const char* name : {kUninstallerExe, kRecordFile, kBatchFile})
@@ -49,36 +59,43 @@ bool GoesLast(const std::string& relative) {
   return false;
 }
 
-std::string DeleteBatchText(const std::string& folder, const std::vector<std::string>& images) {
+std::string DeleteBatchText(const std::string& folder, const std::vector<std::string>& last) {
   if (folder.empty() || folder.find_first_of("\"\r\n") != std::string::npos) return std::string();
   std::string quoted;
   for (char c : folder) {
     quoted += c;
     if (c == '%') quoted += '%';
   }
-  const std::string uninstaller = "\"" + JoinInstallPath(quoted, kUninstallerExe) + "\"";
+  const auto in = [&](const char* file) { return "\"" + JoinInstallPath(quoted, file) + "\""; };
+  bool uninstaller = false, batch = false;
+  std::vector<std::string> images;
+  for (const std::string& file : last) {
+    if (NameKey(file) == NameKey(kUninstallerExe)) uninstaller = true;
+    else if (NameKey(file) == NameKey(kBatchFile)) batch = true;
+    else images.push_back(file);
+  }
   // The uninstaller's images and the folders holding them, once it has let them go.
-  std::string last;
-  for (const std::string& image : images) last += "del /f /q \"" + JoinInstallPath(quoted, image.c_str()) + "\"\r\n";
-  for (const std::string& sub : PlanRemoval(images).folders)
-    last += "rd \"" + JoinInstallPath(quoted, sub.c_str()) + "\"\r\n";
+  std::string imageLines;
+  for (const std::string& image : images) imageLines += "del /f /q " + in(image.c_str()) + "\r\n";
+  for (const std::string& sub : PlanRemoval(images).folders) imageLines += "rd " + in(sub.c_str()) + "\r\n";
   // Delayed expansion, when cmd's settings turn it on, would read "!x!" in
   // the folder as a variable: the batch turns it off for itself. It waits
   // (up to ten rounds) until the uninstaller's file can go, and one round
   // more for the rest of its ending (under Wine the file goes before the
-  // images it held are let go). The batch file deletes itself on the line of
-  // the "rd" (cmd has read that line whole), so that the folder is empty then
-  // unless the user keeps files of their own in it.
-  return "setlocal DisableDelayedExpansion\r\n"
-         "set n=0\r\n"
-         ":wait\r\n"
-         "ping 127.0.0.1 -n 3\r\n"
-         "set /a n+=1\r\n"
-         "del /f /q " + uninstaller + "\r\n"
-         "if exist " + uninstaller + " if %n% lss 10 goto wait\r\n"
-         "ping 127.0.0.1 -n 3\r\n" +
-         last +
-         "del /f /q \"" + JoinInstallPath(quoted, kBatchFile) + "\" & rd \"" + quoted + "\"";
+  // images it held are let go); an uninstaller that is not its own file in
+  // the folder stays, and the batch gives it two rounds to end. The batch
+  // file deletes itself on the line of the "rd" (cmd has read that line
+  // whole), so that the folder is empty then unless the user keeps files of
+  // their own in it.
+  const std::string wait = uninstaller ? "set n=0\r\n"
+                                         ":wait\r\n"
+                                         "ping 127.0.0.1 -n 3\r\n"
+                                         "set /a n+=1\r\n"
+                                         "del /f /q " + in(kUninstallerExe) + "\r\n"
+                                         "if exist " + in(kUninstallerExe) + " if %n% lss 10 goto wait\r\n"
+                                       : "ping 127.0.0.1 -n 3\r\n";
+  return "setlocal DisableDelayedExpansion\r\n" + wait + "ping 127.0.0.1 -n 3\r\n" + imageLines +
+         (batch ? "del /f /q " + in(kBatchFile) + " & " : std::string()) + "rd \"" + quoted + "\"";
 }
 
 RemovalPlan PlanRemoval(const std::vector<std::string>& names) {

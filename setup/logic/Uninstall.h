@@ -24,6 +24,9 @@ constexpr const char* kProgressBackImage = "Res\\progress\\progress_bg.png";
 constexpr const char* kProgressFillImage = "Res\\progress\\Contrast.png";
 constexpr const char* kProgressShimmerImage = "Res\\progress\\Sip.png";
 const std::vector<std::string>& UninstallerImages();
+// What "del.bat" deletes once the uninstaller has ended (paths below the
+// folder): the uninstaller, its images and the batch file itself.
+const std::vector<std::string>& FilesOfTheBatch();
 // Is `relative` (a path below the install folder) what goes after the
 // uninstaller: its file, its images, its record or the batch file?
 bool GoesLast(const std::string& relative);
@@ -31,13 +34,15 @@ bool GoesLast(const std::string& relative);
 // The batch file that ends the uninstall once the uninstaller has ended:
 // delayed expansion off (so a '!' stays a '!'), then up to ten rounds of
 // "ping 127.0.0.1 -n 3" until the uninstaller's file could be deleted, one
-// round more, then `images` (paths below the folder: the uninstaller's images
-// not reached through a link, ImagesToRemoveLast) and their folders when
-// empty, and last the batch file itself and "rd "<folder>"" (no /s: the folder
-// goes only when nothing else is left in it); every '%' of the folder doubled,
-// so cmd reads it as written. Empty (nothing to write) for an empty folder or
-// one holding a '"', CR or LF, which no quoting makes safe.
-std::string DeleteBatchText(const std::string& folder, const std::vector<std::string>& images);
+// round more, then the uninstaller's images and their folders when empty, and
+// last the batch file itself and "rd "<folder>"" (no /s: the folder goes only
+// when nothing else is left in it). It deletes only what `last` names (paths
+// below the folder: those of FilesOfTheBatch that are their own place there,
+// FilesToRemoveLast); without
+// the uninstaller in it, the batch waits two rounds instead. Every '%' of the
+// folder is doubled, so cmd reads it as written. Empty (nothing to write) for
+// an empty folder or one holding a '"', CR or LF, which no quoting makes safe.
+std::string DeleteBatchText(const std::string& folder, const std::vector<std::string>& last);
 
 // What the uninstaller removes itself, as paths below the install folder
 // ("\" separators): the files of `names` (the record's) and the client's own

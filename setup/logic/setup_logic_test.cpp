@@ -357,13 +357,16 @@ TEST(SetupUninstall, BatchText) {
            "rd \"" + quoted + "\\Res\"\r\n"
            "del /f /q \"" + quoted + "\\del.bat\" & rd \"" + quoted + "\"";
   };
-  EXPECT_EQ(DeleteBatchText("C:\\vivevir", UninstallerImages()), batch("C:\\vivevir"));
-  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b", UninstallerImages()), batch("C:\\50%%off\\a & b"));
-  EXPECT_EQ(DeleteBatchText("D:\\apps\\!x!", UninstallerImages()), batch("D:\\apps\\!x!"));
-  EXPECT_EQ(DeleteBatchText("D:\\data\\" + kYun, UninstallerImages()), batch("D:\\data\\" + kYun));
-  EXPECT_EQ(DeleteBatchText("", UninstallerImages()), "");
-  EXPECT_EQ(DeleteBatchText("C:\\a\" & rd /s /q \"C:\\", UninstallerImages()), "");
-  EXPECT_EQ(DeleteBatchText("C:\\a\r\nrd C:\\", UninstallerImages()), "");
+  EXPECT_EQ(DeleteBatchText("C:\\vivevir", FilesOfTheBatch()), batch("C:\\vivevir"));
+  EXPECT_EQ(DeleteBatchText("C:\\50%off\\a & b", FilesOfTheBatch()), batch("C:\\50%%off\\a & b"));
+  EXPECT_EQ(DeleteBatchText("D:\\apps\\!x!", FilesOfTheBatch()), batch("D:\\apps\\!x!"));
+  EXPECT_EQ(DeleteBatchText("D:\\data\\" + kYun, FilesOfTheBatch()), batch("D:\\data\\" + kYun));
+  // Nothing of the batch's own is its own place in the folder: it waits, deletes nothing, tries the folder.
+  EXPECT_EQ(DeleteBatchText("C:\\vivevir", {}),
+            "setlocal DisableDelayedExpansion\r\nping 127.0.0.1 -n 3\r\nping 127.0.0.1 -n 3\r\nrd \"C:\\vivevir\"");
+  EXPECT_EQ(DeleteBatchText("", FilesOfTheBatch()), "");
+  EXPECT_EQ(DeleteBatchText("C:\\a\" & rd /s /q \"C:\\", FilesOfTheBatch()), "");
+  EXPECT_EQ(DeleteBatchText("C:\\a\r\nrd C:\\", FilesOfTheBatch()), "");
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ class MemoryFolders : public FolderAccess {
     AddFolder(path, true);
     leads_[NameKey(path)] = NameKey(target);
   }
+  // A symbolic link at `path` to the file `target`, as Wine shows one: a plain
+  // file, and deleting it takes the file it leads to and leaves the link.
+  void AddFileLinkTo(const std::string& path, const std::string& target) {
+    AddFile(path);
+    leads_[NameKey(path)] = NameKey(target);
+  }
   // A drive letter ("M:") mapped onto `target`, as subst maps one.
   void MapDrive(const std::string& drive, const std::string& target) { leads_[NameKey(drive)] = NameKey(target); }
   // The file system names `path`, at its end, as `final`: Wine names a folder
@@ -97,8 +103,11 @@ class MemoryFolders : public FolderAccess {
       if (ParentKey(key) == NameKey(folder)) entries.push_back(EntryOf(node));
     return entries;
   }
+  // Deletes what the path opens, as Wine does: through every link, a symbolic
+  // link to a file included (which stays, and the call succeeds).
   bool RemoveFile(const std::string& path) override {
-    const auto it = nodes_.find(NameKey(path));
+    const std::string onDisk = FinalPathOf(path);
+    const auto it = nodes_.find(NameKey(onDisk.empty() ? path : onDisk));
     if (it == nodes_.end() || it->second.folder) return true;
     if (it->second.held) return false;
     nodes_.erase(it);
@@ -211,6 +220,28 @@ TEST(SetupRemoval, RemovesTheSuiteAndSaysWhatStayed) {
        {}, With(kLast, {In("Res\\login\\bg.png"), In("Res\\login\\bg.png~0001")})},
       {"names in another case are the same files", {"TAVRIN.EXE", "res/LOGIN/BG.PNG"}, [](MemoryFolders*) {}, {},
        kLast},
+      // Names of the suite's that lead to the user's files elsewhere: link and file stay, and
+      // neither is named as left (the user can do nothing about them by trying again).
+      {"a recorded file, a file the client writes and a staging copy leading elsewhere", {"Tavrin.XML"},
+       [](MemoryFolders* fs) {
+         for (const char* file : {"D:\\userdata2\\important.ini", "D:\\userdata2\\secret.key",
+                                  "D:\\userdata2\\old.exe", "D:\\userdata2\\bg.png"})
+           fs->AddFile(file);
+         fs->AddFileLinkTo(In("Tavrin.XML"), "D:\\userdata2\\important.ini");
+         fs->AddFileLinkTo(In("config.ini"), "D:\\userdata2\\secret.key");
+         fs->AddFileLinkTo(In("Tavrin.exe~0001"), "D:\\userdata2\\old.exe");
+         fs->AddFileLinkTo(In("Res\\login\\bg.png"), "D:\\userdata2\\bg.png");
+       },
+       {},
+       With(kLast, {In("Tavrin.XML"), In("config.ini"), In("Tavrin.exe~0001"), In("Res\\login\\bg.png"),
+                    "D:\\userdata2\\important.ini", "D:\\userdata2\\secret.key", "D:\\userdata2\\old.exe",
+                    "D:\\userdata2\\bg.png"})},
+      {"a name leading to another file of the folder keeps that file", {},
+       [](MemoryFolders* fs) {
+         fs->AddFile(In("notes.txt"));
+         fs->AddFileLinkTo(In("user.dat"), In("notes.txt"));
+       },
+       {}, With(kLast, {In("notes.txt"), In("user.dat")})},
   };
   for (const RemovalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,32 +277,70 @@ TEST(SetupRemoval, TheSuitesNamesAreTheRecordsAndTheCarriedOnes) {
   EXPECT_EQ(SuiteNames({"old.dll", "TAVRIN.EXE"}, {"Tavrin.exe", "Res/"}), (Names{"old.dll", "TAVRIN.EXE", "Res/"}));
 }
 
-// The batch file deletes the uninstaller's images only where no link leads elsewhere.
-TEST(SetupRemoval, TheBatchFileDeletesNothingThroughALink) {
+// The batch file deletes what goes last only where it is its own place in the
+// folder: nothing through a folder link, no name that leads to a file elsewhere.
+TEST(SetupRemoval, TheBatchFileDeletesNothingThatLeadsElsewhere) {
+  const Names images = UninstallerImages();
+  const Names all = With(FilesOfTheBatch(), {});
+  const auto without = [&](const Names& gone) {
+    Names kept;
+    for (const std::string& file : all)
+      if (std::find(gone.begin(), gone.end(), file) == gone.end()) kept.push_back(file);
+    return kept;
+  };
   const struct {
-    const char* link;  // a folder below the install folder that is a junction
-    Names images;
+    const char* what;
+    void (*setUp)(MemoryFolders*);
+    Names last;
   } cases[] = {
-      {nullptr, UninstallerImages()},
-      {"Res\\button", {kProgressBackImage, kProgressFillImage, kProgressShimmerImage}},
-      {"Res\\progress", {kUninstallButtonImage, kUninstallCloseImage}},
-      {"Res", {}},
+      {"an install as made", [](MemoryFolders*) {}, all},
+      {"Res\\button a junction", [](MemoryFolders* fs) { fs->AddFolder(In("Res\\button"), true); },
+       without({kUninstallButtonImage, kUninstallCloseImage})},
+      {"Res\\progress a junction", [](MemoryFolders* fs) { fs->AddFolder(In("Res\\progress"), true); },
+       without({kProgressBackImage, kProgressFillImage, kProgressShimmerImage})},
+      {"Res a junction", [](MemoryFolders* fs) { fs->AddFolder(In("Res"), true); }, without(images)},
+      {"the uninstaller a link to a copy elsewhere",
+       [](MemoryFolders* fs) {
+         fs->AddFile("D:\\tools\\zqunsetup.exe");
+         fs->AddFileLinkTo(In("zqunsetup.exe"), "D:\\tools\\zqunsetup.exe");
+       },
+       without({"zqunsetup.exe"})},
+      {"an image a link to the user's picture",
+       [](MemoryFolders* fs) {
+         fs->AddFile("D:\\pics\\a.png");
+         fs->AddFileLinkTo(In(kUninstallButtonImage), "D:\\pics\\a.png");
+       },
+       without({kUninstallButtonImage})},
+      {"del.bat a link to the user's file",
+       [](MemoryFolders* fs) {
+         fs->AddFile("D:\\notes.txt");
+         fs->AddFileLinkTo(In("del.bat"), "D:\\notes.txt");
+       },
+       without({"del.bat"})},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.link ? c.link : "no link");
+    SCOPED_TRACE(c.what);
     MemoryFolders fs;
     AddInstall(&fs);
-    if (c.link) fs.AddFolder(In(c.link), true);
-    const Names images = ImagesToRemoveLast(fs, kDir);
-    EXPECT_EQ(images, c.images);
-    const std::string batch = DeleteBatchText(kDir, images);
-    if (c.link) {
-      EXPECT_EQ(batch.find(In(c.link) + "\\"), std::string::npos) << batch;
-      EXPECT_EQ(batch.find("rd \"" + In(c.link) + "\""), std::string::npos) << batch;
+    fs.AddFile(In("del.bat"));
+    c.setUp(&fs);
+    const Names last = FilesToRemoveLast(fs, kDir);
+    EXPECT_EQ(With(last, {}), c.last);
+    const std::string batch = DeleteBatchText(kDir, last);
+    for (const std::string& file : all) {
+      const bool deleted = batch.find("del /f /q \"" + In(file) + "\"") != std::string::npos;
+      EXPECT_EQ(deleted, std::find(last.begin(), last.end(), file) != last.end()) << file << "\n" << batch;
     }
-    // The uninstaller itself and the folder are always handed over.
-    EXPECT_NE(batch.find("del /f /q \"" + In("zqunsetup.exe") + "\""), std::string::npos);
-    EXPECT_NE(batch.find("& rd \"" + kDir + "\""), std::string::npos);
+    // Each folder of images goes only when none of its images leads elsewhere.
+    for (const char* sub : {"Res\\button", "Res\\progress"}) {
+      if (batch.find("rd \"" + In(sub) + "\"") != std::string::npos) {
+        EXPECT_NE(batch.find(In(sub) + "\\"), std::string::npos) << sub;
+      }
+    }
+    // The uninstaller waited for only when the batch may delete it; the folder always last.
+    EXPECT_EQ(batch.find(":wait") != std::string::npos,
+              std::find(last.begin(), last.end(), "zqunsetup.exe") != last.end());
+    EXPECT_EQ(batch.rfind("rd \"" + kDir + "\""), batch.size() - kDir.size() - 5) << batch;
   }
 }
 
@@ -340,6 +409,14 @@ TEST(SetupRemoval, WhetherTheFolderIsKeptForOtherFiles) {
   linked.AddFile(In("zqunsetup.exe"));
   linked.AddFolder(In("Res"), true);
   EXPECT_TRUE(HoldsOtherThanLast(linked, kDir));
+  // The names of what goes last, leading to files elsewhere, are the user's too.
+  for (const char* name : {"zqunsetup.exe", "zqsetup.lst", "del.bat", kUninstallButtonImage}) {
+    MemoryFolders fs;
+    fs.AddFile(In("zqunsetup.exe"));
+    fs.AddFile("D:\\mine.txt");
+    fs.AddFileLinkTo(In(name), "D:\\mine.txt");
+    EXPECT_TRUE(HoldsOtherThanLast(fs, kDir)) << name;
+  }
 }
 
 // A folder typed as "c:\lower\Zq" is stored as "C:\lower\Zq", and the
@@ -470,6 +547,40 @@ TEST(SetupFolderIdentity, WhatCannotBeOpenedIsComparedAsWritten) {
   EXPECT_FALSE(IsSameFolder(none, "", ""));
 }
 
+// A name below the install folder is its own place only where, on disk, it is
+// the folder's own final path joined with that name, by whatever path the
+// folder was reached: the setup deletes nothing else.
+TEST(SetupFolderIdentity, ANameIsItsOwnPlaceOnlyWhereItLeadsNowhereElse) {
+  MemoryFolders fs = PathsToTwoInstalls();
+  fs.AddFile("D:\\userdata2\\important.ini");
+  fs.AddFileLinkTo("C:\\vivevir\\config.ini", "D:\\userdata2\\important.ini");
+  fs.AddFileLinkTo("C:\\vivevir\\user.dat", "C:\\vivevir\\Tavrin.exe");  // another name in the folder
+  fs.AddFile("D:\\skins\\a.png");
+  fs.AddLinkTo("C:\\vivevir\\Skin", "D:\\skins");
+  const struct {
+    const char* relative;
+    bool own;
+  } cases[] = {
+      {"Tavrin.exe", true},     {"TAVRIN.EXE", true}, {"Res\\x.png", true},  {"Res/x.png", true},
+      {"Res", true},            {"Res\\", true},
+      {"gone.dll", true},  // nothing there: nothing elsewhere is reached
+      {"config.ini", false},    {"user.dat", false},  {"Skin", false},       {"Skin\\a.png", false},
+  };
+  for (const char* folder : {"C:\\vivevir", "C:\\vivevir\\", "C:\\jl", "M:\\vivevir", "N:", "C:\\VIVEV~1"}) {
+    for (const auto& c : cases) EXPECT_EQ(IsOwnPlace(fs, folder, c.relative), c.own) << c.relative << " in " << folder;
+  }
+  // What leads elsewhere is kept, and so is what it leads to; the folder's own file goes.
+  EXPECT_EQ(RemoveOwnFile(fs, "C:\\jl", "config.ini"), Removal::kKept);
+  EXPECT_TRUE(fs.Has("D:\\userdata2\\important.ini"));
+  EXPECT_EQ(RemoveOwnFile(fs, "C:\\jl", "user.dat"), Removal::kKept);
+  EXPECT_TRUE(fs.Has("C:\\vivevir\\Tavrin.exe"));
+  EXPECT_EQ(RemoveOwnFile(fs, "C:\\jl", "Tavrin.exe"), Removal::kGone);
+  EXPECT_FALSE(fs.Has("C:\\vivevir\\Tavrin.exe"));
+  EXPECT_EQ(RemoveOwnFile(fs, "C:\\jl", "gone.dll"), Removal::kGone);
+  fs.AddFile("C:\\vivevir\\held.dll", true);
+  EXPECT_EQ(RemoveOwnFile(fs, "C:\\vivevir", "held.dll"), Removal::kFailed);
+}
+
 // One uninstaller for each folder: one lock for every path to it.
 TEST(SetupFolderIdentity, OneLockNameForEveryPathToAFolder) {
   const MemoryFolders fs = PathsToTwoInstalls();
@@ -502,7 +613,7 @@ TEST(SetupFolderIdentity, TheBatchFileRemovesTheRealFolder) {
       {"C:\\gone", "C:\\gone"},
   };
   for (const auto& c : cases) EXPECT_EQ(RealFolderOf(fs, c.started), c.real) << c.started;
-  const std::string batch = DeleteBatchText(RealFolderOf(fs, "C:\\jl"), UninstallerImages());
+  const std::string batch = DeleteBatchText(RealFolderOf(fs, "C:\\jl"), FilesOfTheBatch());
   EXPECT_NE(batch.find("& rd \"C:\\vivevir\""), std::string::npos) << batch;
   EXPECT_EQ(batch.find("C:\\jl"), std::string::npos) << batch;
   // Named by a drive's root (Wine, a letter mapped onto the folder): as started.

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/shared/WinFolderAccess.h"
 
 namespace zqsetup {
 
@@ -27,7 +29,8 @@ bool ReadRecordFile(const std::string& folder, std::vector<std::string>* names) 
 
 bool WriteRecordFile(const std::string& folder, const std::vector<std::string>& names) {
   const std::string path = JoinInstallPath(folder, kRecordFile);
-  const std::string fresh = path + ".new";
+  const std::string freshName = std::string(kRecordFile) + ".new";
+  const std::string fresh = JoinInstallPath(folder, freshName.c_str());
   const std::string text = RecordText(names);
   HANDLE file = ::CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -36,7 +39,10 @@ bool WriteRecordFile(const std::string& folder, const std::vector<std::string>& 
             written == text.size() && ::FlushFileBuffers(file);
   ok = ::CloseHandle(file) && ok;
   ok = ok && ::MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) ::DeleteFileA(fresh.c_str());
+  if (!ok) {
+    WinFolderAccess fs;
+    RemoveOwnFile(fs, folder, freshName);
+  }
   return ok;
 }
 

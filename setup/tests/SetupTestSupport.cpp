@@ -12,6 +12,7 @@
 #include "setup/installer/InstallerIds.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/shared/ClientProcess.h"
+#include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
 #include "window_capture.h"
 
@@ -209,6 +210,17 @@ bool LinkInPrefix(const std::string& link, const std::string& target, const std:
   if (!::CreateProcessA("Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &started))
     return false;
   return WaitFor([&] { return ::GetFileAttributesA(reached.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000);
+}
+
+bool FileLinkInPrefix(const std::string& link, const std::string& target) {
+  // Its folders as the file system spells them: the Unix names are exact.
+  const auto inPrefix = [](std::string path) {
+    path = zqsetup::StoredFormOf(path);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return "drive_c/" + path.substr(3);
+  };
+  return link.compare(0, 3, "C:\\") == 0 && target.compare(0, 3, "C:\\") == 0 &&
+         LinkInPrefix(inPrefix(link), inPrefix(target), link);
 }
 
 HWND TopWindowOf(DWORD pid) {

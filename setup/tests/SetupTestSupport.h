@@ -61,6 +61,9 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe);
 // inside "drive_c" standing for a junction and a drive letter in "dosdevices"
 // for a subst; FALSE unless `reached` (a Windows path through it) is reached soon.
 bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached);
+// A Unix symbolic link at `link` to the file `target` (ASCII Windows paths on
+// C:), which Wine shows as a plain file; FALSE unless it leads there soon.
+bool FileLinkInPrefix(const std::string& link, const std::string& target);
 
 // A deadline for what comes for sure: it costs nothing when the event comes, and a
 // loaded machine may take its time.

@@ -211,7 +211,7 @@ TEST(SetupFolder, TheBatchFileRemovesABangFolderWithDelayedExpansionOn) {
   // Kept outside the folder here: Wine's cmd does not run a batch file whose own path holds a '!'
   // under /V:ON.
   const std::string batch = "C:\\bang-del.bat";
-  ASSERT_TRUE(WriteWholeFile(batch, zqsetup::DeleteBatchText(folder, zqsetup::UninstallerImages())));
+  ASSERT_TRUE(WriteWholeFile(batch, zqsetup::DeleteBatchText(folder, zqsetup::FilesOfTheBatch())));
   Program cmd;
   ASSERT_TRUE(cmd.Start(zqsetup::ShellFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/V:ON /c \"" + batch + "\"", "C:\\"));
   ASSERT_TRUE(cmd.WaitExit(kPatienceMs));

@@ -321,6 +321,70 @@ TEST(SetupInstall, UpdateModeRefusesAFolderOfTheUsersFiles) {
   }
 }
 
+// An update into a folder holding names that lead to the user's files
+// elsewhere (Wine shows such a link as a plain file; moving or deleting it
+// moves or deletes the file it leads to). A file the client writes and a
+// staging copy an earlier update left stay links, with the files they lead to,
+// and the update goes through; a name the payload fills is not moved aside:
+// the update is refused before anything is written.
+TEST(SetupInstall, AnUpdateKeepsTheUsersFilesThatNamesLeadTo) {
+  const std::string folder = "C:\\upd";
+  const std::string user = "C:\\userdata3";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  ::CreateDirectoryA(user.c_str(), nullptr);
+  const struct {
+    std::string name, file, data;
+  } links[] = {
+      {"config.ini", "secret.key", "key"},
+      {"Tavrin.exe~0000", "old.exe", "old"},
+      {"Tavrin.XML", "important.ini", "[mine]"},  // of the payload: the second update's
+  };
+  for (const auto& l : links) ASSERT_TRUE(WriteWholeFile(user + "\\" + l.file, l.data)) << l.file;
+  const auto expectUsersFiles = [&] {
+    for (const auto& l : links) {
+      std::string got;
+      EXPECT_TRUE(ReadWholeFile(user + "\\" + l.file, &got)) << l.file;
+      EXPECT_EQ(got, l.data) << l.file;
+    }
+  };
+  for (const auto& l : {links[0], links[1]})
+    ASSERT_TRUE(FileLinkInPrefix(folder + "\\" + l.name, user + "\\" + l.file)) << l.name;
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  expectUsersFiles();
+  ExpectPayloadIn(folder);
+  std::string got;
+  EXPECT_TRUE(ReadWholeFile(folder + "\\config.ini", &got) && got == "key") << "still the link";
+  EXPECT_TRUE(ReadWholeFile(folder + "\\Tavrin.exe~0000", &got) && got == "old") << "still the link";
+
+  ASSERT_TRUE(::DeleteFileA((folder + "\\Tavrin.XML").c_str()));
+  ASSERT_TRUE(FileLinkInPrefix(folder + "\\Tavrin.XML", user + "\\important.ini"));
+  std::vector<std::string> before = ListFiles(folder);
+  std::sort(before.begin(), before.end());
+  std::string client;
+  ASSERT_TRUE(ReadWholeFile(folder + "\\Tavrin.exe", &client));
+  Program setup;
+  HWND frame = StartUpdateInstaller(&setup, folder);
+  ASSERT_NE(frame, nullptr);
+  HWND progress = WaitPage(frame, IDC_PROGRESS, 0);
+  ASSERT_NE(progress, nullptr);
+  HWND status = ::GetDlgItem(progress, IDC_STATUS);
+  // "安装失败:无法写入文件(错误 0x400),原有文件未改动"
+  const std::string why =
+      "\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC:\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xCE\xC4\xBC\xFE(\xB4\xED\xCE\xF3 0x400),"
+      "\xD4\xAD\xD3\xD0\xCE\xC4\xBC\xFE\xCE\xB4\xB8\xC4\xB6\xAF";
+  EXPECT_TRUE(WaitFor([&] { return TextOf(status) == why; }, kPatienceMs)) << TextOf(status);
+  HWND close = ::GetDlgItem(progress, IDC_CLOSE_BTN);
+  ASSERT_TRUE(SettlePosted(close));
+  EXPECT_EQ(VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);
+  expectUsersFiles();
+  std::vector<std::string> after = ListFiles(folder);
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(ReadWholeFile(folder + "\\Tavrin.exe", &got) && got == client) << "the client as it was";
+  ClickControl(close);
+  EXPECT_TRUE(setup.WaitExit(kPatienceMs));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -20,6 +20,7 @@
 #include "setup/installer/InstallerIds.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
+#include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/ShortcutReader.h"
@@ -135,7 +136,7 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   // Read while its pings run, before its "rd" takes it with the folder.
   std::string batch;
   EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(kFolder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
-  EXPECT_EQ(batch, zqsetup::DeleteBatchText(kFolder, zqsetup::UninstallerImages()));
+  EXPECT_EQ(batch, zqsetup::DeleteBatchText(kFolder, zqsetup::FilesOfTheBatch()));
   EXPECT_TRUE(uninstall.WaitExit(10000));
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
   HKEY key = nullptr;
@@ -262,6 +263,68 @@ TEST(SetupUninstall, AFileInUseIsNamedAndTriedAgain) {
   ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
   EXPECT_TRUE(ListFiles(folder).empty()) << ::testing::PrintToString(ListFiles(folder));
   EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+}
+
+// Names of the suite in the folder that are links to the user's files elsewhere
+// (Wine shows such a link as a plain file, and deleting it deletes the file it
+// leads to): the uninstall takes neither the links nor those files, says it is
+// done and that the folder was kept, and removes the rest of the suite.
+TEST(SetupUninstall, NamesLeadingToTheUsersFilesElsewhereKeepThoseFiles) {
+  const std::string folder = "C:\\linked";
+  const std::string user = "C:\\userdata2";
+  ASSERT_NO_FATAL_FAILURE(InstallByUpdate(folder));
+  ::CreateDirectoryA(user.c_str(), nullptr);
+  // Name in the folder, the user's file it leads to, and that file's content.
+  const struct {
+    std::string name, file, data;
+  } links[] = {
+      {"Tavrin.XML", "important.ini", "[mine]"},       // a file of the record
+      {"config.ini", "secret.key", "key"},             // a file the client writes
+      {"Tavrin.exe~0003", "old.exe", "old"},           // a staging copy an update left
+      {"zqsetup.lst", "list.txt", "my list"},          // the record
+      {"Res\\button\\done.png", "pic.png", "png"},     // an image the batch file deletes
+      {"zqunsetup.exe", "zqunsetup.exe", ""},          // the uninstaller: the user's copy, started by it
+  };
+  std::vector<std::string> linked;  // as ListFiles names them
+  for (const auto& l : links) {
+    const std::string file = user + "\\" + l.file;
+    if (l.data.empty()) ASSERT_TRUE(::CopyFileA((folder + "\\" + l.name).c_str(), file.c_str(), FALSE));
+    else ASSERT_TRUE(WriteWholeFile(file, l.data)) << file;
+    ::DeleteFileA((folder + "\\" + l.name).c_str());
+    ASSERT_TRUE(FileLinkInPrefix(folder + "\\" + l.name, file)) << l.name;
+    std::string name = zqsetup::StoredFormOf(folder + "\\" + l.name).substr(folder.size() + 1);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    linked.push_back(name);
+  }
+  std::string uninstaller;
+  ASSERT_TRUE(ReadWholeFile(user + "\\zqunsetup.exe", &uninstaller));
+  // A shortcut into the folder on the desktop that is a link to the user's own.
+  const std::string desktop = zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY);
+  ASSERT_TRUE(MakeLink(user + "\\mine.lnk", folder + "\\Tavrin.exe"));
+  ASSERT_TRUE(FileLinkInPrefix(desktop + "\\mine.lnk", user + "\\mine.lnk"));
+  std::string shortcut;
+  ASSERT_TRUE(ReadWholeFile(user + "\\mine.lnk", &shortcut));
+
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_EQ(RemoveAndWait(wnd), kDone);
+  EXPECT_EQ(TextOf(::GetDlgItem(wnd, IDC_NOTE)), zqsetup::kFolderKeptText);
+  EXPECT_TRUE(Screenshot(wnd, L"uninstall_links_kept.png"));
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+
+  for (const auto& l : links) {
+    std::string got;
+    EXPECT_TRUE(ReadWholeFile(user + "\\" + l.file, &got)) << l.file;
+    EXPECT_EQ(got, l.data.empty() ? uninstaller : l.data) << l.file;
+  }
+  std::string got;
+  EXPECT_TRUE(ReadWholeFile(user + "\\mine.lnk", &got) && got == shortcut) << "the user's shortcut";
+  EXPECT_TRUE(FileExists(desktop + "\\mine.lnk"));
+  // The links stay; everything else of the suite went, its shortcuts and entry too.
+  EXPECT_EQ(Sorted(ListFiles(folder)), Sorted(linked));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  EXPECT_FALSE(FileExists(desktop + "\\" + zqsetup::kDisplayName + ".lnk"));
 }
 
 // The record is a file anyone may edit: one that names files outside the
@@ -522,7 +585,7 @@ TEST(SetupUninstall, StartedThroughALinkToItsFolderItRemovesItsLinksAndEntry) {
     ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));  // 完成
     std::string batch;
     EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(c.folder + "\\del.bat", &batch) && !batch.empty(); }, 3000));
-    EXPECT_EQ(batch, zqsetup::DeleteBatchText(c.batchFolder, zqsetup::UninstallerImages()));
+    EXPECT_EQ(batch, zqsetup::DeleteBatchText(c.batchFolder, zqsetup::FilesOfTheBatch()));
     ASSERT_TRUE(uninstall.WaitExit(10000));
     EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
     EXPECT_TRUE(ListFiles(c.folder).empty()) << ::testing::PrintToString(ListFiles(c.folder));

@@ -303,13 +303,17 @@ BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFo
       if (!dot || _stricmp(dot, ".lnk") != 0) continue;
       const std::string link = base + "\\" + found.cFileName;
       if (!m_reader.Load(link.c_str())) continue;
+      // A name here that leads to another file is the user's, whatever that file points to.
       if (zqsetup::LeadsIntoFolder(fs, static_cast<const char*>(m_reader.GetPath()), m_szInstallDir) &&
-          !::DeleteFileA(link.c_str()))
+          zqsetup::IsOwnPlace(fs, base, found.cFileName) && !::DeleteFileA(link.c_str()))
         all = FALSE;
     } while (::FindNextFileA(find, &found));
     ::FindClose(find);
   }
-  if (removeFolder) ::RemoveDirectoryA(base.c_str());
+  const std::size_t slash = zqsetup::LastSeparator(base, '\\');
+  if (removeFolder && slash != std::string::npos &&
+      zqsetup::IsOwnPlace(fs, base.substr(0, slash), base.substr(slash + 1)))
+    ::RemoveDirectoryA(base.c_str());
   return all;
 }
 
@@ -317,9 +321,9 @@ BOOL CzqunsetupDlg::WriteDeleteBatch() {
   if (!m_bVerified) return FALSE;
   // Named where the folder really is: started through a junction or a mapped
   // drive, "rd" of that path would not take the folder itself.
-  const zqsetup::WinFolderAccess fs;
+  zqsetup::WinFolderAccess fs;
   const std::string text = zqsetup::DeleteBatchText(zqsetup::RealFolderOf(fs, m_szInstallDir),
-                                                    zqsetup::ImagesToRemoveLast(fs, m_szInstallDir));
+                                                    zqsetup::FilesToRemoveLast(fs, m_szInstallDir));
   if (text.empty()) return FALSE;
   char name[512];
   std::snprintf(name, sizeof name, "%s\\%s", m_szInstallDir, zqsetup::kBatchFile);
@@ -327,16 +331,12 @@ BOOL CzqunsetupDlg::WriteDeleteBatch() {
   FILE* file = std::fopen(name, "wb");
   if (!file) return FALSE;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) {
-    ::DeleteFileA(name);
-    return FALSE;
-  }
-  const INT_PTR started = reinterpret_cast<INT_PTR>(::ShellExecuteA(nullptr, "open", name, nullptr, "c:\\", SW_HIDE));
-  if (started <= 32) {
-    ::DeleteFileA(name);
-    return FALSE;
-  }
-  return TRUE;
+  const bool closed = std::fclose(file) == 0;
+  if (closed && written &&
+      reinterpret_cast<INT_PTR>(::ShellExecuteA(nullptr, "open", name, nullptr, "c:\\", SW_HIDE)) > 32)
+    return TRUE;
+  zqsetup::RemoveOwnFile(fs, m_szInstallDir, zqsetup::kBatchFile);
+  return FALSE;
 }
 
 BOOL CzqunsetupDlg::HandOverFolder() {
@@ -344,12 +344,14 @@ BOOL CzqunsetupDlg::HandOverFolder() {
   // do they, and it can be run again. An entry already gone, or one that an
   // install into another folder has made meanwhile, is not this folder's.
   const std::string record = zqsetup::JoinInstallPath(m_szInstallDir, zqsetup::kRecordFile);
+  zqsetup::WinFolderAccess fs;
   const char* failure = nullptr;
   std::string entryFolder;  // as the entry named it
   const zqsetup::EntryRelease entry = zqsetup::ReleaseUninstallEntryOf(m_szInstallDir, &entryFolder);
   if (entry == zqsetup::EntryRelease::kFailed) {
     failure = "无法删除卸载信息,请重试";
-  } else if (!zqsetup::WinFolderAccess().RemoveFile(record) || !WriteDeleteBatch()) {
+  } else if (zqsetup::RemoveOwnFile(fs, m_szInstallDir, zqsetup::kRecordFile) == zqsetup::Removal::kFailed ||
+             !WriteDeleteBatch()) {
     if (entry == zqsetup::EntryRelease::kDeleted) zqsetup::WriteUninstallEntry(entryFolder);
     if (!FileExists(record)) zqsetup::WriteRecordFile(m_szInstallDir, zqsetup::SuiteNames(m_recorded, m_builtIn));
     failure = "无法删除安装目录,请关闭使用它的程序后重试";
