@@ -181,6 +181,18 @@ void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd) {
   EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
 }
 
+// The uninstall of `folder` to its end, where the window says the folder was
+// kept for other files (shown in `shot`), and the batch file has run.
+void UninstallKeepingTheFolder(const std::string& folder, const wchar_t* shot) {
+  Program uninstall;
+  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_EQ(RemoveAndWait(wnd), kDone);
+  EXPECT_EQ(TextOf(::GetDlgItem(wnd, IDC_NOTE)), zqsetup::kFolderKeptText);
+  EXPECT_TRUE(Screenshot(wnd, shot));
+  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+}
+
 bool IsReadOnly(const std::string& path) {
   const DWORD a = ::GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
@@ -206,13 +218,7 @@ TEST(SetupUninstall, TheUsersFilesInTheFolderSurvive) {
   for (const char* ro : {"readonly.txt", "Res\\Button\\ro.png"})
     ASSERT_TRUE(::SetFileAttributesA((folder + "\\" + ro).c_str(), FILE_ATTRIBUTE_READONLY));
 
-  Program uninstall;
-  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
-  ASSERT_NE(wnd, nullptr);
-  ASSERT_EQ(RemoveAndWait(wnd), kDone);
-  EXPECT_EQ(TextOf(::GetDlgItem(wnd, IDC_NOTE)), zqsetup::kFolderKeptText);
-  EXPECT_TRUE(Screenshot(wnd, L"uninstall_kept.png"));
-  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+  ASSERT_NO_FATAL_FAILURE(UninstallKeepingTheFolder(folder, L"uninstall_kept.png"));
 
   std::vector<std::string> want;
   for (const auto& [name, data] : mine) {
@@ -305,13 +311,7 @@ TEST(SetupUninstall, NamesLeadingToTheUsersFilesElsewhereKeepThoseFiles) {
   std::string shortcut;
   ASSERT_TRUE(ReadWholeFile(user + "\\mine.lnk", &shortcut));
 
-  Program uninstall;
-  HWND wnd = StartUninstaller(&uninstall, folder + "\\zqunsetup.exe");
-  ASSERT_NE(wnd, nullptr);
-  ASSERT_EQ(RemoveAndWait(wnd), kDone);
-  EXPECT_EQ(TextOf(::GetDlgItem(wnd, IDC_NOTE)), zqsetup::kFolderKeptText);
-  EXPECT_TRUE(Screenshot(wnd, L"uninstall_links_kept.png"));
-  ASSERT_NO_FATAL_FAILURE(FinishAndWaitForTheBatch(&uninstall, wnd));
+  ASSERT_NO_FATAL_FAILURE(UninstallKeepingTheFolder(folder, L"uninstall_links_kept.png"));
 
   for (const auto& l : links) {
     std::string got;
