@@ -271,7 +271,7 @@ std::wstring InstallFolderW(const std::string& installDir) {
 
 ExtractOutcome ExtractPayload(const void* data, unsigned size, const std::string& installDir,
                               const std::function<void(int)>& progress, const std::atomic<bool>* stop) {
-  if (zqsetup::CheckInstallFolder(installDir, zqsetup::ProtectedFolders()) != zqsetup::FolderCheck::kOk)
+  if (zqsetup::CheckInstallFolderOnDisk(installDir) != zqsetup::FolderCheck::kOk)
     return Failed(kZipBadFolder, -1);
   ZipPtr zip(OpenZipFromMemory(data, size));
   if (!zip) return Failed(kZipNoArchive, -1);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "setup/logic/EntryName.h"
+#include "setup/logic/FolderAccess.h"
+#include "setup/logic/FolderForm.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/Uninstall.h"
@@ -174,6 +177,122 @@ TEST(SetupPaths, InstallFolderChecks) {
   }
   for (FolderCheck c : {FolderCheck::kNoDrive, FolderCheck::kNotEmpty, FolderCheck::kTooLong})
     EXPECT_NE(*FolderCheckText(c), '\0');
+}
+
+// Folders by full path, found without regard to ASCII case, and what leads
+// elsewhere: a junction or symbolic link, or a drive letter mapped onto a
+// folder, followed when a path is followed to its end (FinalPathOf).
+class LinkedFolders : public FolderAccess {
+ public:
+  // The folder and every folder above it, its drive's root "X:\" included.
+  void AddFolder(const std::string& path) {
+    for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
+      folders_.emplace(NameKey(path.substr(0, at)), path.substr(0, at == 2 ? 3 : at));
+    folders_[NameKey(path)] = path;
+  }
+  // A link at `path` (a folder "C:\x" or a drive "M:") that leads to `target`.
+  void AddLink(const std::string& path, const std::string& target) {
+    if (path.size() > 2) AddFolder(path);
+    links_[NameKey(path)] = NameKey(target);
+  }
+  // The file system names `path`, at its end, as `final`: Wine names a folder
+  // by a drive letter mapped onto it, as that drive's root.
+  void NameAs(const std::string& path, const std::string& final) { finalNames_[NameKey(path)] = final; }
+
+  bool Lookup(const std::string& path, Entry* entry) const override {
+    const auto it = folders_.find(NameKey(TrimTrailingBackslashes(path)));
+    if (it == folders_.end()) return false;
+    entry->name = it->second.substr(LastSeparator(TrimTrailingBackslashes(it->second), '\\') + 1);
+    entry->folder = true;
+    entry->link = links_.count(it->first) != 0;
+    return true;
+  }
+  std::string FinalPathOf(const std::string& path) const override {
+    std::string key = NameKey(TrimTrailingBackslashes(path));
+    for (int hops = 0; hops < 16; ++hops) {
+      bool followed = false;
+      for (const auto& [from, to] : links_) {
+        if (key.compare(0, from.size(), from) == 0 && (key.size() == from.size() || key[from.size()] == '\\')) {
+          key = to + key.substr(from.size());
+          followed = true;
+          break;
+        }
+      }
+      if (!followed) break;
+    }
+    if (finalNames_.count(key)) return finalNames_.at(key);
+    const auto it = folders_.find(key);
+    return it == folders_.end() ? std::string() : it->second;
+  }
+  std::vector<Entry> List(const std::string&) const override { return {}; }
+  bool RemoveFile(const std::string&) override { return false; }
+  void RemoveEmptyFolder(const std::string&) override {}
+
+ private:
+  std::map<std::string, std::string> folders_, links_, finalNames_;
+};
+
+// A folder typed through a link or a mapped drive is judged where it is on
+// disk: below the Windows folder, or a folder holding the user's, it is refused
+// with the reason its real path would get; through a link to an ordinary
+// folder it is taken. The text was all that was checked, and "C:\wl\zq" with
+// C:\wl leading to C:\windows installed into the Windows folder.
+TEST(SetupPaths, AFolderIsJudgedWhereItIsOnDisk) {
+  LinkedFolders fs;
+  for (const char* folder : {"C:\\windows\\system32", "C:\\users\\me\\Desktop", "C:\\data\\empty", "D:\\x"})
+    fs.AddFolder(folder);
+  fs.AddLink("C:\\wl", "C:\\windows");
+  fs.AddLink("C:\\ul", "C:\\users");
+  fs.AddLink("C:\\dl", "C:\\users\\me\\Desktop");
+  fs.AddLink("C:\\el", "C:\\data\\empty");
+  fs.AddLink("C:\\rl", "D:");
+  fs.AddLink("C:\\sl", "C:\\windows\\system32");
+  fs.AddLink("M:", "C:\\windows");        // subst M: C:\windows
+  fs.AddLink("N:", "C:\\data");
+  fs.AddLink("W:", "C:\\windows\\system32");  // and Wine names system32 by it
+  fs.NameAs("C:\\windows\\system32", "W:\\");
+  fs.NameAs("S:", "\\\\host\\share\\");     // a share mapped to a letter
+  ProtectedFolderList list;
+  list.folders = {"C:\\users\\me", "C:\\users\\me\\Desktop"};
+  list.trees = {"C:\\windows", "C:\\windows\\system32"};
+  const struct {
+    std::string typed, onDisk;
+    FolderCheck check;
+  } cases[] = {
+      {"C:\\vivevir", "C:\\vivevir", FolderCheck::kOk},
+      {"C:\\windows\\zq", "C:\\windows\\zq", FolderCheck::kProtected},  // refused by its text, as before
+      {"C:\\wl\\zq", "C:\\windows\\zq", FolderCheck::kProtected},
+      {"c:/WL/zq/", "C:\\windows\\zq", FolderCheck::kProtected},
+      {"C:\\wl", "C:\\windows", FolderCheck::kProtected},
+      {"C:\\wl\\" + kYun + "\\zq", "C:\\windows\\" + kYun + "\\zq", FolderCheck::kProtected},
+      {"M:\\zq", "C:\\windows\\zq", FolderCheck::kProtected},
+      // Named on disk by the letter mapped onto it: compared with system32's own final path.
+      {"C:\\sl\\a\\b", "W:\\a\\b", FolderCheck::kProtected},
+      {"W:\\zq", "W:\\zq", FolderCheck::kProtected},
+      {"C:\\sl", "W:\\", FolderCheck::kProtected},  // system32 itself, named as W:'s root
+      {"C:\\ul", "C:\\users", FolderCheck::kProtected},  // holds the profile
+      {"C:\\dl", "C:\\users\\me\\Desktop", FolderCheck::kProtected},
+      {"C:\\dl\\zq", "C:\\users\\me\\Desktop\\zq", FolderCheck::kOk},
+      {"C:\\rl", "D:\\", FolderCheck::kDriveRoot},
+      {"C:\\rl\\x\\zq", "D:\\x\\zq", FolderCheck::kOk},
+      {"C:\\el", "C:\\data\\empty", FolderCheck::kOk},
+      {"C:\\el\\" + kYun, "C:\\data\\empty\\" + kYun, FolderCheck::kOk},
+      {"N:\\zq", "C:\\data\\zq", FolderCheck::kOk},
+      {"S:\\zq", "\\\\host\\share\\zq", FolderCheck::kOk},  // a share: judged by its text
+      {"Q:\\zq", "", FolderCheck::kOk},                     // no such drive: said by the drive check
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OnDiskFormOf(fs, c.typed), c.onDisk) << c.typed;
+    EXPECT_EQ(CheckFolderOnDisk(fs, c.typed, list), c.check) << c.typed;
+    // Through a link it gets the reason its real path gets (a root named on disk
+    // by a mapped letter is no path to type).
+    if (c.onDisk.size() > 3 && c.onDisk[1] == ':') EXPECT_EQ(CheckFolderOnDisk(fs, c.onDisk, list), c.check) << c.onDisk;
+  }
+  // The uninstaller's own folder: the suite's and none of the protected ones, on disk too.
+  EXPECT_TRUE(MayRemoveInstallFolder(fs, "C:\\el\\zq", true, list));
+  EXPECT_FALSE(MayRemoveInstallFolder(fs, "C:\\el\\zq", false, list));
+  EXPECT_FALSE(MayRemoveInstallFolder(fs, "C:\\wl\\zq", true, list));
+  EXPECT_FALSE(MayRemoveInstallFolder(fs, "M:\\zq", true, list));
 }
 
 // The folder is measured in bytes, as the programs' ANSI paths hold it: a GBK

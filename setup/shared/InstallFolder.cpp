@@ -28,6 +28,10 @@ Contents ContentsOf(const std::string& folder, const std::vector<std::string>& p
 
 std::string StoredFormOf(const std::string& path) { return StoredFormOf(WinFolderAccess(), path); }
 
+FolderCheck CheckInstallFolderOnDisk(const std::string& folder) {
+  return CheckFolderOnDisk(WinFolderAccess(), folder, ProtectedFolders());
+}
+
 FolderVerdict CheckFolderForInstall(const std::string& typed, const PayloadFacts& payload) {
   FolderVerdict verdict;
   const std::string folder = TrimTrailingBackslashes(WithBackslashes(typed));
@@ -39,7 +43,7 @@ FolderVerdict CheckFolderForInstall(const std::string& typed, const PayloadFacts
     return verdict;
   }
   const std::string longForm = StoredFormOf(folder);
-  verdict.check = CheckInstallFolder(longForm, ProtectedFolders());
+  verdict.check = CheckInstallFolderOnDisk(longForm);
   if (verdict.check == FolderCheck::kOk) verdict.check = CheckFolderLength(longForm, payload.maxFolderBytes);
   if (verdict.check != FolderCheck::kOk) return verdict;
   switch (ContentsOf(longForm, payload.names)) {

@@ -15,6 +15,11 @@ namespace zqsetup {
 // that does not exist yet as written.
 std::string StoredFormOf(const std::string& path);
 
+// CheckInstallFolder of `folder` against this machine's protected folders, as
+// written and where it is on disk: a folder reached through a junction, a
+// symbolic link or a mapped drive is judged by the folder it really is.
+FolderCheck CheckInstallFolderOnDisk(const std::string& folder);
+
 // What the installer knows of its payload for a folder check: the entry names
 // and the longest folder every path the programs build fits under.
 struct PayloadFacts {
@@ -28,10 +33,10 @@ struct FolderVerdict {
 };
 // The whole check of a folder to install into, on the custom page and in
 // update mode alike: a real folder on an existing drive, none of the protected
-// ones in its stored form, no longer than the payload allows, and one the suite
-// may use: missing, holding the suite's record, holding no files, or holding
-// nothing but the suite's files with one of the payload's among them (an
-// install that kept no record). A folder of the user's files is refused even
+// ones in its stored form nor where it is on disk, no longer than the payload
+// allows, and one the suite may use: missing, holding the suite's record,
+// holding no files, or holding nothing but the suite's files with one of the
+// payload's among them (an install that kept no record). A folder of the user's files is refused even
 // when a client was copied into it, and so is one holding only files with the
 // names the client writes.
 FolderVerdict CheckFolderForInstall(const std::string& typed, const PayloadFacts& payload);

@@ -223,6 +223,18 @@ bool FileLinkInPrefix(const std::string& link, const std::string& target) {
          LinkInPrefix(inPrefix(link), inPrefix(target), link);
 }
 
+bool UnlinkInPrefix(const std::string& link, const std::string& reached) {
+  const std::string prefix = Env("WINEPREFIX");
+  if (prefix.empty()) return false;
+  std::string line = "rm \"" + prefix + "/" + link + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION started = {};
+  if (!::CreateProcessA("Z:\\bin\\rm", &line[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &started))
+    return false;
+  return WaitFor([&] { return ::GetFileAttributesA(reached.c_str()) == INVALID_FILE_ATTRIBUTES; }, 5000);
+}
+
 HWND TopWindowOf(DWORD pid) {
   struct Find {
     DWORD pid;

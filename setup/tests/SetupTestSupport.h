@@ -64,6 +64,9 @@ bool LinkInPrefix(const std::string& link, const std::string& target, const std:
 // A Unix symbolic link at `link` to the file `target` (ASCII Windows paths on
 // C:), which Wine shows as a plain file; FALSE unless it leads there soon.
 bool FileLinkInPrefix(const std::string& link, const std::string& target);
+// Removes such a link, the link alone (deleting it from Windows would take what it
+// leads to); FALSE unless `reached` is gone soon.
+bool UnlinkInPrefix(const std::string& link, const std::string& reached);
 
 // A deadline for what comes for sure: it costs nothing when the event comes, and a
 // loaded machine may take its time.

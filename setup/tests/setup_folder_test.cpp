@@ -330,6 +330,125 @@ TEST(SetupFolder, FailuresAreSaidNotShownAsDone) {
   EXPECT_TRUE(::RemoveDirectoryA(desktopLink.c_str()));
 }
 
+// A folder of C:\ as the prefix holds it, for LinkInPrefix.
+std::string InDriveC(const std::string& folder) {
+  std::string path = "drive_c/" + folder.substr(3);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// A folder typed through a link is judged where it is on disk: a folder link
+// (a junction on Windows) or a drive letter (subst) into the Windows folder is
+// refused with the reason the Windows folder gets, on the custom page and by the
+// extraction itself, and nothing is written there; a link to an ordinary empty
+// folder installs into that folder. The text alone was checked, and the suite
+// went into C:\windows\zq.
+TEST(SetupFolder, AFolderTypedThroughALinkIsJudgedWhereItIsOnDisk) {
+  const std::string windows = zqsetup::ShellFolderPath(CSIDL_WINDOWS);
+  char letter[] = "M:";
+  for (const DWORD drives = ::GetLogicalDrives(); drives & (1u << (letter[0] - 'A'));) ++letter[0];
+  const std::string drive(letter), dosDevice = "dosdevices/" + std::string(1, char(letter[0] - 'A' + 'a')) + ":";
+  ASSERT_TRUE(LinkInPrefix("drive_c/wl", InDriveC(windows), "C:\\wl\\system32"));
+  ::CreateDirectoryA("C:\\plain", nullptr);
+  ASSERT_TRUE(LinkInPrefix("drive_c/pl", "drive_c/plain", "C:\\pl"));
+  ASSERT_TRUE(ListFiles("C:\\plain").empty());
+
+  Program setup;
+  HWND frame = nullptr;
+  HWND custom = StartAtCustomPage(&setup, &frame);
+  ASSERT_NE(custom, nullptr);
+  HWND edit = ::GetDlgItem(custom, IDC_EDIT_FOLDER);
+  const std::string refused = zqsetup::FolderCheckText(zqsetup::FolderCheck::kProtected);
+  const struct {
+    std::string typed;
+    bool mapDriveFirst;  // a letter mapped onto the Windows folder, which Wine then names it by
+    const wchar_t* shot;
+  } cases[] = {
+      {windows + "\\zq", false, nullptr},  // as typed: refused before too
+      {"C:\\wl\\zq", false, L"setup_custom_through_link.png"},
+      {"C:\\wl", false, nullptr},
+      {drive + "\\zq", true, nullptr},
+      {"C:\\wl", false, nullptr},
+      {"C:\\wl\\zq", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.mapDriveFirst) ASSERT_TRUE(LinkInPrefix(dosDevice, InDriveC(windows), drive + "\\system32"));
+    TypeInto(edit, c.typed);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == c.typed; }, kPatienceMs)) << TextOf(edit);
+    ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = PopupOf(setup.pi.dwProcessId, frame)) != nullptr; }, kPatienceMs))
+        << "taken";
+    EXPECT_TRUE(WaitFor([&] { return MessageTextOf(box) == refused; }, kPatienceMs)) << MessageTextOf(box);
+    if (c.shot && WaitPainted(box)) Screenshot(box, c.shot);
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, kPatienceMs));
+    EXPECT_NE(VisiblePageWith(frame, IDC_EDIT_FOLDER), nullptr);
+  }
+  EXPECT_FALSE(FolderExists(windows + "\\zq"));
+
+  // The extraction's own guard, whoever hands it the folder.
+  std::string zip;
+  ASSERT_TRUE(ReadWholeFile(Env("ZQ_PAYLOAD_ZIP"), &zip));
+  for (const std::string& folder : {std::string("C:\\wl\\zq\\"), drive + "\\zq\\"}) {
+    const ExtractOutcome outcome =
+        ExtractPayload(zip.data(), static_cast<unsigned>(zip.size()), folder, [](int) {}, nullptr);
+    EXPECT_EQ(outcome.result, kZipBadFolder) << folder;
+  }
+  EXPECT_FALSE(FolderExists(windows + "\\zq"));
+
+  // Through a link to an ordinary empty folder: taken, and the suite lands in that folder.
+  TypeInto(edit, "C:\\pl");
+  ASSERT_TRUE(WaitFor([&] { return TextOf(edit) == "C:\\pl"; }, kPatienceMs));
+  ClickControl(::GetDlgItem(custom, IDC_BTN_INSTALL));
+  HWND done = WaitPage(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER);
+  ASSERT_NE(done, nullptr) << "the link to an empty folder was refused";
+  ClickControl(::GetDlgItem(done, IDC_BTN_PRIMARY));  // 完成
+  ASSERT_TRUE(setup.WaitExit(kPatienceMs));
+  EXPECT_TRUE(FileExists("C:\\plain\\Tavrin.exe"));
+  EXPECT_TRUE(FileExists("C:\\plain\\zqunsetup.exe"));
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "\"C:\\pl\\zqunsetup.exe\"");
+  ASSERT_NO_FATAL_FAILURE(UninstallCompletely("C:\\plain"));
+
+  EXPECT_TRUE(UnlinkInPrefix(dosDevice, drive + "\\system32"));
+  EXPECT_TRUE(UnlinkInPrefix("drive_c/wl", "C:\\wl"));
+  EXPECT_TRUE(UnlinkInPrefix("drive_c/pl", "C:\\pl"));
+  EXPECT_TRUE(FolderExists(windows + "\\system32"));
+}
+
+// The uninstaller started through a link into the Windows folder does not take
+// the folder for an install of its own: it refuses, and its button removes
+// nothing. Judged by its text the folder passed, and the suite's names in it went.
+TEST(SetupFolder, TheUninstallerThroughALinkIntoTheWindowsFolderRemovesNothing) {
+  const std::string windows = zqsetup::ShellFolderPath(CSIDL_WINDOWS);
+  const std::string folder = windows + "\\zqu";
+  ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(::CopyFileA(Env("ZQ_UNSETUP_EXE").c_str(), (folder + "\\zqunsetup.exe").c_str(), FALSE));
+  ASSERT_TRUE(WriteWholeFile(folder + "\\Tavrin.exe", "a file of the system's folder"));
+  ASSERT_TRUE(LinkInPrefix("drive_c/wlu", InDriveC(windows), "C:\\wlu\\zqu\\zqunsetup.exe"));
+  {
+    Program uninstall;
+    HWND wnd = StartUninstaller(&uninstall, "C:\\wlu\\zqu\\zqunsetup.exe");
+    ASSERT_NE(wnd, nullptr);
+    std::string image, working;
+    ASSERT_TRUE(ProcessImageAndFolder(uninstall.pi.dwProcessId, &image, &working));
+    ASSERT_EQ(image, "C:\\wlu\\zqu\\zqunsetup.exe") << "started through the link";
+    HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+    EXPECT_FALSE(::IsWindowEnabled(button)) << "the uninstaller took the folder for an install";
+    EXPECT_TRUE(Screenshot(wnd, L"uninstall_through_link_refused.png"));
+    ClickControl(button);
+    ASSERT_TRUE(SettlePosted(button));
+    EXPECT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+    ClickControl(::GetDlgItem(wnd, IDC_CLOSE_BTN));
+    ASSERT_TRUE(uninstall.WaitExit(kPatienceMs));
+  }
+  EXPECT_TRUE(FileExists(folder + "\\Tavrin.exe"));
+  EXPECT_TRUE(FileExists(folder + "\\zqunsetup.exe"));
+  EXPECT_TRUE(UnlinkInPrefix("drive_c/wlu", "C:\\wlu"));
+  RemoveTree(folder);
+}
+
 // Distinct colours of a window as the screen shows it: a skinned window draws
 // images, an unskinned one a few flat colours.
 std::size_t ColoursOf(HWND wnd) {

@@ -385,6 +385,44 @@ TEST(SetupInstall, AnUpdateKeepsTheUsersFilesThatNamesLeadTo) {
   EXPECT_TRUE(setup.WaitExit(kPatienceMs));
 }
 
+// Update mode run from a folder reached through a folder link (a junction on
+// Windows) into the Windows folder: it is judged where it is, refused on the
+// progress page with the reason the Windows folder gets, and nothing is written
+// there. By its text the folder passed, and the suite was put into the Windows folder.
+TEST(SetupInstall, UpdateThroughALinkIntoTheWindowsFolderInstallsNothing) {
+  const std::string windows = zqsetup::ShellFolderPath(CSIDL_WINDOWS);
+  std::string inPrefix = "drive_c/" + windows.substr(3);
+  std::replace(inPrefix.begin(), inPrefix.end(), '\\', '/');
+  ASSERT_TRUE(LinkInPrefix("drive_c/wlu", inPrefix, "C:\\wlu\\system32"));
+  const std::string desktopLink =
+      zqsetup::ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\" + zqsetup::kDisplayName + ".lnk";
+  zqsetup::DeleteUninstallEntry();
+  ::DeleteFileA(desktopLink.c_str());
+
+  Program setup;
+  HWND frame = StartUpdateInstaller(&setup, "C:\\wlu\\zq");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(FolderExists(windows + "\\zq"));  // made through the link, as the update's folder
+  HWND progress = WaitPage(frame, IDC_PROGRESS, 0);
+  ASSERT_NE(progress, nullptr);
+  HWND status = ::GetDlgItem(progress, IDC_STATUS);
+  const std::string why = std::string("\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC:") +  // "安装失败:"
+                          zqsetup::FolderCheckText(zqsetup::FolderCheck::kProtected);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(status) == why; }, kPatienceMs)) << TextOf(status);
+  EXPECT_TRUE(WaitPainted(frame));
+  EXPECT_TRUE(Screenshot(frame, L"setup_update_through_link_refused.png"));
+  HWND close = ::GetDlgItem(progress, IDC_CLOSE_BTN);
+  ASSERT_TRUE(SettlePosted(close));
+  EXPECT_EQ(VisiblePageWith(frame, IDC_BTN_SECOND, IDC_EDIT_FOLDER), nullptr);
+  EXPECT_EQ(ListFiles(windows + "\\zq"), std::vector<std::string>());
+  EXPECT_EQ(zqsetup::ReadUninstallValue("UninstallString"), "");
+  EXPECT_FALSE(FileExists(desktopLink));
+  ClickControl(close);
+  EXPECT_TRUE(setup.WaitExit(kPatienceMs));
+  RemoveTree(windows + "\\zq");
+  EXPECT_TRUE(UnlinkInPrefix("drive_c/wlu", "C:\\wlu"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

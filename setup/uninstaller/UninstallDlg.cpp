@@ -8,6 +8,7 @@
 #include <string>
 
 #include "setup/logic/FolderContents.h"
+#include "setup/logic/FolderForm.h"
 #include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
@@ -91,7 +92,8 @@ BOOL CzqunsetupDlg::OnInitDialog() {
   const std::string folder = m_szInstallDir;
   const bool holdsSuite = FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kClientExe)) ||
                           FileExists(zqsetup::JoinInstallPath(folder, zqsetup::kRecordFile));
-  m_bVerified = !folder.empty() && zqsetup::MayRemoveInstallFolder(folder, holdsSuite, zqsetup::ProtectedFolders());
+  m_bVerified = !folder.empty() && zqsetup::MayRemoveInstallFolder(zqsetup::WinFolderAccess(), folder, holdsSuite,
+                                                                    zqsetup::ProtectedFolders());
   // What is the suite's: the record's names and the payload's this program carries.
   if (m_bVerified) {
     zqsetup::ReadRecordFile(folder, &m_recorded);
