@@ -59,25 +59,37 @@ echo \$! >"$work/other.pid"
 SH
 chmod +x "$build/win/app/Tavrin.exe" "$build/native/testserver/zq_testserver" "$build/win/wine-run.sh"
 
+# From here on a command that fails fails its case only, through the checks: the later
+# cases still run and the summary is printed.
+set +e
 passed=0 failed=0
 check() {  # check "what" command...
   local what=$1; shift
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
 }
-run_case() {
+run_case() {  # run_case CASE: a run of the script with the stand-in client of the case
   rm -f "$work/server.pid" "$work/other.pid"
-  CASE=$1 ZQ_DISPLAY=:0 ZQ_SERVER_PORT=1 "$root/tools/run-client.sh" "$build" >/dev/null
+  local status=0
+  CASE=$1 ZQ_DISPLAY=:0 ZQ_SERVER_PORT=1 "$root/tools/run-client.sh" "$build" >"$work/case.txt" 2>&1 || status=$?
+  check "the $1 case: the run succeeds (status $status)" [ $status = 0 ]
+  [ $status = 0 ] || { echo "--- the $1 run said:"; cat "$work/case.txt"; }
 }
+pid_in() { cat "$1" 2>/dev/null; }  # the pid a stand-in noted (nothing when it did not)
 
 # The client exits with the server still running: the server is ended.
 run_case running
-server=$(cat "$work/server.pid")
-ended() { for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done; return 1; }
+server=$(pid_in "$work/server.pid")
+# A pid that was never noted has not ended: its case fails.
+ended() {
+  [ -n "$1" ] || return 1
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  return 1
+}
 check "the server is ended when the client exits" ended "$server"
 
 # The server was stopped by hand and its pid went to another program: that one lives on.
 run_case reused
-server=$(cat "$work/server.pid") other=$(cat "$work/other.pid")
+server=$(pid_in "$work/server.pid") other=$(pid_in "$work/other.pid")
 check "the server's pid $server went to another program (it got $other)" [ "$other" = "$server" ]
 check "the program that took the stopped server's pid lives on" kill -0 "$other"
 kill "$other" 2>/dev/null || true
@@ -91,16 +103,16 @@ for ending in "the new client exits" "the run is interrupted"; do
   script=$!
   said_anew() { grep -q "started anew" "$work/anew.txt"; }
   for _ in $(seq 200); do said_anew && break; sleep 0.05; done
-  server=$(cat "$work/server.pid")
+  server=$(pid_in "$work/server.pid")
   check "$ending: the run says the client was started anew" said_anew
   check "$ending: the server stays while the new client runs" kill -0 "$server"
   check "$ending: the run goes on while the new client runs" kill -0 "$script"
-  if [ "$ending" = "the new client exits" ]; then kill "$(cat "$work/anew.pid")"; else kill -TERM "$script"; fi
+  if [ "$ending" = "the new client exits" ]; then kill "$(pid_in "$work/anew.pid")"; else kill -TERM "$script"; fi
   check "$ending: the server is ended" ended "$server"
   check "$ending: the run ends" ended "$script"
-  check "$ending: Wine's program is left alone" kill -0 "$(cat "$work/service.pid")"
-  check "$ending: the other run's client is left alone" kill -0 "$(cat "$work/foreign.pid")"
-  kill "$(cat "$work/anew.pid")" "$(cat "$work/service.pid")" "$(cat "$work/foreign.pid")" 2>/dev/null || true
+  check "$ending: Wine's program is left alone" kill -0 "$(pid_in "$work/service.pid")"
+  check "$ending: the other run's client is left alone" kill -0 "$(pid_in "$work/foreign.pid")"
+  kill "$(pid_in "$work/anew.pid")" "$(pid_in "$work/service.pid")" "$(pid_in "$work/foreign.pid")" 2>/dev/null || true
   wait "$script" 2>/dev/null || true
 done
 
@@ -324,7 +336,7 @@ for case in "SIGINT group first" "SIGINT group anew" "SIGHUP group anew stubborn
   check "$case: the run says it ended the client, then the server" \
     bash -c "grep -A9 'ended the client (pid $client)' '$work/signalled$n.txt' | grep -q 'ended the test server on 127.0.0.1:$p'"
   check "$case: the server is ended" bash -c "$(declare -f answers); ! answers $p"
-  check "$case: the program of Wine with the run's token lives on" running "$(cat "$work/wine.$p")"
+  check "$case: the program of Wine with the run's token lives on" running "$(pid_in "$work/wine.$p")"
   check "$case: the other run's client lives on" running "$(tail -n 1 "$work/clients.$b")"
   check "$case: the other run's server answers" answers "$b"
   # Whatever failed above: nothing of this case is left to the next.
