@@ -34,4 +34,36 @@ function(zq_add_test)
     set_property(TEST ${T_NAME} APPEND PROPERTY RESOURCE_LOCK xvfb_display)
     set_property(TEST ${T_NAME} APPEND PROPERTY LABELS window)
   endif()
+  zq_test_deadlines()
+endfunction()
+
+# ctest kills a test that reaches its TIMEOUT outright, so no trap of its Wine runner can
+# end what the runner started. At the end of a directory that registers tests through
+# these helpers, each of its tests with a TIMEOUT (also one added with add_test) is given
+# ZQ_TEST_SECONDS: that TIMEOUT less a margin for the runner's clean-up and for what a test
+# script does before it starts the runner. The runners end their program, and a private
+# runner its display, server and prefix, once that time has passed (tools/wine/setup-step.sh).
+function(zq_test_deadlines)
+  get_property(scheduled DIRECTORY PROPERTY ZQ_TEST_DEADLINES_SCHEDULED)
+  if(NOT scheduled)
+    set_property(DIRECTORY PROPERTY ZQ_TEST_DEADLINES_SCHEDULED ON)
+    cmake_language(DEFER CALL zq_set_test_deadlines)
+  endif()
+endfunction()
+
+function(zq_set_test_deadlines)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT timeout)
+    if(timeout)
+      math(EXPR margin "${timeout} / 10")
+      if(margin LESS 20)
+        set(margin 20)
+      endif()
+      math(EXPR seconds "${timeout} - ${margin}")
+      if(seconds GREATER 0)
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ZQ_TEST_SECONDS=${seconds})
+      endif()
+    endif()
+  endforeach()
 endfunction()

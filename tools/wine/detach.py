@@ -6,9 +6,16 @@ ctest wait for it.
 
   detach.py --wait CMD...           runs CMD and returns its status
   detach.py --pidfile FILE CMD...   starts CMD, writes its pid to FILE, returns
+
+With --wait, a command still running at the test's deadline (ZQ_TEST_DEADLINE,
+seconds since the epoch; see setup-step.sh) is killed with its session, and 124
+returned: the runner then ends the rest before ctest's time-out kills it.
 """
+import os
+import signal
 import subprocess
 import sys
+import time
 
 
 def main(argv):
@@ -20,7 +27,17 @@ def main(argv):
     proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
     if wait:
-        return proc.wait()
+        deadline = os.environ.get("ZQ_TEST_DEADLINE")
+        try:
+            return proc.wait(timeout=max(0, int(deadline) - time.time()) if deadline else None)
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            proc.wait()
+            sys.stderr.write("detach: %s still ran at the test's deadline and was killed\n" % " ".join(cmd))
+            return 124
     with open(argv[2], "w") as f:
         f.write(str(proc.pid))
     return 0
