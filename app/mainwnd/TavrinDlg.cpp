@@ -411,15 +411,51 @@ LRESULT CTavrinDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case 0xAF:
       PaintBorder();
       return 0;
+    case WM_ENTERMENULOOP:
+      if (++m_nMenuLoops == 0) ++m_nMenuLoops;  // 0 stands for none
+      m_nMenuLoop = m_nMenuLoops;
+      break;
+    case WM_EXITMENULOOP:
+      m_nMenuLoop = 0;
+      break;
+    case WM_INITMENUPOPUP:
+      if (HIWORD(lParam) != 0 || IsSystemMenu(wParam)) m_bSystemMenuShown = true;
+      break;
     case WM_UNINITMENUPOPUP:
       PaintBorder();
+      if ((HIWORD(lParam) & MF_SYSMENU) != 0 || IsSystemMenu(wParam)) {
+        m_bSystemMenuShown = false;
+        // Told while the loop still runs, whether an entry was chosen or not: what the
+        // loop does next shows which.
+        if (m_nMenuLoop) ::PostMessageA(m_hWnd, kSystemMenuClosed, m_nMenuLoop, 0);
+      }
       break;
+    case kSystemMenuClosed:
+      OnSystemMenuClosed(static_cast<unsigned>(wParam));
+      return 0;
     default:
       break;
   }
   const LRESULT result = CSkinDialog::WindowProc(message, wParam, lParam);
   if (message == WM_NCPAINT || message == WM_NCACTIVATE || message == WM_ACTIVATE) PaintBorder();
   return result;
+}
+
+// Windows flags the system menu in lParam both when it opens and when it closes; Wine
+// only when it opens. Its handle tells it in both.
+bool CTavrinDlg::IsSystemMenu(WPARAM menu) const {
+  return reinterpret_cast<HMENU>(menu) == ::GetSystemMenu(m_hWnd, FALSE);
+}
+
+// Escape closes the system menu's popup but leaves this captionless window in its menu
+// mode at the level above, with nothing but a mark at its top-left: the keys would go
+// to the menu and every result box would wait for a second Escape or a click. The loop
+// the popup closed in still running, with the popup not shown again, means that nothing
+// was chosen (a chosen entry or a click elsewhere ends the loop), so it is ended here; a
+// posted WM_CANCELMODE ends it both where the loop looks for one and where the default
+// handling does.
+void CTavrinDlg::OnSystemMenuClosed(unsigned loop) {
+  if (loop != 0 && loop == m_nMenuLoop && !m_bSystemMenuShown) ::PostMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
 }
 
 LRESULT CTavrinDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -40,6 +40,8 @@ class CTavrinDlg : public CSkinDialog {
 
   // Timers.
   enum : UINT_PTR { kClockTimer = 11100, kIndexTimer = 11101, kTickerTimer = 11102 };
+  // Posted when the system menu's popup has closed, with the menu loop it closed in.
+  static constexpr UINT kSystemMenuClosed = WM_APP + 4017;
   static constexpr std::int64_t kStockDetailAsk = 1010007;
   // An index request unanswered through this much link time is given up.
   static constexpr std::int64_t kIndexStaleMs = 30000;
@@ -105,5 +107,13 @@ class CTavrinDlg : public CSkinDialog {
   void ReleaseImages();
   void AskIndexQuotes();
 
+  bool IsSystemMenu(WPARAM menu) const;
+  void OnSystemMenuClosed(unsigned loop);
+
   AskOwner m_askOwner;
+  // The menu loop the window is in (WM_ENTERMENULOOP to WM_EXITMENULOOP), numbered so
+  // that a later loop is not taken for it; 0 outside any.
+  unsigned m_nMenuLoop = 0;
+  unsigned m_nMenuLoops = 0;
+  bool m_bSystemMenuShown = false;
 };

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -559,10 +560,11 @@ TEST(MainWindow, AnOlderIndexRequestsLateReplyChangesNothing) {
   EXPECT_EQ(spy, 0) << "the older request's reply was dropped";
 }
 
-// A bare Alt, pressed and released as a user does by mistake, leaves the keys working: the
-// buy key then orders, and the order's result box opens and takes the mouse. Alt+Space
-// still opens the system menu.
-TEST(MainWindow, ABareAltLeavesTheBuyKeyAndTheResultBoxWorking) {
+// The menu keys as a user meets them leave the buy key and its result box working: a
+// bare Alt pressed by mistake, Alt+Space and one Escape out of the system menu, Alt+Space
+// and a click beside the menu. After each the buy key orders, and the order's result box
+// opens and takes the mouse. The system menu's entries still act: 关于 opens the about box.
+TEST(MainWindow, TheMenuKeysLeaveTheBuyKeyAndTheResultBoxWorking) {
   constexpr int kManager = 10001;  // the account the trade page starts on
   g_IniConfig.SetBuyKey(VK_F6);
   auto framesFor = [](int askType, int user) {
@@ -577,52 +579,109 @@ TEST(MainWindow, ABareAltLeavesTheBuyKeyAndTheResultBoxWorking) {
   RunMainWindow(dlg, [&](HWND main, DWORD self) {
     ASSERT_TRUE(WaitUntil([&] { return framesFor(Ask::kQueryAssets, kManager) > assets; })) << "the account's data";
     const HWND qty = FindControl(main, IDC_TRADE_QTY);
-    MouseClick(qty);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(self) == qty; })) << "the user is in the quantity";
-    const std::size_t orders = framesFor(Ask::kEntrust, kManager);
-
-    KeyboardPress(VK_MENU);
-    KeyboardPress(VK_F6);
-    const bool ordered = WaitUntil([&] { return framesFor(Ask::kEntrust, kManager) > orders; });
-    GUITHREADINFO info = {sizeof info};
-    ::GetGUIThreadInfo(self, &info);
-    EXPECT_EQ(info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u) << "no menu mode";
-    ASSERT_TRUE(ordered) << "F6 after the Alt orders";
-    HWND box = WaitForWindow(self, [&](HWND h) {
-      return h != main && dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(h)) != nullptr;
-    });
-    ASSERT_TRUE(box) << "the result box opens";
-    // The manager's own account trades nothing at the test server: the order's reply is its refusal.
-    EXPECT_EQ(std::string(dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box))->m_strText.GetString()),
-              "用户不存在");
-    MouseClick(::GetDlgItem(box, IDOK));
-    EXPECT_TRUE(WaitForGone(box)) << "and takes the mouse";
-    if (::IsWindow(box)) PostClick(::GetDlgItem(box, IDOK));
-
-    // Alt+Space still opens the system menu; Escape closes it and then leaves the menu mode.
-    const auto inMenuMode = [&] {
-      GUITHREADINFO now = {sizeof now};
-      return ::GetGUIThreadInfo(self, &now) && (now.flags & GUI_INMENUMODE) != 0;
+    const auto threadInfo = [&] {
+      GUITHREADINFO info = {sizeof info};
+      ::GetGUIThreadInfo(self, &info);
+      return info;
     };
-    ASSERT_TRUE(WaitUntil([&] {
-      const HWND focus = FocusOf(self);
-      return ::GetForegroundWindow() == main && (focus == main || ::IsChild(main, focus));
-    })) << "back in the window, the keys with it";
-    KeyboardPress(VK_SPACE, VK_MENU);
-    const bool opened = WaitUntil([&] {
-      return WaitForWindow(self, [](HWND h) { return WindowClass(h) == "#32768"; }, 0) != nullptr;
-    });
-    if (!opened) {  // what the thread was in, for the failure that follows
-      GUITHREADINFO now = {sizeof now};
-      ::GetGUIThreadInfo(self, &now);
-      std::fprintf(stderr, "no system menu: flags 0x%lx, focus %s, active %s, foreground %s\n",
-                   static_cast<unsigned long>(now.flags), WindowClass(now.hwndFocus).c_str(),
-                   WindowClass(now.hwndActive).c_str(), WindowClass(::GetForegroundWindow()).c_str());
+    const auto backInTheWindow = [&] {
+      return WaitUntil([&] {
+        const HWND focus = FocusOf(self);
+        return ::GetForegroundWindow() == main && (focus == main || ::IsChild(main, focus));
+      });
+    };
+    // Alt+Space as the user presses it; the system menu's window once it is on screen.
+    const auto openSystemMenu = [&] {
+      KeyboardPress(VK_SPACE, VK_MENU);
+      const HWND menu = WaitForWindow(self, [](HWND h) { return WindowClass(h) == "#32768"; });
+      if (!menu) {  // what the thread was in, for the failure that follows
+        const GUITHREADINFO now = threadInfo();
+        std::fprintf(stderr, "no system menu: flags 0x%lx, focus %s, active %s, foreground %s\n",
+                     static_cast<unsigned long>(now.flags), WindowClass(now.hwndFocus).c_str(),
+                     WindowClass(now.hwndActive).c_str(), WindowClass(::GetForegroundWindow()).c_str());
+      }
+      return menu;
+    };
+    const auto closed = [](HWND menu) { return WaitUntil([&] { return !::IsWindowVisible(menu); }); };
+
+    struct Slip {
+      const char* what;
+      std::function<bool()> make;  // false when the menu did not come or go
+    };
+    const Slip slips[] = {
+        {"a bare Alt",
+         [&] {
+           KeyboardPress(VK_MENU);
+           return true;
+         }},
+        {"Alt+Space, then one Escape",
+         [&] {
+           const HWND menu = openSystemMenu();
+           if (!menu) return false;
+           KeyboardPress(VK_ESCAPE);
+           return closed(menu);
+         }},
+        {"Alt+Space, then a click in the quantity",
+         [&] {
+           const HWND menu = openSystemMenu();
+           if (!menu) return false;
+           MouseClick(qty);
+           return closed(menu);
+         }},
+    };
+    for (const Slip& slip : slips) {
+      SCOPED_TRACE(slip.what);
+      ASSERT_TRUE(backInTheWindow()) << "back in the window, the keys with it";
+      MouseClick(qty);
+      ASSERT_TRUE(WaitUntil([&] { return FocusOf(self) == qty; })) << "the user is in the quantity";
+      const std::size_t orders = framesFor(Ask::kEntrust, kManager);
+
+      ASSERT_TRUE(slip.make());
+      KeyboardPress(VK_F6);
+      const bool ordered = WaitUntil([&] { return framesFor(Ask::kEntrust, kManager) > orders; });
+      const GUITHREADINFO info = threadInfo();
+      EXPECT_EQ(info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u) << "no menu mode";
+      EXPECT_EQ(info.hwndFocus, qty) << "the focus stayed in the quantity";
+      EXPECT_EQ(info.hwndCapture, nullptr) << "nothing holds the mouse";
+      ASSERT_TRUE(ordered) << "F6 orders";
+      HWND box = WaitForWindow(self, [&](HWND h) {
+        return h != main && dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(h)) != nullptr;
+      });
+      ASSERT_TRUE(box) << "the result box opens";
+      // The manager's own account trades nothing at the test server: the order's reply is its refusal.
+      EXPECT_EQ(std::string(dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box))->m_strText.GetString()),
+                "用户不存在");
+      MouseClick(::GetDlgItem(box, IDOK));
+      EXPECT_TRUE(WaitForGone(box)) << "and takes the mouse";
+      if (::IsWindow(box)) PostClick(::GetDlgItem(box, IDOK));
+      EXPECT_EQ(framesFor(Ask::kEntrust, kManager), orders + 1) << "one order";
     }
-    EXPECT_TRUE(opened) << "Alt+Space opens the system menu";
-    KeyboardPress(VK_ESCAPE);
-    KeyboardPress(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] { return !inMenuMode(); })) << "Escape leaves it";
+
+    // 关于, taken as a user takes an entry, opens the about box, and nothing else follows.
+    ASSERT_TRUE(backInTheWindow());
+    const HWND menu = openSystemMenu();
+    ASSERT_TRUE(menu) << "Alt+Space opens the system menu";
+    const HMENU system = ::GetSystemMenu(main, FALSE);
+    int about = -1;
+    for (int i = 0; i < ::GetMenuItemCount(system); ++i)
+      if (::GetMenuItemID(system, i) == IDM_ABOUTBOX) about = i;
+    ASSERT_GE(about, 0) << "the system menu has the about entry";
+    char text[64] = {};
+    ::GetMenuStringA(system, about, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&About Tavrin...");
+    ASSERT_TRUE(ChooseMenuItem(menu, system, about));
+    const auto isAboutBox = [](HWND h) { return WindowText(h) == "关于 Tavrin"; };
+    const HWND box = WaitForWindow(self, isAboutBox);
+    ASSERT_TRUE(box) << "关于 opens the about box";
+    EXPECT_EQ(threadInfo().flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u) << "no menu mode";
+    MouseClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitForGone(box)) << "the about box closes";
+    if (::IsWindow(box)) PostClick(::GetDlgItem(box, IDOK));
+    EXPECT_TRUE(backInTheWindow());
+    const GUITHREADINFO after = threadInfo();
+    EXPECT_EQ(after.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u) << "no menu mode";
+    EXPECT_EQ(after.hwndCapture, nullptr) << "nothing holds the mouse";
+    EXPECT_FALSE(WaitForWindow(self, isAboutBox, 0)) << "one about box";
   });
 }
 
