@@ -415,9 +415,16 @@ LRESULT CTavrinDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (++m_nMenuLoops == 0) ++m_nMenuLoops;  // 0 stands for none
       m_nMenuLoop = m_nMenuLoops;
       break;
-    case WM_EXITMENULOOP:
+    case WM_EXITMENULOOP: {
       m_nMenuLoop = 0;
+      // Wine draws the system menu's mark (the icon) over the title band's corner while the
+      // loop runs and leaves it there at the end: the band is drawn again over it.
+      RECT rc;
+      ::GetClientRect(m_hWnd, &rc);
+      const RECT title = {-m_nBorder, -m_nBorder, rc.right, m_nTitleHeight};
+      ::RedrawWindow(m_hWnd, &title, nullptr, RDW_INVALIDATE | RDW_FRAME);
       break;
+    }
     case WM_INITMENUPOPUP:
       if (HIWORD(lParam) != 0 || IsSystemMenu(wParam)) m_bSystemMenuShown = true;
       break;
