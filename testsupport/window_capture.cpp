@@ -4,10 +4,8 @@
 
 #include "png_file.h"
 
-Capture CaptureWindow(HWND hwnd) {
+Capture CaptureScreen(const RECT& rc) {
   Capture shot;
-  RECT rc;
-  if (!GetWindowRect(hwnd, &rc)) return shot;
   int w = rc.right - rc.left, h = rc.bottom - rc.top;
   if (w <= 0 || h <= 0) return shot;
   HDC screen = GetDC(nullptr);
@@ -36,6 +34,12 @@ Capture CaptureWindow(HWND hwnd) {
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
   return shot;
+}
+
+Capture CaptureWindow(HWND hwnd) {
+  RECT rc;
+  if (!GetWindowRect(hwnd, &rc)) return Capture();
+  return CaptureScreen(rc);
 }
 
 bool Capture::SavePng(const std::wstring& path) const {

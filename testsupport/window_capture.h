@@ -14,6 +14,9 @@ struct Capture {
   bool SavePng(const std::wstring& path) const;
 };
 
+// Copies the screen's pixels in `rc` (screen coordinates). Empty on failure.
+Capture CaptureScreen(const RECT& rc);
+
 // Copies the window's area (frame included) from the screen. Empty on failure.
 Capture CaptureWindow(HWND hwnd);
 

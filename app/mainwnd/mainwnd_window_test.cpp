@@ -151,33 +151,6 @@ double IndexPrice(CTavrinDlg& dlg, const char* code) {
   return it == dlg.m_mapIndexQuote.end() ? 0 : it->second.lastPrice;
 }
 
-// What the screen shows in `rc`.
-Capture ScreenCapture(RECT rc) {
-  Capture shot;
-  shot.width = rc.right - rc.left;
-  shot.height = rc.bottom - rc.top;
-  if (shot.width <= 0 || shot.height <= 0) return shot;
-  HDC dc = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(dc);
-  BITMAPINFO bi = {};
-  bi.bmiHeader = {sizeof bi.bmiHeader, shot.width, -shot.height, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  HBITMAP dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, shot.width, shot.height, dc, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
-    const std::uint32_t* p = static_cast<const std::uint32_t*>(bits);
-    shot.pixels.assign(p, p + static_cast<std::size_t>(shot.width) * shot.height);
-    for (std::uint32_t& px : shot.pixels) px &= 0x00FFFFFF;
-    ::SelectObject(mem, old);
-  }
-  if (dib) ::DeleteObject(dib);
-  ::DeleteDC(mem);
-  ::ReleaseDC(nullptr, dc);
-  return shot;
-}
-
 // A screenshot of the part of the window on the screen: a maximised window's frame lies
 // beyond the screen's edges, where nothing can be read back.
 void SaveShot(HWND window, const wchar_t* fileName) {
@@ -186,7 +159,7 @@ void SaveShot(HWND window, const wchar_t* fileName) {
   RECT rc, screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   ::GetWindowRect(window, &rc);
   ::IntersectRect(&rc, &rc, &screen);
-  const Capture shot = ScreenCapture(rc);
+  const Capture shot = CaptureScreen(rc);
   if (!shot.pixels.empty()) EXPECT_TRUE(shot.SavePng(ScreenshotPath(fileName)));
 }
 
@@ -195,7 +168,7 @@ void SaveShot(HWND window, const wchar_t* fileName) {
 std::vector<std::uint32_t> TitleCorner(HWND window) {
   POINT at = {0, 0};
   ::ClientToScreen(window, &at);
-  return ScreenCapture({at.x, at.y, at.x + 24, at.y + 24}).pixels;
+  return CaptureScreen({at.x, at.y, at.x + 24, at.y + 24}).pixels;
 }
 
 // A click of the real mouse on a box's 确定, once the box is in front and the button is

@@ -50,10 +50,7 @@ bool IsFolder(const std::wstring& path) {
 // Is the name itself a link to a file elsewhere (which Wine shows as a plain
 // file)? Moving or deleting it would carry off the file it leads to.
 bool LeadsElsewhere(const std::wstring& path) {
-  const std::size_t slash = path.rfind(L'\\');
-  return slash != std::wstring::npos && !zqsetup::IsOwnPlace(zqsetup::WinFolderAccess(),
-                                                             zqsetup::WideToAnsi(path.substr(0, slash)),
-                                                             zqsetup::WideToAnsi(path.substr(slash + 1)));
+  return !zqsetup::IsOwnPlaceInItsFolder(zqsetup::WinFolderAccess(), zqsetup::WideToAnsi(path));
 }
 
 void RemoveFile(const std::wstring& path) {

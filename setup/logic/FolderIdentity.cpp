@@ -63,6 +63,11 @@ bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::st
   return !folderOnDisk.empty() && NameKey(onDisk) == NameKey(JoinInstallPath(folderOnDisk, name.c_str()));
 }
 
+bool IsOwnPlaceInItsFolder(const FolderAccess& fs, const std::string& path) {
+  const std::size_t slash = LastSeparator(path, '\\');
+  return slash != std::string::npos && IsOwnPlace(fs, path.substr(0, slash), path.substr(slash + 1));
+}
+
 Removal RemoveOwnFile(FolderAccess& fs, const std::string& folder, const std::string& relative) {
   if (!IsOwnPlace(fs, folder, relative)) return Removal::kKept;
   return fs.RemoveFile(JoinInstallPath(folder, WithBackslashes(relative).c_str())) ? Removal::kGone

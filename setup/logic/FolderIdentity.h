@@ -39,6 +39,9 @@ std::string RealFolderOf(const FolderAccess& fs, const std::string& folder);
 // plain file: deleting or moving it there takes the file it leads to. A name
 // that opens nothing is judged by its text alone.
 bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::string& relative);
+// IsOwnPlace of the full path `path` in the folder that holds it; false for a
+// path that names no folder.
+bool IsOwnPlaceInItsFolder(const FolderAccess& fs, const std::string& path);
 
 enum class Removal {
   kGone,    // nothing is there now

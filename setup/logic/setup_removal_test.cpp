@@ -569,6 +569,16 @@ TEST(SetupFolderIdentity, ANameIsItsOwnPlaceOnlyWhereItLeadsNowhereElse) {
   for (const char* folder : {"C:\\vivevir", "C:\\vivevir\\", "C:\\jl", "M:\\vivevir", "N:", "C:\\VIVEV~1"}) {
     for (const auto& c : cases) EXPECT_EQ(IsOwnPlace(fs, folder, c.relative), c.own) << c.relative << " in " << folder;
   }
+  // A full path is judged in the folder that holds it: a file below a linked folder is
+  // that folder's own; a path naming no folder is not judged its own.
+  const struct {
+    const char* path;
+    bool own;
+  } paths[] = {
+      {"C:\\jl\\Tavrin.exe", true}, {"C:\\jl\\config.ini", false}, {"C:\\vivevir\\Skin", false},
+      {"C:\\vivevir\\Skin\\a.png", true}, {"Tavrin.exe", false},
+  };
+  for (const auto& c : paths) EXPECT_EQ(IsOwnPlaceInItsFolder(fs, c.path), c.own) << c.path;
   // What leads elsewhere is kept, and so is what it leads to; the folder's own file goes.
   EXPECT_EQ(RemoveOwnFile(fs, "C:\\jl", "config.ini"), Removal::kKept);
   EXPECT_TRUE(fs.Has("D:\\userdata2\\important.ini"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -198,18 +199,26 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
   return p->pi.hProcess ? wnd : nullptr;
 }
 
-bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached) {
-  const std::string prefix = Env("WINEPREFIX");
-  if (prefix.empty()) return false;
-  // Wine runs a Unix program as one of the system's own and hands back no handles
-  // for it (see StartUninstallerAsWritten): the link is waited for instead.
-  std::string line = "ln -s \"" + prefix + "/" + target + "\" \"" + prefix + "/" + link + "\"";
+namespace {
+
+// Runs the Unix program `program` (a Windows path to it) with the command line `line`,
+// then waits until `done` holds. Wine runs a Unix program as one of the system's own and
+// hands back no handles for it (see StartUninstallerAsWritten): its effect is waited for.
+bool RunInPrefixUntil(const char* program, std::string line, const std::function<bool()>& done) {
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION started = {};
-  if (!::CreateProcessA("Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &started))
-    return false;
-  return WaitFor([&] { return ::GetFileAttributesA(reached.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000);
+  return ::CreateProcessA(program, &line[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &started) &&
+         WaitFor(done, 5000);
+}
+
+}  // namespace
+
+bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached) {
+  const std::string prefix = Env("WINEPREFIX");
+  return !prefix.empty() &&
+         RunInPrefixUntil("Z:\\bin\\ln", "ln -s \"" + prefix + "/" + target + "\" \"" + prefix + "/" + link + "\"",
+                          [&] { return ::GetFileAttributesA(reached.c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
 bool FileLinkInPrefix(const std::string& link, const std::string& target) {
@@ -225,14 +234,9 @@ bool FileLinkInPrefix(const std::string& link, const std::string& target) {
 
 bool UnlinkInPrefix(const std::string& link, const std::string& reached) {
   const std::string prefix = Env("WINEPREFIX");
-  if (prefix.empty()) return false;
-  std::string line = "rm \"" + prefix + "/" + link + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION started = {};
-  if (!::CreateProcessA("Z:\\bin\\rm", &line[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &started))
-    return false;
-  return WaitFor([&] { return ::GetFileAttributesA(reached.c_str()) == INVALID_FILE_ATTRIBUTES; }, 5000);
+  return !prefix.empty() &&
+         RunInPrefixUntil("Z:\\bin\\rm", "rm \"" + prefix + "/" + link + "\"",
+                          [&] { return ::GetFileAttributesA(reached.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
 HWND TopWindowOf(DWORD pid) {

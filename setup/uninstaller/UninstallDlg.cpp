@@ -312,10 +312,7 @@ BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFo
     } while (::FindNextFileA(find, &found));
     ::FindClose(find);
   }
-  const std::size_t slash = zqsetup::LastSeparator(base, '\\');
-  if (removeFolder && slash != std::string::npos &&
-      zqsetup::IsOwnPlace(fs, base.substr(0, slash), base.substr(slash + 1)))
-    ::RemoveDirectoryA(base.c_str());
+  if (removeFolder && zqsetup::IsOwnPlaceInItsFolder(fs, base)) ::RemoveDirectoryA(base.c_str());
   return all;
 }
 
