@@ -9,7 +9,10 @@ ctest wait for it.
 
 With --wait, a command still running at the test's deadline (ZQ_TEST_DEADLINE,
 seconds since the epoch; see setup-step.sh) is killed with its session, and 124
-returned: the runner then ends the rest before ctest's time-out kills it.
+returned: the runner then ends the rest before ctest's time-out kills it. Its
+standard error goes to the file ZQ_DETACH_ERR names, when one is named: a file,
+unlike a pipe, keeps no one waiting, and a failing set-up step shows what its
+program said.
 """
 import os
 import signal
@@ -24,8 +27,12 @@ def main(argv):
         return 2
     wait = argv[1] == "--wait"
     cmd = argv[2:] if wait else argv[3:]
+    said = os.environ.get("ZQ_DETACH_ERR") if wait else None
+    err = open(said, "ab") if said else subprocess.DEVNULL
     proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
+                            stderr=err, close_fds=True, start_new_session=True)
+    if said:
+        err.close()
     if wait:
         deadline = os.environ.get("ZQ_TEST_DEADLINE")
         try:

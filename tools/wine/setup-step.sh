@@ -1,7 +1,8 @@
 # The named set-up steps of the Wine runners (sourced by wine-run.sh and the setup
 # tests' private runner; they set `step_owner` to their own name first).
 #
-#   step NAME CMD...   runs CMD; when it fails, names the step on stderr, keeps the
+#   step NAME CMD...   runs CMD; when it fails, names the step on stderr with the last
+#                      of what a detached program said (detach.py), keeps the
 #                      name in `failed_step` and returns its status.
 #
 # ZQ_WINE_SETUP_FAIL=NAME[:COUNT] makes the step NAME fail its first COUNT runs (1
@@ -23,11 +24,17 @@ step() {
       return 1
     fi
   fi
-  "$@" || rc=$?
+  # What the step's program says on its standard error is kept (detach.py writes it to
+  # ZQ_DETACH_ERR) and its last lines shown when the step fails: they name the cause.
+  local said
+  said=$(mktemp)
+  ZQ_DETACH_ERR=$said "$@" || rc=$?
   if [ $rc -ne 0 ]; then
     echo "$step_owner: set-up step '$name' failed (status $rc)" >&2
+    if [ -s "$said" ]; then tail -n 5 "$said" | sed "s/^/$step_owner:   /" >&2; fi
     failed_step=$name
   fi
+  rm -f "$said"
   return $rc
 }
 
