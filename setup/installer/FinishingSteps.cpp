@@ -4,13 +4,16 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/logic/OwnFiles.h"
 #include "setup/shared/RecordFile.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/shared/ShellFolders.h"
 #include "setup/shared/UninstallEntry.h"
+#include "setup/shared/WinFolderAccess.h"
 
 using namespace zqsetup;
 
@@ -41,27 +44,51 @@ void InstallLinks::CreateShortcuts(const std::string& installDir) {
   }
 }
 
+namespace {
+
+// The link as the bytes of its file: written through the setup's one place
+// for files, never saved by the link object onto a name that may lead elsewhere.
+bool LinkFileBytes(IShellLinkA* link, std::string* bytes) {
+  IPersistStream* persist = nullptr;
+  if (FAILED(link->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)))) return false;
+  IStream* stream = nullptr;
+  bool ok = SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)) && SUCCEEDED(persist->Save(stream, TRUE));
+  persist->Release();
+  HGLOBAL memory = nullptr;
+  STATSTG stat = {};
+  ok = ok && SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && SUCCEEDED(::GetHGlobalFromStream(stream, &memory));
+  if (ok) {
+    const char* data = static_cast<const char*>(::GlobalLock(memory));
+    ok = data != nullptr;
+    if (ok) bytes->assign(data, static_cast<std::size_t>(stat.cbSize.QuadPart));
+    ::GlobalUnlock(memory);
+  }
+  if (stream) stream->Release();
+  return ok;
+}
+
+// Where a link file goes: the shell folder, and the name below it.
+struct LinkPlace {
+  std::string folder, name;
+};
+LinkPlace LinkPlaceOf(int csidl, const std::string& fileName, bool inProductFolder) {
+  return {ShellFolderPath(csidl), inProductFolder ? std::string(kProductFolder) + "\\" + fileName : fileName};
+}
+
+}  // namespace
+
 BOOL InstallLinks::SaveShortcut(int csidl, int link, const std::string& fileName, BOOL inProductFolder) {
   if (link < 0 || link > 1 || !m_links[link]) return FALSE;
-  const std::string shellFolder = ShellFolderPath(csidl);
-  if (shellFolder.empty()) return FALSE;
-  std::string path = shellFolder + "\\";
-  if (inProductFolder) {
-    path += std::string(kProductFolder);
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA((path + "\\*.*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) ::CreateDirectoryA(path.c_str(), nullptr);
-    else ::FindClose(find);
-    path += "\\";
-  }
-  path += fileName;
-  IPersistFile* file = nullptr;
-  if (FAILED(m_links[link]->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) return FALSE;
-  wchar_t wide[MAX_PATH * 2] = {};
-  ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH * 2 - 1);
-  const BOOL saved = SUCCEEDED(file->Save(wide, TRUE));
-  file->Release();
-  return saved;
+  const LinkPlace place = LinkPlaceOf(csidl, fileName, inProductFolder);
+  if (place.folder.empty()) return FALSE;
+  std::string bytes;
+  if (!LinkFileBytes(m_links[link], &bytes)) return FALSE;
+  // A vivevir that leads elsewhere (a folder link to the user's) gets nothing;
+  // a link file's name that leads elsewhere is replaced itself.
+  WinFolderAccess fs;
+  OwnFiles files(fs, place.folder);
+  return (!inProductFolder || files.MakeFolders(kProductFolder, nullptr)) &&
+         files.Replace(place.name, FileContent::Of(std::move(bytes)));
 }
 
 void RunFinishingSteps(const std::string& installDir, const std::vector<std::string>& payloadNames) {
@@ -79,13 +106,16 @@ void RunFinishingSteps(const std::string& installDir, const std::vector<std::str
 
 FinishedInstall CheckFinishedInstall(const std::string& installDir) {
   const std::string clientLink = std::string(kDisplayName) + ".lnk";
-  const std::string programs = ShellFolderPath(CSIDL_PROGRAMS) + "\\" + kProductFolder + "\\";
-  const std::string desktop = ShellFolderPath(CSIDL_DESKTOPDIRECTORY) + "\\";
   FinishedInstall finished;
   finished.links = true;
-  for (const std::string& link : {programs + clientLink, programs + kUninstallLink, desktop + clientLink}) {
-    const DWORD attributes = ::GetFileAttributesA(link.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) finished.links = false;
+  WinFolderAccess fs;
+  for (const LinkPlace& link : {LinkPlaceOf(CSIDL_PROGRAMS, clientLink, true),
+                                LinkPlaceOf(CSIDL_PROGRAMS, kUninstallLink, true),
+                                LinkPlaceOf(CSIDL_DESKTOPDIRECTORY, clientLink, false)}) {
+    FolderAccess::Entry entry;
+    if (link.folder.empty() || OwnFiles(fs, link.folder).Judge(link.name) != Place::kOwn ||
+        !fs.Lookup(JoinInstallPath(link.folder, link.name.c_str()), &entry) || entry.folder)
+      finished.links = false;
   }
   std::vector<std::string> recorded;
   finished.entry = ReadUninstallValue("UninstallString") == UninstallCommand(installDir) &&

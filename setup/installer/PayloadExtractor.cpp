@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <memory>
 #include <vector>
 
 #include "setup/installer/InstallerMessages.h"
 #include "setup/logic/EntryName.h"
-#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/logic/OwnFiles.h"
+#include "setup/logic/Uninstall.h"
 #include "setup/logic/ZipFields.h"
 #include "setup/shared/AnsiText.h"
-#include "setup/shared/ShellFolders.h"
 #include "setup/shared/WinFolderAccess.h"
 
 namespace {
@@ -23,10 +22,8 @@ struct HandleCloser {
 };
 using ZipPtr = std::unique_ptr<ZipHandle, HandleCloser>;
 
-// Paths are GBK at the edges and wide inside, so that a trail byte 0x5C is
-// never taken for a separator.
-
-// An entry name as a path below the install folder: "\" separators, no trailing one.
+// An entry name as a path below the install folder, wide for comparing, so
+// that a trail byte 0x5C is never taken for a separator.
 std::wstring RelativePath(const char* name) {
   std::wstring w = zqsetup::AnsiToWide(name);
   std::replace(w.begin(), w.end(), L'/', L'\\');
@@ -40,68 +37,31 @@ std::wstring CaseKey(std::wstring path) {
   return path;
 }
 
-DWORD AttributesOf(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
-bool Exists(const std::wstring& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
-bool IsFolder(const std::wstring& path) {
-  const DWORD a = AttributesOf(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
+// The same as the file calls take it: GBK, "\" separators, no trailing one.
+std::string RelativeName(const char* name) { return zqsetup::TrimTrailingBackslashes(zqsetup::WithBackslashes(name)); }
 
-// Is the name itself a link to a file elsewhere (which Wine shows as a plain
-// file)? Moving or deleting it would carry off the file it leads to.
-bool LeadsElsewhere(const std::wstring& path) {
-  return !zqsetup::IsOwnPlaceInItsFolder(zqsetup::WinFolderAccess(), zqsetup::WideToAnsi(path));
-}
-
-void RemoveFile(const std::wstring& path) {
-  if (LeadsElsewhere(path)) return;
-  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  ::DeleteFileW(path.c_str());
-}
-
-bool InUse(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-}
+bool InUse(zqsetup::MoveResult r) { return r == zqsetup::MoveResult::kInUse; }
 
 // A file the update replaces may still be held by the client that started
 // us and is on its way out, or by a scanner: try again for 5 s.
 constexpr DWORD kInUseWaitMs = 5000;
 constexpr DWORD kInUseRetryMs = 250;
 
-// The entry's staging copy or the old file's backup: `target` + "~" + four
-// digits, a name no payload entry can have and no file in the folder has.
-// With `create` the name is taken at once (an empty file), else only found.
-std::wstring FreeStagingName(const std::wstring& target, bool create) {
-  for (int n = 0; n < 10000; ++n) {
-    wchar_t suffix[8];
-    ::wsprintfW(suffix, L"~%04d", n);
-    const std::wstring name = target + suffix;
-    if (!create) {
-      if (!Exists(name)) return name;
-      continue;
-    }
-    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(h);
-      return name;
-    }
-    if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
-  }
-  return std::wstring();
-}
-
 struct StagedFile {
   int index;
-  DWORD attributes;
-  std::wstring target, copy, backup;  // backup: where the old file went, empty when there was none
+  std::uint32_t attributes;
+  std::string target, copy, backup;  // below the folder; backup: where the old file went, empty when there was none
   bool placed = false;
 };
 
 // One run of the extraction: what it made, so that a failure can undo it.
+// Every file and folder is made, moved and removed through the folder's
+// OwnFiles: a name below it that leads elsewhere is never acted on.
 class PayloadInstall {
  public:
-  PayloadInstall(ZipReader* reader, std::wstring folder, std::size_t folderBytes, const std::atomic<bool>* stop)
-      : m_reader(reader), m_folder(std::move(folder)), m_folderBytes(folderBytes), m_stop(stop) {}
+  PayloadInstall(ZipReader* reader, const std::string& folder, const std::atomic<bool>* stop)
+      : m_reader(reader), m_files(m_fs, folder),
+        m_folderBytes(zqsetup::TrimTrailingBackslashes(folder).size()), m_stop(stop) {}
 
   ExtractOutcome Check(int count);
   ExtractOutcome Stage(unsigned size, const std::function<void(int)>& progress);
@@ -112,17 +72,16 @@ class PayloadInstall {
   bool Stopped() const { return m_stop && m_stop->load(); }
 
  private:
-  bool MakeFolders(const std::wstring& path);
   ZipResult PlaceOne(StagedFile* f);
 
   ZipReader* m_reader;
-  const std::wstring m_folder;
+  zqsetup::WinFolderAccess m_fs;
+  zqsetup::OwnFiles m_files;
   const std::size_t m_folderBytes;  // of the folder as the programs' ANSI paths hold it
   const std::atomic<bool>* m_stop;
   std::vector<ZipEntry> m_entries;
-  std::vector<std::wstring> m_madeFolders;  // in the order made
-  std::set<std::wstring> m_knownFolders;    // folders seen to exist in this run
-  std::vector<StagedFile> m_files;
+  std::vector<std::string> m_madeFolders;  // full paths, in the order made
+  std::vector<StagedFile> m_staged;
 };
 
 ExtractOutcome Failed(ZipResult r, int index) {
@@ -154,49 +113,36 @@ ExtractOutcome PayloadInstall::Check(int count) {
     auto [it, added] = seen.emplace(key, folder);
     // Folders may repeat (they merge); a file may not meet anything of its name.
     if (!added && (!folder || !it->second)) return Failed(kZipUnsafeName, i);
-    const std::wstring target = m_folder + L"\\" + RelativePath(e.name);
-    if (!folder && Exists(target) && LeadsElsewhere(target)) return Failed(kZipWriteFailed, i);
+    // A name that leads elsewhere, or one below a folder that does: its
+    // backup would be the file it leads to.
+    if (m_files.Judge(RelativeName(e.name)) == zqsetup::Place::kElsewhere) return Failed(kZipWriteFailed, i);
     m_entries.push_back(e);
   }
   return ExtractOutcome();
 }
 
-// Makes the folders of `path` that are missing, top down, and notes them.
-bool PayloadInstall::MakeFolders(const std::wstring& path) {
-  if (m_knownFolders.count(path)) return true;
-  for (std::size_t at = path.find(L'\\', 3);; at = path.find(L'\\', at + 1)) {
-    const std::wstring part = path.substr(0, at);
-    if (!m_knownFolders.count(part)) {
-      const DWORD a = AttributesOf(part);
-      if (a == INVALID_FILE_ATTRIBUTES) {
-        if (!::CreateDirectoryW(part.c_str(), nullptr)) return false;
-        m_madeFolders.push_back(part);
-      } else if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
-        return false;
-      }
-      m_knownFolders.insert(part);
-    }
-    if (at == std::wstring::npos) return true;
-  }
-}
-
 ExtractOutcome PayloadInstall::Stage(unsigned size, const std::function<void(int)>& progress) {
-  if (!MakeFolders(m_folder)) return Failed(kZipWriteFailed, -1);
+  if (!m_files.MakeFolders(std::string(), &m_madeFolders)) return Failed(kZipWriteFailed, -1);
   std::uint64_t done = 0;
   for (const ZipEntry& e : m_entries) {
     if (Stopped()) return Failed(kZipStopped, e.index);
-    const std::wstring target = m_folder + L"\\" + RelativePath(e.name);
+    const std::string target = RelativeName(e.name);
     if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (!MakeFolders(target)) return Failed(kZipWriteFailed, e.index);
+      if (!m_files.MakeFolders(target, &m_madeFolders)) return Failed(kZipWriteFailed, e.index);
     } else {
-      if (!MakeFolders(target.substr(0, target.rfind(L'\\'))) || IsFolder(target))
+      zqsetup::FolderAccess::Entry there;
+      if (!m_files.MakeFolders(zqsetup::TargetFolderOf(target), &m_madeFolders) ||
+          (m_fs.Lookup(m_files.PathOf(target), &there) && there.folder))
         return Failed(kZipWriteFailed, e.index);
-      const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-      const DWORD attributes = e.attributes & kept ? e.attributes & kept : FILE_ATTRIBUTE_NORMAL;
-      StagedFile f{e.index, attributes, target, FreeStagingName(target, true), std::wstring()};
-      if (f.copy.empty()) return Failed(kZipNoArchive, e.index);
-      m_files.push_back(f);
-      if (ZipResult r = m_reader->Extract(zqsetup::WideToAnsi(f.copy).c_str(), e.index)) return Failed(r, e.index);
+      ZipResult result = kZipOk;
+      zqsetup::FileContent content = m_reader->ContentOf(e.index, &result);
+      if (result != kZipOk) return Failed(result, e.index);
+      // Placed with its attributes afterwards: a read-only copy could not be moved over.
+      const std::uint32_t attributes = content.attributes;
+      content.attributes = 0;
+      const std::string copy = m_files.CreateStaged(target, content);
+      if (copy.empty()) return Failed(result != kZipOk ? result : kZipNoArchive, e.index);
+      m_staged.push_back(StagedFile{e.index, attributes, target, copy, std::string()});
     }
     done += static_cast<unsigned long>(e.compressedSize);
     if (progress) progress(zqsetup::ExtractPercent(done, size));
@@ -206,30 +152,29 @@ ExtractOutcome PayloadInstall::Stage(unsigned size, const std::function<void(int
 
 // The old file goes to a backup name, the copy takes its place.
 ZipResult PayloadInstall::PlaceOne(StagedFile* f) {
-  if (Exists(f->target)) {
+  if (m_files.Judge(f->target) == zqsetup::Place::kOwn) {
     for (DWORD waited = 0;;) {
-      f->backup = FreeStagingName(f->target, false);
+      f->backup = m_files.FreeStagedName(f->target);
       if (f->backup.empty()) return kZipWriteFailed;
-      if (::MoveFileExW(f->target.c_str(), f->backup.c_str(), 0)) break;
-      const DWORD error = ::GetLastError();
+      const zqsetup::MoveResult moved = m_files.Move(f->target, f->backup, false);
+      if (moved == zqsetup::MoveResult::kMoved) break;
       f->backup.clear();
-      if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;  // taken meanwhile
-      if (!InUse(error)) return kZipWriteFailed;
+      if (moved == zqsetup::MoveResult::kTaken) continue;  // taken meanwhile
+      if (!InUse(moved)) return kZipWriteFailed;
       if (Stopped()) return kZipStopped;
       if (waited >= kInUseWaitMs) return kZipInUse;
       ::Sleep(kInUseRetryMs);
       waited += kInUseRetryMs;
     }
   }
-  if (!::MoveFileExW(f->copy.c_str(), f->target.c_str(), 0)) return kZipWriteFailed;
+  if (m_files.Move(f->copy, f->target, false) != zqsetup::MoveResult::kMoved) return kZipWriteFailed;
   f->placed = true;
-  // The copy was made over an empty file, whose attributes a rewrite need not take.
-  ::SetFileAttributesW(f->target.c_str(), f->attributes);
+  m_files.SetAttributes(f->target, f->attributes);
   return kZipOk;
 }
 
 ExtractOutcome PayloadInstall::Place() {
-  for (StagedFile& f : m_files)
+  for (StagedFile& f : m_staged)
     if (ZipResult r = PlaceOne(&f)) return Failed(r, f.index);
   return ExtractOutcome();
 }
@@ -239,29 +184,27 @@ ExtractOutcome PayloadInstall::Place() {
 // cannot be moved (held open by another program) leaves the new file in its
 // place and the old one under its backup name.
 bool PayloadInstall::Undo() {
+  using zqsetup::MoveResult;
   bool restored = true;
-  for (auto f = m_files.rbegin(); f != m_files.rend(); ++f) {
-    if (f->placed && ::MoveFileExW(f->target.c_str(), f->copy.c_str(), 0)) f->placed = false;
-    if (!f->placed && !f->backup.empty() && ::MoveFileExW(f->backup.c_str(), f->target.c_str(), 0))
+  for (auto f = m_staged.rbegin(); f != m_staged.rend(); ++f) {
+    if (f->placed) {
+      m_files.SetAttributes(f->target, 0);
+      if (m_files.Move(f->target, f->copy, false) == MoveResult::kMoved) f->placed = false;
+    }
+    if (!f->placed && !f->backup.empty() && m_files.Move(f->backup, f->target, false) == MoveResult::kMoved)
       f->backup.clear();
-    if (!f->placed) RemoveFile(f->copy);
+    if (!f->placed) m_files.Remove(f->copy);
     if (f->placed || !f->backup.empty()) restored = false;
   }
-  for (auto d = m_madeFolders.rbegin(); d != m_madeFolders.rend(); ++d) ::RemoveDirectoryW(d->c_str());
+  for (auto d = m_madeFolders.rbegin(); d != m_madeFolders.rend(); ++d) m_files.RemoveMadeFolder(*d);
   return restored;
 }
 
 // After success. A backup of a program that still runs cannot go; it stays
 // until the folder is removed.
 void PayloadInstall::DropBackups() {
-  for (const StagedFile& f : m_files)
-    if (!f.backup.empty()) RemoveFile(f.backup);
-}
-
-std::wstring InstallFolderW(const std::string& installDir) {
-  std::wstring folder = zqsetup::AnsiToWide(installDir);
-  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  return folder;
+  for (const StagedFile& f : m_staged)
+    if (!f.backup.empty()) m_files.Remove(f.backup);
 }
 
 }  // namespace
@@ -276,7 +219,7 @@ ExtractOutcome ExtractPayload(const void* data, unsigned size, const std::string
   ZipEntry entry;
   reader->GetEntry(&entry, -1);
 
-  PayloadInstall install(reader, InstallFolderW(installDir), zqsetup::TrimTrailingBackslashes(installDir).size(), stop);
+  PayloadInstall install(reader, installDir, stop);
   ExtractOutcome outcome = install.Check(entry.index);
   if (outcome.result != kZipOk) return outcome;
   outcome = install.Stage(size, progress);

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "setup/logic/EntryName.h"
+#include "setup/logic/InstallPaths.h"
+#include "setup/logic/OwnFiles.h"
 #include "setup/logic/ZipFields.h"
+#include "setup/shared/WinFolderAccess.h"
 
 namespace {
 
@@ -189,6 +192,51 @@ ZipResult ZipReader::GetEntry(ZipEntry* out, int index) {
   return kZipOk;
 }
 
+ZipResult ZipReader::Inflate(const zqsetup::FileContent::Writer& write) {
+  if (unzOpenCurrentFilePassword(m_unz, m_password) != UNZ_OK) return kZipReadFailed;
+  m_entryOpen = true;
+  if (m_buffer.empty()) m_buffer.resize(kBufferSize);
+  for (;;) {
+    const int n = unzReadCurrentFile(m_unz, m_buffer.data(), static_cast<unsigned>(m_buffer.size()));
+    if (n < 0) return kZipInflateFailed;
+    if (n > 0) {
+      if (!write(m_buffer.data(), static_cast<std::size_t>(n))) return kZipWriteFailed;
+      continue;
+    }
+    // n == 0: the end, when the layer agrees; the checksum is checked on closing.
+    m_entryOpen = false;
+    return !unzeof(m_unz) || unzCloseCurrentFile(m_unz) != UNZ_OK ? kZipInflateFailed : kZipOk;
+  }
+}
+
+zqsetup::FileContent ZipReader::ContentOf(int index, ZipResult* result) {
+  zqsetup::FileContent content;
+  *result = kZipBadArgument;
+  ZipEntry e;
+  if (!m_unz || index < 0 || index >= Count() || (*result = GetEntry(&e, index)) != kZipOk) return content;
+  content.attributes = e.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                       FILE_ATTRIBUTE_ARCHIVE);
+  const FILETIME times[3] = {e.creationTime, e.accessTime, e.writeTime};
+  for (int i = 0; i < 3; ++i)
+    content.times[i] = (static_cast<std::uint64_t>(times[i].dwHighDateTime) << 32) | times[i].dwLowDateTime;
+  content.fill = [this, index, result](const zqsetup::FileContent::Writer& write) {
+    CloseEntry();
+    *result = MoveTo(index);
+    if (*result == kZipOk) {
+      unz_file_info64 info = {};
+      if (unzGetCurrentFileInfo64(m_unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        *result = kZipBadLocalHeader;
+      else if ((info.flag & 1) && !m_password)
+        *result = kZipPassword;
+      else
+        *result = Inflate(write);
+    }
+    CloseEntry();
+    return *result == kZipOk;
+  };
+  return content;
+}
+
 ZipResult ZipReader::Extract(const char* path, int index) {
   if (!m_unz) return kZipBadArgument;
   CloseEntry();
@@ -220,46 +268,16 @@ ZipResult ZipReader::Extract(const char* path, int index) {
     }
   }
 
-  unz_file_info64 info = {};
-  if (unzGetCurrentFileInfo64(m_unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return kZipBadLocalHeader;
-  if ((info.flag & 1) && !m_password) return kZipPassword;
-
-  const DWORD attributes = e.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                           FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-  HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return kZipNoArchive;
-
+  // Written beside the name and put in its place: an existing file is
+  // replaced, and a name that leads elsewhere is replaced itself.
+  const std::size_t cut = zqsetup::LastSeparator(zqsetup::WithBackslashes(file), '\\');
+  if (cut == std::string::npos) return kZipNoArchive;
   ZipResult result = kZipOk;
-  if (unzOpenCurrentFilePassword(m_unz, m_password) != UNZ_OK) {
-    result = kZipReadFailed;
-  } else {
-    m_entryOpen = true;
-    if (m_buffer.empty()) m_buffer.resize(kBufferSize);
-    for (;;) {
-      const int n = unzReadCurrentFile(m_unz, m_buffer.data(), static_cast<unsigned>(m_buffer.size()));
-      if (n < 0) {
-        result = kZipInflateFailed;
-        break;
-      }
-      if (n > 0) {
-        DWORD written = 0;
-        if (!::WriteFile(h, m_buffer.data(), static_cast<DWORD>(n), &written, nullptr) || written != DWORD(n)) {
-          result = kZipWriteFailed;
-          break;
-        }
-        continue;
-      }
-      // n == 0: the end, when the layer agrees; the checksum is checked on closing.
-      m_entryOpen = false;
-      if (!unzeof(m_unz) || unzCloseCurrentFile(m_unz) != UNZ_OK) result = kZipInflateFailed;
-      else ::SetFileTime(h, &e.creationTime, &e.accessTime, &e.writeTime);
-      break;
-    }
-  }
-  ::CloseHandle(h);
-  CloseEntry();
-  return result;
+  const zqsetup::FileContent content = ContentOf(index, &result);
+  if (result != kZipOk) return result;
+  zqsetup::WinFolderAccess fs;
+  if (zqsetup::OwnFiles(fs, file.substr(0, cut)).Replace(file.substr(cut + 1), content)) return kZipOk;
+  return result != kZipOk ? result : kZipNoArchive;
 }
 
 ZipHandle* OpenZipFromMemory(const void* data, unsigned size) {
@@ -277,13 +295,14 @@ ZipResult CloseZip(ZipHandle* handle) {
 }
 
 void EnsureDirectory(const char* root, const char* path) {
-  if (root && *root && !Exists(root)) ::CreateDirectoryA(root, nullptr);
+  zqsetup::WinFolderAccess fs;
+  if (root && *root && !Exists(root)) fs.MakeFolder(root);
   if (!path || !*path) return;
   const std::string p(path);
   // The parent first: the part before the last separator after the first character.
   if (const char* last = LastSeparator(path, path + 1)) EnsureDirectory(root, p.substr(0, last - path).c_str());
   const std::string full = root ? std::string(root) + p : p;
-  if (!Exists(full)) ::CreateDirectoryA(full.c_str(), nullptr);
+  if (!Exists(full)) fs.MakeFolder(full);
 }
 
 FILETIME DosDateTimeToFileTime(WORD date, WORD time) {

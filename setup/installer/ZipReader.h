@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "setup/logic/FolderAccess.h"
+
 typedef unsigned long ZipResult;
 constexpr ZipResult kZipOk = 0;
 constexpr ZipResult kZipNoArchive = 0x200;      // no readable archive, or the file cannot be created
@@ -46,10 +48,16 @@ class ZipReader {
   ZipResult GetEntry(ZipEntry* out, int index);
   // Writes entry `index` to `path` (a folder entry makes the folder).
   ZipResult Extract(const char* path, int index);
+  // File entry `index` as the content of a new file (its attributes and
+  // times); `result` holds the outcome of the last fill (kZipOk when whole),
+  // or why there is nothing to fill.
+  zqsetup::FileContent ContentOf(int index, ZipResult* result);
 
  private:
   struct Stream;
   ZipResult MoveTo(int index);
+  // Inflates the entry the layer stands on, to `write`.
+  ZipResult Inflate(const zqsetup::FileContent::Writer& write);
   void CloseEntry();
   int Count() const { return m_count; }
 

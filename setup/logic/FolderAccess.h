@@ -1,20 +1,51 @@
-// The few file-system calls the setup's decisions rest on (what a path is,
-// where it really leads, what a folder holds, removing a file or an empty
-// folder), so that the decisions themselves are tested without Windows. Paths
-// are full GBK paths with "\" separators; names compare as the file system
-// does, without regard to ASCII case.
+// The file-system calls of the installer and the uninstaller, and nothing
+// more: what a path is, where it really leads, what a folder holds, and the
+// few ways they change a folder. Every change is made through OwnFiles, which
+// judges first that the name is the folder's own; the calls here judge
+// nothing. Paths are full GBK paths with "\" separators; names compare as the
+// file system does, without regard to ASCII case.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zqsetup {
+
+// What a new file is made of. `fill` hands the content to `write` piece by
+// piece and says whether all of it went (a reader of its own may fail).
+struct FileContent {
+  using Writer = std::function<bool(const char* data, std::size_t size)>;
+  std::function<bool(const Writer& write)> fill;
+  // Windows file attributes for the file; 0: a normal file.
+  std::uint32_t attributes = 0;
+  // FILETIMEs (100 ns since 1601, UTC) for creation, last access and last
+  // write; all 0: the file keeps the times of its making.
+  std::uint64_t times[3] = {0, 0, 0};
+
+  static FileContent Of(std::string bytes);
+};
+
+enum class MoveResult {
+  kMoved,
+  kTaken,   // something is at the new name already
+  kInUse,   // held by another program (sharing, lock, access)
+  kFailed,
+};
+
+// Is an entry with these attributes and reparse tag a junction or a symbolic
+// link? A reparse point of any other kind (a cloud file's placeholder, a
+// deduplicated file) is an ordinary file or folder where it stands.
+bool IsLinkReparse(std::uint32_t attributes, std::uint32_t tag);
 
 class FolderAccess {
  public:
   struct Entry {
     std::string name;    // the last component, as the file system stores it
     bool folder = false;
-    bool link = false;   // a junction or a symbolic link: it leads elsewhere
+    bool link = false;     // a junction or a symbolic link by its reparse tag
+    bool reparse = false;  // a reparse point of any kind (Wine's folder links carry no tag)
   };
   virtual ~FolderAccess() = default;
 
@@ -28,9 +59,21 @@ class FolderAccess {
   virtual std::string FinalPathOf(const std::string& path) const = 0;
   // What `folder` holds, without "." and ".."; empty when it cannot be read.
   virtual std::vector<Entry> List(const std::string& folder) const = 0;
+  // Reads the file at `path` whole; FALSE when it cannot, or holds more than `maxBytes`.
+  virtual bool ReadFile(const std::string& path, std::size_t maxBytes, std::string* bytes) const = 0;
+
+  // Makes a new file at `path` only where nothing is (not even a dangling
+  // link), with its content; what it made goes again when the content fails.
+  virtual bool CreateNewFile(const std::string& path, const FileContent& content) = 0;
+  // Makes the folder `path` where nothing is.
+  virtual bool MakeFolder(const std::string& path) = 0;
+  // Gives the file at `from` the name `to`; with `replace` a file at `to`
+  // (or a link there: the link, not what it leads to) is replaced.
+  virtual MoveResult Rename(const std::string& from, const std::string& to, bool replace) = 0;
+  virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
   // Deletes the file at `path`, read-only too; TRUE when no file is there now.
   virtual bool RemoveFile(const std::string& path) = 0;
-  // Removes the folder when it is empty (a link: the link alone).
+  // Removes the folder when it is empty.
   virtual void RemoveEmptyFolder(const std::string& path) = 0;
 };
 

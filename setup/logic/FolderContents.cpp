@@ -1,8 +1,8 @@
 #include "setup/logic/FolderContents.h"
 
-#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/logic/OwnFiles.h"
 #include "setup/logic/Uninstall.h"
 
 namespace zqsetup {
@@ -24,8 +24,9 @@ struct Walk {
 bool OnlySuiteFiles(Walk* walk, const std::string& folder, const std::string& relative) {
   const std::string base = relative.empty() ? folder : JoinInstallPath(folder, relative.c_str());
   for (const FolderAccess::Entry& entry : walk->fs.List(base)) {
-    if (--walk->budget < 0 || entry.link) return false;
+    if (--walk->budget < 0) return false;
     const std::string path = relative.empty() ? entry.name : relative + "\\" + entry.name;
+    if (!IsOwnPlace(walk->fs, folder, path)) return false;
     if (entry.folder) {
       if (!OnlySuiteFiles(walk, folder, path)) return false;
       continue;
@@ -44,7 +45,7 @@ bool OtherThanLast(const FolderAccess& fs, const std::string& folder, const std:
   if (entries.empty()) return !relative.empty();
   for (const FolderAccess::Entry& entry : entries) {
     const std::string path = relative.empty() ? entry.name : relative + "\\" + entry.name;
-    if (entry.folder ? entry.link || OtherThanLast(fs, folder, path) : !GoesLast(path) || !IsOwnPlace(fs, folder, path))
+    if (!IsOwnPlace(fs, folder, path) || (entry.folder ? OtherThanLast(fs, folder, path) : !GoesLast(path)))
       return true;
   }
   return false;

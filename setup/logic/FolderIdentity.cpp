@@ -5,6 +5,7 @@
 
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/logic/OwnFiles.h"
 #include "setup/logic/Uninstall.h"
 
 namespace zqsetup {
@@ -15,15 +16,6 @@ bool SameOnDisk(const FolderAccess& fs, const std::string& a, const std::string&
   if (a.empty() || b.empty()) return false;
   const std::string onDisk = fs.FinalPathOf(a);
   return !onDisk.empty() && onDisk == fs.FinalPathOf(b);
-}
-
-// Is a folder on the way from `folder` down to `relative` (not its last
-// component) a link elsewhere?
-bool LinkOnTheWay(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
-  FolderAccess::Entry entry;
-  for (std::string up = TargetFolderOf(relative); !up.empty(); up = TargetFolderOf(up))
-    if (fs.Lookup(JoinInstallPath(folder, up.c_str()), &entry) && entry.link) return true;
-  return false;
 }
 
 }  // namespace
@@ -45,33 +37,17 @@ bool EntryNamesFolder(const FolderAccess& fs, const std::string& registered, con
 }
 
 std::string RealFolderOf(const FolderAccess& fs, const std::string& folder) {
+  const std::string path = TrimTrailingBackslashes(folder);
+  const std::size_t slash = LastSeparator(path, '\\');
   FolderAccess::Entry entry;
-  if (!fs.Lookup(TrimTrailingBackslashes(folder), &entry) || !entry.link) return folder;
+  // A folder that is no reparse point is no link: its final name may still
+  // differ (Wine stores a name too long for its file system cut short).
+  if (slash == std::string::npos || !fs.Lookup(path, &entry) || !entry.reparse ||
+      JudgePlace(fs, path.substr(0, slash + 1), path.substr(slash + 1)) != Place::kElsewhere)
+    return folder;
   const std::string onDisk = TrimTrailingBackslashes(fs.FinalPathOf(folder));
   const bool belowDriveRoot = onDisk.size() > 3 && onDisk[1] == ':' && onDisk[2] == '\\';
   return belowDriveRoot ? onDisk : folder;
-}
-
-bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
-  const std::string name = TrimTrailingBackslashes(WithBackslashes(relative));
-  const std::string path = JoinInstallPath(folder, name.c_str());
-  FolderAccess::Entry entry;
-  if (LinkOnTheWay(fs, folder, name) || (fs.Lookup(path, &entry) && entry.link)) return false;
-  const std::string onDisk = fs.FinalPathOf(path);
-  if (onDisk.empty()) return true;
-  const std::string folderOnDisk = fs.FinalPathOf(folder);
-  return !folderOnDisk.empty() && NameKey(onDisk) == NameKey(JoinInstallPath(folderOnDisk, name.c_str()));
-}
-
-bool IsOwnPlaceInItsFolder(const FolderAccess& fs, const std::string& path) {
-  const std::size_t slash = LastSeparator(path, '\\');
-  return slash != std::string::npos && IsOwnPlace(fs, path.substr(0, slash), path.substr(slash + 1));
-}
-
-Removal RemoveOwnFile(FolderAccess& fs, const std::string& folder, const std::string& relative) {
-  if (!IsOwnPlace(fs, folder, relative)) return Removal::kKept;
-  return fs.RemoveFile(JoinInstallPath(folder, WithBackslashes(relative).c_str())) ? Removal::kGone
-                                                                                    : Removal::kFailed;
 }
 
 std::string UninstallerLockName(const FolderAccess& fs, const std::string& folder) {

@@ -31,26 +31,8 @@ bool EntryNamesFolder(const FolderAccess& fs, const std::string& registered, con
 // mapped drive, a link further up) reaches the folder itself and stays as
 // written, and so does a link whose final path is no folder below a drive
 // root (Wine names a folder by a drive letter mapped onto it as that root).
+// A folder link is told by where it leads: Wine's carry no reparse tag.
 std::string RealFolderOf(const FolderAccess& fs, const std::string& folder);
-
-// Is `relative` (a path below `folder`) its own place there: no link on the
-// way or at its end, and on disk it is the folder's own final path joined
-// with that name? A symbolic link to a file is not, though Wine shows it as a
-// plain file: deleting or moving it there takes the file it leads to. A name
-// that opens nothing is judged by its text alone.
-bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::string& relative);
-// IsOwnPlace of the full path `path` in the folder that holds it; false for a
-// path that names no folder.
-bool IsOwnPlaceInItsFolder(const FolderAccess& fs, const std::string& path);
-
-enum class Removal {
-  kGone,    // nothing is there now
-  kKept,    // it leads elsewhere: kept, like a file of the user's
-  kFailed,  // it stayed (in use, say)
-};
-// Deletes the file `relative` below `folder` only where it is its own place
-// there, so that nothing the suite did not put there is ever removed.
-Removal RemoveOwnFile(FolderAccess& fs, const std::string& folder, const std::string& relative);
 
 // The name of the mutex an uninstaller holds while it runs for `folder`: one
 // name for every path to the folder, another for every other folder.

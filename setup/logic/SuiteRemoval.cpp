@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "setup/logic/FolderContents.h"
-#include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/logic/OwnFiles.h"
 #include "setup/logic/Uninstall.h"
 
 namespace zqsetup {
@@ -48,8 +48,13 @@ std::vector<std::string> RemoveSuite(FolderAccess& fs, const std::string& folder
 std::vector<std::string> FilesToRemoveLast(const FolderAccess& fs, const std::string& folder) {
   std::vector<std::string> last = FilesOfTheBatch();
   const std::string root = TrimTrailingBackslashes(folder);
+  // "del" of a folder empties it: a folder of the user's with such a name stays whole.
   last.erase(std::remove_if(last.begin(), last.end(),
-                            [&](const std::string& file) { return !IsOwnPlace(fs, root, file); }),
+                            [&](const std::string& file) {
+                              FolderAccess::Entry entry;
+                              return !IsOwnPlace(fs, root, file) ||
+                                     (fs.Lookup(JoinInstallPath(root, file.c_str()), &entry) && entry.folder);
+                            }),
              last.end());
   return last;
 }

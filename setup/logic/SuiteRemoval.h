@@ -27,7 +27,7 @@ std::vector<std::string> RemoveSuite(FolderAccess& fs, const std::string& folder
 
 // What "del.bat" deletes once the uninstaller has ended (paths below the
 // folder): the uninstaller, its images (UninstallerImages) and the batch file
-// itself, each where it is its own place in the folder.
+// itself, each where it is a file of the folder's own place.
 std::vector<std::string> FilesToRemoveLast(const FolderAccess& fs, const std::string& folder);
 
 }  // namespace zqsetup

@@ -204,7 +204,7 @@ class LinkedFolders : public FolderAccess {
     if (it == folders_.end()) return false;
     entry->name = it->second.substr(LastSeparator(TrimTrailingBackslashes(it->second), '\\') + 1);
     entry->folder = true;
-    entry->link = links_.count(it->first) != 0;
+    entry->link = entry->reparse = links_.count(it->first) != 0;
     return true;
   }
   std::string FinalPathOf(const std::string& path) const override {
@@ -224,7 +224,13 @@ class LinkedFolders : public FolderAccess {
     const auto it = folders_.find(key);
     return it == folders_.end() ? std::string() : it->second;
   }
+  // Only looked at: nothing here changes a folder.
   std::vector<Entry> List(const std::string&) const override { return {}; }
+  bool ReadFile(const std::string&, std::size_t, std::string*) const override { return false; }
+  bool CreateNewFile(const std::string&, const FileContent&) override { return false; }
+  bool MakeFolder(const std::string&) override { return false; }
+  MoveResult Rename(const std::string&, const std::string&, bool) override { return MoveResult::kFailed; }
+  bool SetAttributes(const std::string&, std::uint32_t) override { return false; }
   bool RemoveFile(const std::string&) override { return false; }
   void RemoveEmptyFolder(const std::string&) override {}
 

@@ -15,6 +15,8 @@
 #include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/logic/MemoryFolders.h"
+#include "setup/logic/OwnFiles.h"
 #include "setup/logic/SuiteRemoval.h"
 #include "setup/logic/Uninstall.h"
 
@@ -23,132 +25,6 @@ using namespace zqsetup;
 namespace {
 
 using Names = std::vector<std::string>;
-
-// Folders and files by full path, found without regard to ASCII case as
-// Windows finds them. A held file cannot be deleted (another program has it
-// open); what lies below a link stands for the files of the folder it leads to.
-// A link given its target, a mapped drive and an 8.3 alias lead on to it when
-// a path is followed to its end (FinalPathOf), as they do on Windows.
-class MemoryFolders : public FolderAccess {
- public:
-  void AddFile(const std::string& path, bool held = false) {
-    AddParents(path);
-    nodes_[NameKey(path)] = {path, false, false, held};
-  }
-  void AddFolder(const std::string& path, bool link = false) {
-    AddParents(path);
-    nodes_[NameKey(path)] = {path, true, link, false};
-  }
-  // An 8.3 alias: looking up `alias` finds the node at `path`.
-  void AddAlias(const std::string& alias, const std::string& path) { aliases_[NameKey(alias)] = NameKey(path); }
-  // A junction or symbolic link at `path` that leads to the folder `target`.
-  void AddLinkTo(const std::string& path, const std::string& target) {
-    AddFolder(path, true);
-    leads_[NameKey(path)] = NameKey(target);
-  }
-  // A symbolic link at `path` to the file `target`, as Wine shows one: a plain
-  // file, and deleting it takes the file it leads to and leaves the link.
-  void AddFileLinkTo(const std::string& path, const std::string& target) {
-    AddFile(path);
-    leads_[NameKey(path)] = NameKey(target);
-  }
-  // A drive letter ("M:") mapped onto `target`, as subst maps one.
-  void MapDrive(const std::string& drive, const std::string& target) { leads_[NameKey(drive)] = NameKey(target); }
-  // The file system names `path`, at its end, as `final`: Wine names a folder
-  // by a drive letter mapped onto it, as that drive's root.
-  void NameAs(const std::string& path, const std::string& final) { finalNames_[NameKey(path)] = final; }
-
-  // Every file left, sorted.
-  Names Files() const {
-    Names files;
-    for (const auto& [key, node] : nodes_)
-      if (!node.folder) files.push_back(node.path);
-    return files;
-  }
-  bool Has(const std::string& path) const { return nodes_.count(NameKey(path)) != 0; }
-
-  bool Lookup(const std::string& path, Entry* entry) const override {
-    std::string key = NameKey(path);
-    if (aliases_.count(key)) key = aliases_.at(key);
-    const auto it = nodes_.find(key);
-    if (it == nodes_.end()) return false;
-    *entry = EntryOf(it->second);
-    return true;
-  }
-  std::string FinalPathOf(const std::string& path) const override {
-    std::string key = NameKey(TrimTrailingBackslashes(path));
-    // Whatever leads elsewhere on the way, from the left, until nothing does.
-    const auto startsWith = [&](const auto& lead) {
-      const std::string& from = lead.first;
-      return key.compare(0, from.size(), from) == 0 && (key.size() == from.size() || key[from.size()] == '\\');
-    };
-    for (int hops = 0; hops < 16; ++hops) {
-      const auto link = std::find_if(leads_.begin(), leads_.end(), startsWith);
-      const auto alias = std::find_if(aliases_.begin(), aliases_.end(), startsWith);
-      if (link != leads_.end()) {
-        key = link->second + key.substr(link->first.size());
-      } else if (alias != aliases_.end()) {
-        key = alias->second + key.substr(alias->first.size());
-      } else {
-        break;
-      }
-    }
-    if (finalNames_.count(key)) return finalNames_.at(key);
-    const auto it = nodes_.find(key);
-    return it == nodes_.end() ? std::string() : it->second.path;
-  }
-  std::vector<Entry> List(const std::string& folder) const override {
-    std::vector<Entry> entries;
-    for (const auto& [key, node] : nodes_)
-      if (ParentKey(key) == NameKey(folder)) entries.push_back(EntryOf(node));
-    return entries;
-  }
-  // Deletes what the path opens, as Wine does: through every link, a symbolic
-  // link to a file included (which stays, and the call succeeds).
-  bool RemoveFile(const std::string& path) override {
-    const std::string onDisk = FinalPathOf(path);
-    const auto it = nodes_.find(NameKey(onDisk.empty() ? path : onDisk));
-    if (it == nodes_.end() || it->second.folder) return true;
-    if (it->second.held) return false;
-    nodes_.erase(it);
-    return true;
-  }
-  void RemoveEmptyFolder(const std::string& path) override {
-    const std::string key = NameKey(path);
-    for (const auto& [other, node] : nodes_)
-      if (ParentKey(other) == key) return;
-    nodes_.erase(key);
-  }
-
- private:
-  struct Node {
-    std::string path;
-    bool folder, link, held;
-  };
-  static std::string ParentKey(const std::string& key) {
-    const std::size_t slash = LastSeparator(key, '\\');
-    return slash == std::string::npos ? std::string() : key.substr(0, slash);
-  }
-  static Entry EntryOf(const Node& node) {
-    Entry entry;
-    const std::size_t slash = LastSeparator(node.path, '\\');
-    entry.name = slash == std::string::npos ? node.path : node.path.substr(slash + 1);
-    entry.folder = node.folder;
-    entry.link = node.link;
-    return entry;
-  }
-  void AddParents(const std::string& path) {
-    for (std::size_t at = LastSeparator(path, '\\'); at != std::string::npos && at > 2;
-         at = LastSeparator(path.substr(0, at), '\\')) {
-      const std::string up = path.substr(0, at);
-      if (!nodes_.count(NameKey(up))) nodes_[NameKey(up)] = {up, true, false, false};
-    }
-  }
-  std::map<std::string, Node> nodes_;
-  std::map<std::string, std::string> aliases_;  // keys of 8.3 names, and of what they name
-  std::map<std::string, std::string> leads_;    // keys of links and drives, and of where they lead
-  std::map<std::string, std::string> finalNames_;
-};
 
 const std::string kDir = "C:\\zq";
 // The payload's names as the uninstaller carries them (a part of them).
@@ -236,6 +112,8 @@ TEST(SetupRemoval, RemovesTheSuiteAndSaysWhatStayed) {
        With(kLast, {In("Tavrin.XML"), In("config.ini"), In("Tavrin.exe~0001"), In("Res\\login\\bg.png"),
                     "D:\\userdata2\\important.ini", "D:\\userdata2\\secret.key", "D:\\userdata2\\old.exe",
                     "D:\\userdata2\\bg.png"})},
+      {"a file that cannot be told to be the folder's own stays", {},
+       [](MemoryFolders* fs) { fs->Seal(In("Tavrin.XML")); }, {}, With(kLast, {In("Tavrin.XML")})},
       {"a name leading to another file of the folder keeps that file", {},
        [](MemoryFolders* fs) {
          fs->AddFile(In("notes.txt"));
@@ -309,6 +187,12 @@ TEST(SetupRemoval, TheBatchFileDeletesNothingThatLeadsElsewhere) {
        [](MemoryFolders* fs) {
          fs->AddFile("D:\\pics\\a.png");
          fs->AddFileLinkTo(In(kUninstallButtonImage), "D:\\pics\\a.png");
+       },
+       without({kUninstallButtonImage})},
+      {"a folder of the user's where an image goes",
+       [](MemoryFolders* fs) {
+         fs->AddFolder(In(kUninstallButtonImage));
+         fs->AddFile(In(std::string(kUninstallButtonImage) + "\\mine.txt"));
        },
        without({kUninstallButtonImage})},
       {"del.bat a link to the user's file",
@@ -569,16 +453,6 @@ TEST(SetupFolderIdentity, ANameIsItsOwnPlaceOnlyWhereItLeadsNowhereElse) {
   for (const char* folder : {"C:\\vivevir", "C:\\vivevir\\", "C:\\jl", "M:\\vivevir", "N:", "C:\\VIVEV~1"}) {
     for (const auto& c : cases) EXPECT_EQ(IsOwnPlace(fs, folder, c.relative), c.own) << c.relative << " in " << folder;
   }
-  // A full path is judged in the folder that holds it: a file below a linked folder is
-  // that folder's own; a path naming no folder is not judged its own.
-  const struct {
-    const char* path;
-    bool own;
-  } paths[] = {
-      {"C:\\jl\\Tavrin.exe", true}, {"C:\\jl\\config.ini", false}, {"C:\\vivevir\\Skin", false},
-      {"C:\\vivevir\\Skin\\a.png", true}, {"Tavrin.exe", false},
-  };
-  for (const auto& c : paths) EXPECT_EQ(IsOwnPlaceInItsFolder(fs, c.path), c.own) << c.path;
   // What leads elsewhere is kept, and so is what it leads to; the folder's own file goes.
   EXPECT_EQ(RemoveOwnFile(fs, "C:\\jl", "config.ini"), Removal::kKept);
   EXPECT_TRUE(fs.Has("D:\\userdata2\\important.ini"));
@@ -614,10 +488,14 @@ TEST(SetupFolderIdentity, TheBatchFileRemovesTheRealFolder) {
   fs.AddFolder("C:\\apps\\zq");
   fs.AddLinkTo("C:\\up", "C:\\apps");
   fs.AddLinkTo("C:\\dangling", "C:\\nowhere");
+  fs.AddUntaggedLinkTo("C:\\wl", "C:\\vivevir");  // a folder link as Wine shows it
+  fs.AddFolder("C:\\long");
+  fs.NameAs("C:\\long", "C:\\lon");  // Wine cuts a name too long for its file system
   const struct {
     const char* started;
     const char* real;
   } cases[] = {
+      {"C:\\wl", "C:\\vivevir"},     {"C:\\long", "C:\\long"},
       {"C:\\vivevir", "C:\\vivevir"},   {"C:\\jl", "C:\\vivevir"},     {"C:\\jl\\", "C:\\vivevir"},
       {"M:\\vivevir", "M:\\vivevir"},   {"C:\\up\\zq", "C:\\up\\zq"},    {"C:\\dangling", "C:\\dangling"},
       {"C:\\gone", "C:\\gone"},

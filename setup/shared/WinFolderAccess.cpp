@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "setup/logic/InstallPaths.h"
+
 namespace zqsetup {
 namespace {
 
@@ -11,7 +13,10 @@ FolderAccess::Entry EntryOf(const WIN32_FIND_DATAA& found) {
   FolderAccess::Entry entry;
   entry.name = found.cFileName;
   entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  entry.link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  // By its tag: a cloud file's placeholder is a reparse point too, and an
+  // ordinary file. (Wine's links carry no tag; OwnFiles tells them by where they lead.)
+  entry.link = IsLinkReparse(found.dwFileAttributes, found.dwReserved0);
+  entry.reparse = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   return entry;
 }
 
@@ -22,9 +27,21 @@ bool WinFolderAccess::Lookup(const std::string& path, Entry* entry) const {
   if (path.empty() || path.find_first_of("*?") != std::string::npos) return false;
   WIN32_FIND_DATAA found;
   HANDLE find = ::FindFirstFileA(path.c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  ::FindClose(find);
-  *entry = EntryOf(found);
+  if (find != INVALID_HANDLE_VALUE) {
+    ::FindClose(find);
+    *entry = EntryOf(found);
+    return true;
+  }
+  // A search matches the stored name alone, and Wine stores a name too long
+  // for its file system cut short, yet opens it by the long name: there all
+  // the same, told from what it leads to rather than a tag.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  const std::size_t slash = LastSeparator(path, '\\');
+  entry->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  entry->folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  entry->link = false;
+  entry->reparse = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   return true;
 }
 
@@ -36,10 +53,12 @@ std::string WinFolderAccess::FinalPathOf(const std::string& path) const {
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::string();
   constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-  std::vector<char> buffer(MAX_PATH);
+  // "\\?\" and a path of up to MAX_PATH fit at once (a staging copy's path may
+  // reach MAX_PATH); past that, the size it asks for and one more.
+  std::vector<char> buffer(MAX_PATH + 8);
   DWORD n = ::GetFinalPathNameByHandleA(file, buffer.data(), static_cast<DWORD>(buffer.size()), kForm);
-  if (n >= buffer.size()) {  // the size it needs, with the NUL
-    buffer.resize(n);
+  if (n >= buffer.size()) {
+    buffer.resize(n + 1);
     n = ::GetFinalPathNameByHandleA(file, buffer.data(), static_cast<DWORD>(buffer.size()), kForm);
   }
   ::CloseHandle(file);
@@ -62,6 +81,72 @@ std::vector<FolderAccess::Entry> WinFolderAccess::List(const std::string& folder
   } while (::FindNextFileA(find, &found));
   ::FindClose(find);
   return entries;
+}
+
+bool WinFolderAccess::ReadFile(const std::string& path, std::size_t maxBytes, std::string* bytes) const {
+  bytes->clear();
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size = {};
+  bool read = ::GetFileSizeEx(file, &size) && size.QuadPart <= static_cast<LONGLONG>(maxBytes);
+  if (read && size.QuadPart > 0) {
+    bytes->resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    read = ::ReadFile(file, &(*bytes)[0], static_cast<DWORD>(bytes->size()), &got, nullptr) && got == bytes->size();
+  }
+  ::CloseHandle(file);
+  if (!read) bytes->clear();
+  return read;
+}
+
+bool WinFolderAccess::CreateNewFile(const std::string& path, const FileContent& content) {
+  const DWORD attributes = content.attributes ? content.attributes : FILE_ATTRIBUTE_NORMAL;
+  // CREATE_NEW fails on anything at the name, a dangling link too.
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = !content.fill || content.fill([file](const char* data, std::size_t size) {
+    DWORD written = 0;
+    return ::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+  });
+  if (ok && (content.times[0] || content.times[1] || content.times[2])) {
+    FILETIME times[3];
+    for (int i = 0; i < 3; ++i) {
+      times[i].dwLowDateTime = static_cast<DWORD>(content.times[i]);
+      times[i].dwHighDateTime = static_cast<DWORD>(content.times[i] >> 32);
+    }
+    ::SetFileTime(file, &times[0], &times[1], &times[2]);
+  }
+  ok = ::FlushFileBuffers(file) && ok;
+  ok = ::CloseHandle(file) && ok;
+  if (!ok) {
+    // Made a moment ago by this call, exclusively: its own file.
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(path.c_str());
+  }
+  return ok;
+}
+
+bool WinFolderAccess::MakeFolder(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+MoveResult WinFolderAccess::Rename(const std::string& from, const std::string& to, bool replace) {
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (::MoveFileExA(from.c_str(), to.c_str(), flags)) return MoveResult::kMoved;
+  switch (::GetLastError()) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      return MoveResult::kTaken;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+      return MoveResult::kInUse;
+    default:
+      return MoveResult::kFailed;
+  }
+}
+
+bool WinFolderAccess::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  return ::SetFileAttributesA(path.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
 bool WinFolderAccess::RemoveFile(const std::string& path) {

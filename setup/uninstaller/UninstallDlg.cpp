@@ -3,7 +3,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "setup/logic/FolderIdentity.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
+#include "setup/logic/OwnFiles.h"
 #include "setup/logic/SuiteRemoval.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
@@ -293,26 +293,32 @@ BOOL CzqunsetupDlg::DeleteShortcuts() {
 
 BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder) {
   if (folder.GetLength() == 0) return TRUE;
-  const zqsetup::WinFolderAccess fs;
-  BOOL all = TRUE;
-  const std::string base = static_cast<const char*>(folder);
-  WIN32_FIND_DATAA found;
-  HANDLE find = ::FindFirstFileA((base + "\\*.*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      const char* dot = std::strrchr(found.cFileName, '.');
-      if (!dot || _stricmp(dot, ".lnk") != 0) continue;
-      const std::string link = base + "\\" + found.cFileName;
-      if (!m_reader.Load(link.c_str())) continue;
-      // A name here that leads to another file is the user's, whatever that file points to.
-      if (zqsetup::LeadsIntoFolder(fs, static_cast<const char*>(m_reader.GetPath()), m_szInstallDir) &&
-          zqsetup::IsOwnPlace(fs, base, found.cFileName) && !::DeleteFileA(link.c_str()))
-        all = FALSE;
-    } while (::FindNextFileA(find, &found));
-    ::FindClose(find);
+  // The product's subfolder is judged in the shell folder that holds it: one
+  // that leads elsewhere (a folder link to the user's) is the user's, with
+  // everything in it.
+  std::string base = static_cast<const char*>(folder), sub;
+  if (removeFolder) {
+    const std::size_t slash = zqsetup::LastSeparator(base, '\\');
+    if (slash == std::string::npos) return TRUE;
+    sub = base.substr(slash + 1);
+    base.erase(slash);
   }
-  if (removeFolder && zqsetup::IsOwnPlaceInItsFolder(fs, base)) ::RemoveDirectoryA(base.c_str());
+  zqsetup::WinFolderAccess fs;
+  zqsetup::OwnFiles files(fs, base);
+  if (!sub.empty() && files.Judge(sub) != zqsetup::Place::kOwn) return TRUE;
+  BOOL all = TRUE;
+  for (const zqsetup::FolderAccess::Entry& entry : fs.List(files.PathOf(sub))) {
+    if (entry.folder) continue;
+    const char* dot = std::strrchr(entry.name.c_str(), '.');
+    if (!dot || _stricmp(dot, ".lnk") != 0) continue;
+    const std::string link = sub.empty() ? entry.name : sub + "\\" + entry.name;
+    if (!m_reader.Load(files.PathOf(link).c_str())) continue;
+    // A name here that leads to another file is the user's, whatever that file points to.
+    if (zqsetup::LeadsIntoFolder(fs, static_cast<const char*>(m_reader.GetPath()), m_szInstallDir) &&
+        files.Remove(link) == zqsetup::Removal::kFailed)
+      all = FALSE;
+  }
+  if (!sub.empty()) files.RemoveEmptyFolder(sub);
   return all;
 }
 
@@ -324,17 +330,14 @@ BOOL CzqunsetupDlg::WriteDeleteBatch() {
   const std::string text = zqsetup::DeleteBatchText(zqsetup::RealFolderOf(fs, m_szInstallDir),
                                                     zqsetup::FilesToRemoveLast(fs, m_szInstallDir));
   if (text.empty()) return FALSE;
-  char name[512];
-  std::snprintf(name, sizeof name, "%s\\%s", m_szInstallDir, zqsetup::kBatchFile);
-  // A fresh file: only the lines below ever run, whatever the folder held.
-  FILE* file = std::fopen(name, "wb");
-  if (!file) return FALSE;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (closed && written &&
-      reinterpret_cast<INT_PTR>(::ShellExecuteA(nullptr, "open", name, nullptr, "c:\\", SW_HIDE)) > 32)
+  // A fresh file: only the lines above ever run, whatever the folder held,
+  // and a "del.bat" that leads elsewhere is replaced itself, not written through.
+  zqsetup::OwnFiles files(fs, m_szInstallDir);
+  if (!files.Replace(zqsetup::kBatchFile, zqsetup::FileContent::Of(text))) return FALSE;
+  if (reinterpret_cast<INT_PTR>(::ShellExecuteA(nullptr, "open", files.PathOf(zqsetup::kBatchFile).c_str(), nullptr,
+                                                "c:\\", SW_HIDE)) > 32)
     return TRUE;
-  zqsetup::RemoveOwnFile(fs, m_szInstallDir, zqsetup::kBatchFile);
+  files.Remove(zqsetup::kBatchFile);
   return FALSE;
 }
 

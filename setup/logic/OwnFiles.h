@@ -1,0 +1,75 @@
+// The one place through which the installer and the uninstaller change a
+// folder: the install folder, the desktop, the Programs menu. It acts only on
+// a name that is the folder's own place: no link on the way below the folder,
+// none at the name, and on disk the name is the folder's own final path
+// joined with it. A name that leads elsewhere (a symbolic link to the user's
+// file, a folder link, anything whose final path cannot be read) is never
+// written, moved or deleted through: under Wine such a call acts on the file
+// it leads to. The folder itself is taken where it is on disk, so a folder
+// reached through a junction or a mapped drive is as good as its own path.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "setup/logic/FolderAccess.h"
+
+namespace zqsetup {
+
+enum class Place {
+  kFree,       // nothing there: the name may be made
+  kOwn,        // the folder's own file or folder
+  kElsewhere,  // it leads elsewhere, or cannot be told: kept, like a file of the user's
+};
+
+enum class Removal {
+  kGone,    // nothing is there now
+  kKept,    // it leads elsewhere: kept, like a file of the user's
+  kFailed,  // it stayed (in use, say)
+};
+
+class OwnFiles {
+ public:
+  // `base`: the folder the names are below ("\" or "/" separators).
+  OwnFiles(FolderAccess& fs, const std::string& base);
+
+  Place Judge(const std::string& relative) const;
+  bool IsOwnPlace(const std::string& relative) const { return Judge(relative) != Place::kElsewhere; }
+  std::string PathOf(const std::string& relative) const;
+
+  bool Read(const std::string& relative, std::size_t maxBytes, std::string* bytes) const;
+  // Makes the folder `relative` and those above it that are missing, top down
+  // (an empty `relative`: the base folder, with its own missing parents);
+  // `made` gets the full path of each folder made, in that order.
+  bool MakeFolders(const std::string& relative, std::vector<std::string>* made);
+  // Makes a new file where nothing is.
+  bool CreateNew(const std::string& relative, const FileContent& content);
+  // Makes a new file named `relative` + "~" + four digits, a name nothing has
+  // now; returns that name (below the base), empty when none could be made.
+  std::string CreateStaged(const std::string& relative, const FileContent& content);
+  // A staging name of `relative` that nothing has now (taken by a later Move
+  // without replace, which fails when it is taken meanwhile).
+  std::string FreeStagedName(const std::string& relative) const;
+  // Writes the suite's own file afresh: a staged copy, put in place of the
+  // name. A link at the name is replaced itself; what it led to is untouched.
+  bool Replace(const std::string& relative, const FileContent& content);
+  // Both names must be own places; `to` must be free unless `replace`.
+  MoveResult Move(const std::string& from, const std::string& to, bool replace);
+  bool SetAttributes(const std::string& relative, std::uint32_t attributes);
+  Removal Remove(const std::string& relative);
+  // Removes the folder `relative` (or one that MakeFolders made, by its full
+  // path) when it is the base's own and empty.
+  void RemoveEmptyFolder(const std::string& relative);
+  void RemoveMadeFolder(const std::string& fullPath);
+
+ private:
+  FolderAccess& m_fs;
+  const std::string m_base;  // without trailing backslashes
+};
+
+// The judgement alone, for those that only look.
+Place JudgePlace(const FolderAccess& fs, const std::string& folder, const std::string& relative);
+bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::string& relative);
+// One file `relative` below `folder` removed through OwnFiles.
+Removal RemoveOwnFile(FolderAccess& fs, const std::string& folder, const std::string& relative);
+
+}  // namespace zqsetup
