@@ -3,7 +3,8 @@
 
 The runtime runs the plain constructor list from its end to its start, so the objects
 must appear in the list in the reverse of their wanted construction order; schema
-registrations must sit in a prioritised list, which runs before the plain one."""
+registrations and the move to the client's own folder must sit in a prioritised list,
+which runs before the plain one."""
 import re
 import sys
 
@@ -40,6 +41,9 @@ def main(path):
         return 1
     if not any(".pb.cc.obj" in entry for entry in prioritised):
         print("the schema registrations are not in the prioritised list")
+        return 1
+    if not any(entry.endswith("StartInOwnFolder.cpp.obj") for entry in prioritised):
+        print("the move to the client's own folder is not in the prioritised list")
         return 1
     return 0
 

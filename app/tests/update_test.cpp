@@ -437,6 +437,43 @@ TEST_F(Update, WithADrippingServiceTheClientsLoginComesUpWithinTheDeadline) {
   EndClient(&process, login);
 }
 
+// The client started at log-on from its Run key entry, in the system folder: the update
+// named by its own folder's config.ini downloads the installer into that folder and starts
+// it there, so that the installer's update mode installs into the install folder.
+TEST_F(Update, AClientStartedInAnotherFolderUpdatesItsOwnFolder) {
+  Configure(TrustedHost());
+  WriteFile("reply.json", Offer("https://" + TrustedHost() + "/download/whole"));
+  { std::ofstream("Tavrin.XML") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><tradeip></tradeip></config>\n"; }
+  char own[MAX_PATH] = {}, system[MAX_PATH] = {};
+  ASSERT_NE(::GetCurrentDirectoryA(MAX_PATH, own), 0u);
+  ASSERT_NE(::GetSystemDirectoryA(system, MAX_PATH), 0u);
+  const std::string exe = std::string(own) + "\\Tavrin.exe", strayInstaller = std::string(system) + "\\zqsetup.exe";
+  ASSERT_TRUE(::CopyFileA(std::getenv("ZQ_TAVRIN_EXE"), exe.c_str(), FALSE));
+  ASSERT_FALSE(Exists(strayInstaller.c_str()));
+  STARTUPINFOA si = {sizeof si};
+  PROCESS_INFORMATION process = {};
+  std::string command = "\"" + exe + "\"";
+  ASSERT_TRUE(::CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, system, &si, &process));
+  HWND dlg = WaitForProcessWindow(process.dwProcessId, IDC_UPDATE_UPDATE, kPatienceMs);
+  if (dlg) {
+    HWND update = ::GetDlgItem(dlg, IDC_UPDATE_UPDATE);
+    SaveScreenshot(dlg, L"app_update_other_folder.png");
+    PostClick(update);
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(update) == "立即安装"; }, kPatienceMs)) << WindowText(update);
+    PostClick(update);
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, kPatienceMs), WAIT_OBJECT_0) << "the client ends to update";
+  }
+  EXPECT_NE(dlg, nullptr) << "no update dialog: the client read no config.ini of its own folder";
+  EXPECT_TRUE(WaitUntil([] { return !ReadFile("installer_ran.txt").empty(); }, kPatienceMs))
+      << "the installer ran in the client's own folder";
+  EXPECT_EQ(ReadFile("installer_ran.txt"), "update");
+  EXPECT_EQ(ReadFile("zqsetup.exe"), ReadFile("payload.bin"));
+  EXPECT_FALSE(Exists(strayInstaller.c_str())) << "an installer downloaded into the system folder";
+  ::DeleteFileA(strayInstaller.c_str());
+  EndClient(&process, nullptr);
+  WaitUntil([] { return ::DeleteFileA("Tavrin.exe") != FALSE; }, kPatienceMs);
+}
+
 // The client itself: 稍后更新 while the installer's server sends the headers of its reply
 // a byte at a time closes the dialog, brings the login up at once and cuts the download's
 // connection.

@@ -18,7 +18,8 @@ struct RunFolder {
 class ClientProcess {
  public:
   ~ClientProcess();  // ends the process if it still runs
-  bool Start(const RunFolder& folder);
+  // Starts the folder's Tavrin.exe with `currentFolder` current (the run folder when empty).
+  bool Start(const RunFolder& folder, const std::string& currentFolder = "");
   // The first visible top-level window of the process that `match` accepts.
   HWND WaitForWindow(const std::function<bool(HWND)>& match, DWORD timeoutMs) const;
   bool WaitForExit(DWORD timeoutMs, DWORD* exitCode) const;

@@ -17,6 +17,7 @@
 #include "app_test_support.h"
 #include "client_driver.h"
 #include "gdiplus_session.h"
+#include "app/RememberedUser.h"
 #include "app/resource.h"
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
@@ -80,6 +81,22 @@ std::uint32_t ShownLinkColour(HWND main) {
   return most == h.blue ? kConnectedRgb : most == h.orange ? kConnectingRgb : kClosedRgb;
 }
 
+// The share (%) of the login dialog's left half drawn in the dark blues of its background
+// image; a dialog without its images is light there.
+int DrawnOverTheBackImage(HWND login) {
+  RECT client;
+  ::GetClientRect(login, &client);
+  client.right /= 2;
+  ScreenPixels px(login, client);
+  if (!px.bits || px.width * px.height == 0) return 0;
+  int dark = 0;
+  for (int i = 0; i < px.width * px.height; ++i) {
+    const int r = (px.bits[i] >> 16) & 0xFF, g = (px.bits[i] >> 8) & 0xFF, b = px.bits[i] & 0xFF;
+    dark += b > r + 20 && r + g + b < 360;
+  }
+  return dark * 100 / (px.width * px.height);
+}
+
 // The items from `first` on at its level, in a tree of another process (item handles
 // are only passed back, never read).
 int Siblings(HWND tree, LPARAM first) {
@@ -138,6 +155,47 @@ class ClientEndToEnd : public ::testing::Test {
       if (::IsWindow(login)) ScreenPixels(login, RECT{0, 0, 4000, 4000}).Save(L"client_login_after.png");
     }
     return main;
+  }
+
+  // Opens the settings from the main window and clicks 切换账号: the client ends and a
+  // second one starts; the second one's login dialog, or null.
+  HWND SwitchAccount(const ClientProcess& client, HWND main) {
+    PostClick(::GetDlgItem(main, IDC_CAPTION_SET));
+    HWND set = nullptr;
+    WaitUntil(
+        [&] {
+          for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(w, &pid);
+            if (pid == client.Id() && w != main && ::IsWindowVisible(w)) set = w;
+          }
+          return set != nullptr;
+        },
+        5000);
+    if (!set) {
+      ADD_FAILURE() << "no settings dialog";
+      return nullptr;
+    }
+    ::Sleep(300);
+    PostClick(::GetDlgItem(set, IDC_SET_SWITCH));
+    DWORD status = 99;
+    EXPECT_TRUE(client.WaitForExit(15000, &status)) << "the running client ends";
+    EXPECT_EQ(status, 0u);
+    return FindOtherWindow(IsLoginDialog, client.Id(), 20000);
+  }
+
+  // Leaves the second client through its login dialog's "退出".
+  void LeaveSecondClient(HWND secondLogin) {
+    DWORD secondPid = 0;
+    ::GetWindowThreadProcessId(secondLogin, &secondPid);
+    HANDLE second = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, secondPid);
+    ASSERT_TRUE(second);
+    PostClick(::GetDlgItem(secondLogin, IDC_LOGIN_EXIT));
+    if (::WaitForSingleObject(second, 10000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the second client did not end from its login dialog";
+      ::TerminateProcess(second, 9);
+    }
+    ::CloseHandle(second);
   }
 
   TestServer server;
@@ -487,16 +545,51 @@ TEST_F(ClientEndToEnd, SwitchAccountStartsASecondClientAtItsLogin) {
   ::Sleep(500);
   // The whole screen, as for the first login: the second client's dialog where it stands.
   ScreenPixels(::GetDesktopWindow(), RECT{0, 0, 4000, 4000}).Save(L"client_second_login.png");
-  DWORD secondPid = 0;
-  ::GetWindowThreadProcessId(secondLogin, &secondPid);
-  HANDLE second = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, secondPid);
-  ASSERT_TRUE(second);
-  PostClick(::GetDlgItem(secondLogin, IDC_LOGIN_EXIT));  // "退出"
-  if (::WaitForSingleObject(second, 10000) != WAIT_OBJECT_0) {
-    ADD_FAILURE() << "the second client did not end from its login dialog";
-    ::TerminateProcess(second, 9);
-  }
-  ::CloseHandle(second);
+  LeaveSecondClient(secondLogin);
+}
+
+// At log-on Windows starts the Run key's entry in a folder of its own choosing. Started in
+// the system folder, the client draws its images and captcha, fills in the user its own
+// folder remembers, signs in to the server its own Tavrin.XML names, and 切换账号 starts
+// it anew in that folder.
+TEST_F(ClientEndToEnd, StartedInAnotherFolderItTakesItsFilesFromItsOwn) {
+  ASSERT_TRUE(SaveRememberedUser("demo", "demo")) << "the run folder's user, as an earlier sign-in left it";
+  char system[MAX_PATH] = {};
+  ASSERT_NE(::GetSystemDirectoryA(system, MAX_PATH), 0u);
+  ASSERT_EQ(::GetFileAttributesA((std::string(system) + "\\Res").c_str()), INVALID_FILE_ATTRIBUTES);
+  ClientProcess client;
+  ASSERT_TRUE(client.Start(folder, system));
+  HWND login = client.WaitForWindow(IsLoginDialog, 20000);
+  ASSERT_TRUE(login) << "no login dialog";
+  EXPECT_TRUE(WaitUntil([&] { return DrawnOverTheBackImage(login) >= 50; }, 10000))
+      << "the background image: " << DrawnOverTheBackImage(login) << " % of the left half";
+  // The name edit in its light frame, and the login button, the last control drawn, in its blue.
+  HWND user = ::GetDlgItem(login, IDC_LOGIN_USER);
+  const auto controlsDrawn = [&] {
+    const ScreenPixels edit(login, ChildRect(user));
+    const ScreenPixels button(login, ChildRect(::GetDlgItem(login, IDC_LOGIN_LOGIN)));
+    int blue = 0;
+    for (int i = 0; button.bits && i < button.width * button.height; ++i)
+      blue += (button.bits[i] & 0xFF) > ((button.bits[i] >> 16) & 0xFF) + 60;
+    return edit.width * edit.height > 0 && edit.CountNear(0xFFFFFF, 40) * 2 > edit.width * edit.height &&
+           button.width * button.height > 0 && blue * 2 > button.width * button.height;
+  };
+  EXPECT_TRUE(WaitUntil(controlsDrawn, 10000)) << "the name edit and the login button drawn from their images";
+  ScreenPixels(::GetDesktopWindow(), RECT{0, 0, 4000, 4000}).Save(L"client_login_other_folder.png");
+  EXPECT_EQ(WindowText(user), "demo") << "the remembered user";
+
+  // The captcha is read off the screen: a sign-in needs it drawn, and a server to reach.
+  HWND main = SignInToMainWindow(client, login, "demo", "demo");
+  ASSERT_TRUE(main) << "the main window after the login";
+  const std::vector<ReceivedFrame> logins = FramesOf(server, Ask::kLogin);
+  ASSERT_FALSE(logins.empty()) << "the login reached the server of the run folder's Tavrin.XML";
+  EXPECT_NE(logins[0].requestJson.find("m_Username: \\\"demo\\\""), std::string::npos) << logins[0].requestJson;
+
+  HWND secondLogin = SwitchAccount(client, main);
+  ASSERT_TRUE(secondLogin) << "a second client shows its login dialog";
+  EXPECT_EQ(WindowText(::GetDlgItem(secondLogin, IDC_LOGIN_USER)), "demo") << "the second client in the same folder";
+  EXPECT_TRUE(WaitUntil([&] { return DrawnOverTheBackImage(secondLogin) >= 50; }, 10000));
+  LeaveSecondClient(secondLogin);
 }
 
 }  // namespace
