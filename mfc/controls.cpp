@@ -159,6 +159,10 @@ int CListCtrl::HitTest(CPoint pt, UINT* flags) const {
   return item;
 }
 
+int CListCtrl::ClickedItem(const NMHDR* nm) const {
+  return HitTest(CPoint(reinterpret_cast<const NMITEMACTIVATE*>(nm)->ptAction));
+}
+
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
   HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
   if (!header) return nullptr;

@@ -173,6 +173,11 @@ class CListCtrl : public CWnd {
   int GetSelectionMark() const { return static_cast<int>(SendMessage(LVM_GETSELECTIONMARK)); }
   int SetSelectionMark(int item) { return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, item)); }
   int HitTest(CPoint pt, UINT* flags = nullptr) const;
+  // The row under the point of a click notification of this list (NM_CLICK, NM_DBLCLK,
+  // NM_RCLICK, which carry an NMITEMACTIVATE), or -1 for a click on no row. Found again at
+  // the click's point: under Wine the notification's own item is -1 for a click on any row
+  // of a list whose columns were replaced (docs/wine.md).
+  int ClickedItem(const NMHDR* nm) const;
   BOOL EnsureVisible(int item, BOOL partialOk) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, item, partialOk)); }
   int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
   int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }

@@ -295,11 +295,13 @@ void CStockListCtrl::OnNcPaint() {
 
 void CStockListCtrl::OnLButtonDown(UINT, CPoint point) {
   const int item = HitTest(point);
-  if (item >= 0) {
-    SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    SetSelectionMark(item);
-  }
+  if (item >= 0) SelectRow(item);
   Default();
+}
+
+void CStockListCtrl::SelectRow(int row) {
+  SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SetSelectionMark(row);
 }
 
 void CStockListCtrl::OnMouseMove(UINT, CPoint point) {

@@ -59,6 +59,8 @@ class CStockListCtrl : public CListCtrl, public ISkinControl {
   int InsertTwoLineRow(int row, const char* text, COLORREF top, COLORREF bottom);
   BOOL SetCellText(int row, int column, const char* text, COLORREF color);
   void DeleteAllRows();
+  // Highlights the row and makes it the selection mark, as a click on it does.
+  void SelectRow(int row);
   void StartRowAnimation(int row, int direction);
   void ShiftAnimations(int from);
   const StockRowAnimations& Animations() const { return m_rowAnims; }

@@ -173,18 +173,21 @@ bool COwnerStockDlg::RowCode(int row, StockCode* code) const {
   return true;
 }
 
-void COwnerStockDlg::OnDblClk(NMHDR*, LRESULT* result) {
+// Both act on the row under the pointer: the selection mark stays on a row whose
+// highlight a click on no row has cleared.
+void COwnerStockDlg::OnDblClk(NMHDR* nm, LRESULT* result) {
   *result = 0;
-  const int row = m_list.GetSelectionMark();
+  const int row = m_list.ClickedItem(nm);
   if (row < 0 || !RowCode(row, &m_sentCode)) return;
   if (CWnd* parent = GetParent()) parent->SendMessage(um::UM_SHOW_STOCK, reinterpret_cast<WPARAM>(&m_sentCode), 1);
 }
 
-void COwnerStockDlg::OnRClick(NMHDR*, LRESULT* result) {
+void COwnerStockDlg::OnRClick(NMHDR* nm, LRESULT* result) {
   *result = 0;
-  const int row = m_list.GetSelectionMark();
+  const int row = m_list.ClickedItem(nm);
   StockCode code;
   if (row < 0 || !RowCode(row, &code)) return;
+  m_list.SelectRow(row);
   CMenu menu;
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, ID_REMOVE_WATCH, "删除自选");

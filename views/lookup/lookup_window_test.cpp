@@ -615,13 +615,16 @@ TEST(WatchList, RefreshesEveryFiveSecondsAndSlidesMovedPrices) {
   dlg.DestroyWindow();
 }
 
-// What the list tells its parent about a click on a row.
+// What the list tells its parent about a click on the selected row (at the list's top
+// left corner, on no row, when none is selected).
 void NotifyList(COwnerStockDlg& dlg, UINT code) {
   NMITEMACTIVATE nm = {};
   nm.hdr.hwndFrom = dlg.m_list.m_hWnd;
   nm.hdr.idFrom = IDC_STOCK_LIST;
   nm.hdr.code = code;
   nm.iItem = dlg.m_list.GetSelectionMark();
+  CRect row;
+  if (nm.iItem >= 0 && dlg.m_list.GetItemRect(nm.iItem, &row, LVIR_BOUNDS)) nm.ptAction = row.CenterPoint();
   dlg.SendMessage(WM_NOTIFY, IDC_STOCK_LIST, reinterpret_cast<LPARAM>(&nm));
 }
 

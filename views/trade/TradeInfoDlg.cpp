@@ -677,11 +677,11 @@ LRESULT CTradeInfoDlg::OnShowStock(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-void CTradeInfoDlg::OnPositionDblClk(NMHDR*, LRESULT* result) {
+void CTradeInfoDlg::OnPositionDblClk(NMHDR* nm, LRESULT* result) {
   if (result) *result = 0;
   if (CurrentTab() != kTabTrade) return;
-  const int row = m_listPositions.GetSelectionMark();
-  if (row < 0) return;
+  const int row = m_listPositions.ClickedItem(nm);
+  if (row < 0 || row >= m_listPositions.GetItemCount()) return;
   const StockCode code("US" + std::string(m_listPositions.GetItemText(row, 0).GetString()));
   if (CWnd* parent = GetParent()) parent->SendMessage(um::UM_SHOW_STOCK, reinterpret_cast<WPARAM>(&code), 1);
 }
@@ -780,10 +780,13 @@ bool CTradeInfoDlg::TrackMenu(const char* item) {
   return chosen == ID_TRADE_MENU_ITEM;
 }
 
-void CTradeInfoDlg::OnPositionRClick(NMHDR*, LRESULT* result) {
+// The row menus are for the row under the pointer, which they highlight: the selection
+// mark stays on a row whose highlight a click on no row has cleared.
+void CTradeInfoDlg::OnPositionRClick(NMHDR* nm, LRESULT* result) {
   if (result) *result = 0;
-  const int row = m_listPositions.GetSelectionMark();
-  if (row < 0) return;
+  const int row = m_listPositions.ClickedItem(nm);
+  if (row < 0 || row >= m_listPositions.GetItemCount()) return;
+  m_listPositions.SelectRow(row);
   const StockCode code("US" + std::string(m_listPositions.GetItemText(row, 0).GetString()));
   const int accountId = m_nAccountId;  // the account whose row was clicked
   if (!TrackMenu("平仓")) return;
@@ -797,20 +800,20 @@ void CTradeInfoDlg::OnPositionRClick(NMHDR*, LRESULT* result) {
                          kOrderTypeClose);
 }
 
-void CTradeInfoDlg::OnOrderListRClick(NMHDR*, LRESULT* result) {
+void CTradeInfoDlg::OnOrderListRClick(NMHDR* nm, LRESULT* result) {
   if (result) *result = 0;
-  CancelOrder(TRUE, 0);
+  CancelOrder(TRUE, 0, m_listOrders.ClickedItem(nm));
 }
 
-void CTradeInfoDlg::CancelOrder(BOOL fromMenu, int key) {
+void CTradeInfoDlg::CancelOrder(BOOL fromMenu, int key, int row) {
   if (CurrentTab() != kTabCancel || m_listOrders.GetItemCount() < 1 || m_cancelIds.empty()) return;
   if (m_cancelAccount != m_nAccountId) return;  // rows of another account are never cancelled for this one
   if (fromMenu) {
-    const int selected = m_listOrders.GetSelectionMark();
-    if (selected < 0 || static_cast<std::size_t>(selected) >= m_cancelIds.size()) return;
+    if (row < 0 || static_cast<std::size_t>(row) >= m_cancelIds.size()) return;
+    m_listOrders.SelectRow(row);
     // The list may be refilled, or the account changed, while the menu and the box are
     // open: the order confirmed is the one clicked, found again by its id.
-    const std::string orderId = m_cancelIds[static_cast<std::size_t>(selected)];
+    const std::string orderId = m_cancelIds[static_cast<std::size_t>(row)];
     const int accountId = m_nAccountId;
     if (!TrackMenu("撤单")) return;
     if (ShowBox(CLoginResultDlg::MODE_NOTICE, "请确认是否撤单？") != IDOK) return;
@@ -822,8 +825,8 @@ void CTradeInfoDlg::CancelOrder(BOOL fromMenu, int key) {
     return;
   }
   if (!LinkUpForOrder()) return;
-  const std::size_t row = key == kCancelLastKey ? m_cancelIds.size() - 1 : 0;
-  g_ClientAsk.ReqCancellation(Tagged(m_data.CurrentTag()), m_nAccountId, m_cancelIds[row]);
+  const std::size_t first = key == kCancelLastKey ? m_cancelIds.size() - 1 : 0;
+  g_ClientAsk.ReqCancellation(Tagged(m_data.CurrentTag()), m_nAccountId, m_cancelIds[first]);
 }
 
 LRESULT CTradeInfoDlg::OnButtonClick(WPARAM wParam, LPARAM) {
@@ -892,7 +895,7 @@ BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
   }
   if (tab == kTabCancel) {
     if (action == PanelKeyAction::CancelFirst || action == PanelKeyAction::CancelLast)
-      CancelOrder(FALSE, static_cast<int>(key));
+      CancelOrder(FALSE, static_cast<int>(key), -1);
     return TRUE;
   }
   if (key == VK_SPACE && !inCode && !inQty && !inPrice) return FALSE;

@@ -132,7 +132,8 @@ class CTradeInfoDlg : public CSkinDialog {
   // Empties every list, box and maximum of the previous account at once.
   void ClearAccountViews();
   void RequestMaxQuantities();
-  void CancelOrder(BOOL fromMenu, int key);
+  // From the menu of list row `row` (the row right-clicked), or from a key.
+  void CancelOrder(BOOL fromMenu, int key, int row);
   void LayoutControls();
   void MoveSuggestList();
   void StepQuantity(bool up);

@@ -1,6 +1,7 @@
 // The trade page in a host window against the in-process test server: what it asks for
 // at start, the watch list's refresh and changes, choosing an account by search and stocks
-// one after the other, what it asks for again when the link is back, and pictures.
+// one after the other, what it asks for again when the link is back, the rows the lists'
+// menus and double clicks act on, and pictures.
 #include <gtest/gtest.h>
 
 #include "TradeManageDlg.h"
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "NQR_AKS_USATRA_CANCELLATION.pb.h"
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_SELF_STOCKID.pb.h"
 #include "NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID.pb.h"
@@ -657,6 +659,141 @@ TEST_F(TradePageTest, TheUserPanelStartsOpenForTwoRecords) {
     EXPECT_EQ(page.m_nTreeWidth, c.open ? 170 : 20);
   }
   PrepareClient();  // the user list the other tests use
+}
+
+// A point of `list` below its last row, in its client coordinates; y is -1 when the rows
+// leave no room there.
+POINT BelowRows(HWND list) {
+  RECT client = {}, last = {};
+  last.left = LVIR_BOUNDS;
+  ::GetClientRect(list, &client);
+  ::SendMessageA(list, LVM_GETITEMRECT, ListRows(list) - 1, reinterpret_cast<LPARAM>(&last));
+  const LONG below = (last.bottom + client.bottom) / 2;
+  return {RowCentre(list, 0).x, client.bottom - last.bottom >= 6 ? below : -1};
+}
+
+// A double click at `at`, a point of `list`'s client area, as the system delivers it.
+void DoubleClickInList(HWND list, POINT at) {
+  const LPARAM point = MAKELPARAM(at.x, at.y);
+  ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  ::PostMessageA(list, WM_LBUTTONUP, 0, point);
+  ::PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+  ::PostMessageA(list, WM_LBUTTONUP, 0, point);
+}
+
+// The code shown on a row: the first line of its first column, which is the ticker.
+std::string RowCode(HWND list, int row) {
+  const std::string cell = ListCell(list, row, 0);
+  return "US" + cell.substr(0, cell.find('\n'));
+}
+
+std::string RemovedCode(const std::string& payload) {
+  ZQ::ZQ_NQR_ASK_USACLEAR_UPDATE_SELF_STOCKID_REQ sent;
+  return sent.ParseFromString(payload) && sent.m_pack_size() == 1 ? sent.m_pack(0).m_stockid() : std::string();
+}
+
+std::string ClosedCode(const std::string& payload) {
+  ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+  return sent.ParseFromString(payload) ? sent.m_stockid() : std::string();
+}
+
+std::string OrderIdOfRow(HWND list, int row) { return ListCell(list, row, 8); }
+
+std::string CancelledOrder(const std::string& payload) {
+  ZQ::ZQ_NQR_AKS_USATRA_CANCELLATION_REQ sent;
+  return sent.ParseFromString(payload) ? sent.m_orderid() : std::string();
+}
+
+// The row menus and the double clicks act on the row under the pointer. After a click on
+// a row, a right click below the rows opens no menu and sends nothing, and a double click
+// there opens no stock; a right click on a row not clicked before opens the menu for that
+// row (and highlights it), and the menu's entry acts on it.
+TEST_F(TradePageTest, RowMenusAndDoubleClicksActOnTheRowUnderThePointer) {
+  const int account = kTrader1 + 5;  // an account of its own: no other test changes its book
+  struct Case {
+    const char* what;
+    bool watchList;  // else the trading panel's list `list`
+    int list;
+    int tab;
+    int ask;  // what the menu's entry sends
+    const char* confirmation;  // the box the entry opens first, if any
+    std::string (*rowKey)(HWND list, int row);
+    std::string (*sentKey)(const std::string& payload);
+    bool doubleClickOpens;  // a double click on a row opens its stock
+    const wchar_t* screenshot;  // with the row's menu open
+  } cases[] = {
+      {"watch list, 删除自选", true, IDC_STOCK_LIST, kTabTrade, Ask::kUpdateSelfStockId, nullptr, RowCode,
+       RemovedCode, true, L"trade_page_watch_row_menu.png"},
+      {"positions, 平仓", false, IDC_TRADE_POSITIONS, kTabTrade, Ask::kEntrust, "请确认是否平仓？", RowCode,
+       ClosedCode, true, L"trade_page_position_row_menu.png"},
+      {"撤单 list", false, IDC_TRADE_ORDERS, kTabCancel, Ask::kCancellation, "请确认是否撤单？", OrderIdOfRow,
+       CancelledOrder, false, L"trade_page_cancel_row_menu.png"},
+  };
+  PageHost host;
+  CTradeManageDlg& page = host.m_page;
+  CTradeInfoDlg& panel = page.m_tradePanel;
+  panel.SelectAccount(account);
+  QueueMark mark;  // of this, the windows' thread
+  host.Run([&] {
+    BoxesAndMenusClosedAtEnd closer;
+    const HWND code = Item(panel.m_hWnd, IDC_TRADE_CODE);
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
+    ASSERT_TRUE(WaitUntil([&] { return page.m_nWatchUser.load() == account; }));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const HWND list = Item(c.watchList ? page.m_watchList.m_hWnd : panel.m_hWnd, c.list);
+      if (c.tab != kTabTrade) ClickTab(Item(panel.m_hWnd, IDC_TRADE_FUNCTION_TABS), c.tab);
+      const int rows = c.doubleClickOpens ? 3 : 2;
+      ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(list) && ListRows(list) >= rows; }))
+          << "at least " << rows << " rows";
+      const POINT below = BelowRows(list);
+      ASSERT_GE(below.y, 0) << "room below the rows";
+
+      if (c.doubleClickOpens) {
+        DoubleClickInList(list, RowCentre(list, 0));
+        ASSERT_TRUE(WaitUntil([&] { return "US" + WindowText(code) == c.rowKey(list, 0); })) << "row 0 opens";
+        // Row 1 clicked, then a double click on no row.
+        const POINT row1 = RowCentre(list, 1);
+        ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row1.x, row1.y));
+        ::PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(row1.x, row1.y));
+        DoubleClickInList(list, below);
+        ASSERT_TRUE(mark.Settle());
+        EXPECT_EQ("US" + WindowText(code), c.rowKey(list, 0)) << "a double click below the rows opens nothing";
+      }
+
+      // Row 0 clicked, then a right click on no row.
+      const std::size_t sent = CountFrames(c.ask);
+      RightClickInList(list, below, 0);
+      mark.Settle([] { return !VisibleMenus().empty(); });
+      const std::vector<HWND> menus = VisibleMenus();
+      EXPECT_TRUE(menus.empty()) << "a right click below the rows opens no menu";
+      for (HWND open : menus) PostKey(open, VK_ESCAPE);
+      ASSERT_TRUE(mark.Settle());
+      EXPECT_EQ(CountFrames(c.ask), sent) << "nothing reaches the server";
+
+      // The last row, not clicked before: its menu.
+      const int target = ListRows(list) - 1;
+      const std::string key = c.rowKey(list, target);
+      const HWND menu = OpenRowMenu(host.m_host.m_hWnd, list, target, false);
+      ASSERT_NE(menu, nullptr) << "a right click on a row opens its menu";
+      EXPECT_EQ(static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)), target)
+          << "the row right-clicked is the one highlighted";
+      SaveScreenshot(host.m_host.m_hWnd, c.screenshot);
+      ASSERT_TRUE(ChooseMenuItem(menu, reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)), 0));
+      if (c.confirmation) {
+        const HWND box = WaitForResultBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(ResultBoxText(box), c.confirmation);
+        PostClick(::GetDlgItem(box, IDOK));
+        ASSERT_TRUE(WaitForGone(box));
+      }
+      ASSERT_TRUE(ServerGets(c.ask, sent + 1));
+      EXPECT_EQ(c.sentKey(LastPayload(c.ask)), key) << "for the row right-clicked";
+      CloseResultBoxes();
+      ASSERT_TRUE(mark.Settle());
+      EXPECT_EQ(CountFrames(c.ask), sent + 1);
+    }
+  });
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ bool IsMenuWindow(HWND w) {
 
 std::vector<HWND> VisibleResultBoxes() { return VisibleWindowsOfThisProcess(IsResultBox); }
 
+std::vector<HWND> VisibleMenus() { return VisibleWindowsOfThisProcess(IsMenuWindow); }
+
 HWND WaitForResultBox(DWORD timeoutMs) {
   HWND found = nullptr;
   WaitUntil([&] {
@@ -196,11 +198,14 @@ ReconnectNotices::ReconnectNotices(HWND window) {
 
 ReconnectNotices::~ReconnectNotices() { g_ClientAsk.SetConnectStateCallback(ConnectStateCallback()); }
 
-HWND OpenRowMenu(HWND host, HWND list, int index) {
+POINT RowCentre(HWND list, int index) {
   RECT row = {LVIR_BOUNDS};
   ::SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
-  POINT at = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
-  // The pointer goes where the clicks are, as a user's is: the list takes a right press
+  return {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+}
+
+void RightClickInList(HWND list, POINT at, int clicked) {
+  // The pointer goes where the right click is, as a user's is: the list takes a right press
   // for the start of a drag when a move it is told of meanwhile lies away from the press
   // (the report of an earlier warp, say), and then opens no menu.
   POINT screen = at;
@@ -210,11 +215,17 @@ HWND OpenRowMenu(HWND host, HWND list, int index) {
     if (::GetCursorPos(&now) && (now.x != screen.x || now.y != screen.y)) ::SetCursorPos(screen.x, screen.y);
     return now.x == screen.x && now.y == screen.y;
   });
-  const LPARAM point = MAKELPARAM(at.x, at.y);
-  ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);  // the row is selected first
-  ::PostMessageA(list, WM_LBUTTONUP, 0, point);
-  ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, point);
-  ::PostMessageA(list, WM_RBUTTONUP, 0, point);
+  if (clicked >= 0) {
+    const POINT row = RowCentre(list, clicked);
+    ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.x, row.y));
+    ::PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(row.x, row.y));
+  }
+  ::PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  ::PostMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+HWND OpenRowMenu(HWND host, HWND list, int index, bool clickFirst) {
+  RightClickInList(list, RowCentre(list, index), clickFirst ? index : -1);
   const DWORD uiThread = ::GetWindowThreadProcessId(host, nullptr);
   const HWND menu = WaitForWindow(uiThread, IsMenuWindow);
   if (!menu) {  // what the thread was in, for the failure that follows
@@ -239,7 +250,7 @@ BoxesAndMenusClosedAtEnd::~BoxesAndMenusClosedAtEnd() {
   // A box opened inside another's modal loop, or over an open menu: each gets its OK and
   // each menu its Escape at once, so that the inner loop can end and let the outer one end too.
   WaitUntil([] {
-    const std::vector<HWND> boxes = VisibleResultBoxes(), menus = VisibleWindowsOfThisProcess(IsMenuWindow);
+    const std::vector<HWND> boxes = VisibleResultBoxes(), menus = VisibleMenus();
     for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
     for (HWND menu : menus) PostKey(menu, VK_ESCAPE);
     if (boxes.empty() && menus.empty()) return true;

@@ -77,9 +77,16 @@ class ReconnectNotices {
   ~ReconnectNotices();
 };
 
-// With the pointer on row `index` of `list`, selects the row with a click and right-clicks
-// it; the menu that opens, or null when none did.
-HWND OpenRowMenu(HWND host, HWND list, int index);
+// The centre of row `index` of `list`, in the list's client coordinates.
+POINT RowCentre(HWND list, int index);
+// With the pointer on `at`, a point of `list`'s client area, a right click there; a click
+// on row `clicked` comes first when it is not negative.
+void RightClickInList(HWND list, POINT at, int clicked);
+// With the pointer on row `index` of `list`, selects the row with a click (unless
+// `clickFirst` is false) and right-clicks it; the menu that opens, or null when none did.
+HWND OpenRowMenu(HWND host, HWND list, int index, bool clickFirst = true);
+// The menus of this process on screen now.
+std::vector<HWND> VisibleMenus();
 // The same, then takes the one entry of the menu with the pointer; false when no menu
 // opened or the entry was never highlighted.
 bool ChooseFromRowMenu(HWND host, HWND list, int index);
