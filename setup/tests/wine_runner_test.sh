@@ -120,14 +120,14 @@ end_shared() {
   mkdir -p "$state"
 }
 # A display number of its own, so that its desktop never shows on the build's display.
-# Each shared case ($1, 0 to 2) has numbers of its own (every third from 950), as the
+# Each shared case ($1, 0 or 1) has numbers of its own (every second from 950), as the
 # cases start at once; the first one tried is its state folder's own, as other trees may
 # run these tests meanwhile.
 use_shared_display() {
   local first slot n
-  first=$(($(cksum <<<"$state" | cut -d' ' -f1) % 13))
-  for slot in $(seq 0 12); do
-    n=$((950 + 3 * ((first + slot) % 13) + $1))
+  first=$(($(cksum <<<"$state" | cut -d' ' -f1) % 20))
+  for slot in $(seq 0 19); do
+    n=$((950 + 2 * ((first + slot) % 20) + $1))
     [ -e /tmp/.X$n-lock ] || break
   done
   export ZQ_XVFB_DISPLAY=$n
@@ -202,15 +202,19 @@ deadline_case() {  # deadline_case KIND WHEN: WHEN is set-up or program
 }
 
 if [[ $case_name == private_* ]]; then export ZQ_OWN_DISPLAY=1; fi
-# The program's deadline is reckoned from the once-after-display case's time.
+# A case of a set-up that goes through: the program's deadline is reckoned from it. One of
+# set-ups that never do: a step that always fails, then the deadline passing in the set-up
+# (after the burst of set-ups that starts the cases, which slows the runner's clean-up).
 case $case_name in
   private_once) step_case private once-after-display desktop-size runs; deadline_case private program ;;
-  private_always) step_case private always-after-display settle:always refused ;;
+  private_refused) step_case private always-after-display settle:always refused; deadline_case private set-up ;;
   private_interrupted) private_interrupted ;;
-  private_setup_deadline) deadline_case private set-up ;;
   shared_once) use_shared_display 0; step_case shared once-after-display desktop runs; deadline_case shared program ;;
-  shared_always) use_shared_display 1; step_case shared always-after-display desktop-size:always refused ;;
-  shared_setup_deadline) use_shared_display 2; deadline_case shared set-up ;;
+  shared_refused)
+    use_shared_display 1
+    step_case shared always-after-display desktop-size:always refused
+    deadline_case shared set-up
+    ;;
   *) echo "wine_runner_test: no case '$case_name'" >&2; exit 2 ;;
 esac
 if [[ $case_name == shared_* ]]; then
