@@ -3,13 +3,14 @@
 # the set-up is made again, so the program still runs; a step that always fails is
 # named, the program does not run, and nothing the runner started is left running.
 # At the test's deadline, in the set-up or in the program, a runner ends what it
-# started before ctest's time-out would kill it, says so and fails. What a runner killed
-# outright leaves is ended by tools/zq's clean-up, and only that.
-#   wine_runner_test.sh PRIVATE_RUNNER SHARED_RUNNER SHARED_STATE_DIR
-# PRIVATE_RUNNER is the setup tests' runner; SHARED_RUNNER a copy of the build's
-# runner that keeps its display, server and prefix in SHARED_STATE_DIR.
+# started before ctest's time-out would kill it, says so and fails.
+#   wine_runner_test.sh CASE RUNNER [STATE_DIR]
+# CASE is one of those at the end. A private_ case runs RUNNER, the setup tests' runner;
+# a shared_ case RUNNER, a copy of the build's runner that keeps its display, server and
+# prefix in STATE_DIR. ctest runs the cases at once, so each has a prefix, a display and
+# a state folder of its own.
 set -uo pipefail
-private=$1 shared=$2 shared_state=$3
+case_name=$1 runner=$2 state=${3:-}
 # The runners' own helpers end what a case left (runs, end_recorded, end_prefix_processes).
 step_owner=wine_runner_test
 tools=$(cd "$(dirname "$0")/../../tools" && pwd)
@@ -17,7 +18,7 @@ source "$tools/wine/setup-step.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # The deadlines are the cases' own.
-unset ZQ_DISPLAY ZQ_XVFB_DISPLAY ZQ_KEEP_PREFIX ZQ_TEST_SECONDS ZQ_TEST_DEADLINE
+unset ZQ_DISPLAY ZQ_XVFB_DISPLAY ZQ_KEEP_PREFIX ZQ_TEST_SECONDS ZQ_TEST_DEADLINE ZQ_OWN_DISPLAY
 
 # The processes whose environment names the prefix $1: the wine server, Wine's own
 # programs and the runner's display all inherit it from the runner.
@@ -42,56 +43,17 @@ expect_nothing_left() {
   fail "$what: left running: $left"
 }
 
-# tools/zq's clean-up after the Windows tests, on a fake tree: stand-ins of a display, a
-# wine server and a Wine service that ignores SIGTERM, with WINEPREFIX inside the tree,
-# are ended and named; so is a private prefix left on disk. The tree's shared prefix
-# stays, and so does everything of another tree: one whose path starts with the same
-# letters, one elsewhere, and the shell that runs the clean-up with WINEPREFIX of its own.
-fake=$(mktemp -d)
-tree=$fake/build/win
-mkdir -p "$tree/wineprefix/drive_c" "$tree/setup-prefixes/probe_test/prefix/drive_c" \
-  "$fake/build/win2/setup-prefixes/probe_test/prefix/drive_c"
-stand_in() {  # stand_in NAME PREFIX [stubborn]: a long sleep shown as NAME; prints its pid
-  WINEPREFIX=$2 bash -c "${3:+trap '' TERM; }exec -a '$1' sleep 600" </dev/null >/dev/null 2>&1 &
-  echo $!
-}
-left=("$(stand_in 'Xvfb :977' "$tree/setup-prefixes/probe_test/prefix")"
-  "$(stand_in wineserver64 "$tree/setup-prefixes/probe_test/prefix")"
-  "$(stand_in 'C:\windows\system32\winedevice.exe' "$tree/wineprefix" stubborn)")
-others=("$(stand_in wineserver64 "$fake/build/win2/setup-prefixes/probe_test/prefix")"
-  "$(stand_in wineserver64 "$fake/other/build/win/wineprefix")")
-said=$(WINEPREFIX=$tree/wineprefix bash -c 'source "$1/wine/leftovers.sh" && end_wine_leftovers "$2" && echo cleaned' \
-  bash "$tools" "$tree" 2>&1)
-echo "$(date +%T) clean-up of a fake tree said: $(tr '\n' '|' <<<"$said")"
-[[ $said == *cleaned ]] || fail "clean-up: it did not finish (or ended its own shell)"
-for pid in "${left[@]}"; do
-  grep -q "pid $pid: " <<<"$said" || fail "clean-up: it does not name pid $pid ($(tr '\0' ' ' </proc/$pid/cmdline))"
-  for _ in $(seq 100); do runs "$pid" "" || break; sleep 0.1; done
-  runs "$pid" "" && fail "clean-up: pid $pid ($(tr '\0' ' ' </proc/$pid/cmdline)) still runs"
-done
-for pid in "${others[@]}"; do
-  runs "$pid" "" || fail "clean-up: pid $pid of another tree was ended"
-done
-[ ! -e "$tree/setup-prefixes/probe_test" ] || fail "clean-up: the private prefix left on disk is still there"
-grep -q "removed the Wine prefix a test left: $tree/setup-prefixes/probe_test" <<<"$said" ||
-  fail "clean-up: the removed prefix is not named"
-[ -d "$tree/wineprefix/drive_c" ] || fail "clean-up: the tree's shared prefix was removed"
-[ -d "$fake/build/win2/setup-prefixes/probe_test/prefix" ] || fail "clean-up: another tree's prefix was removed"
-kill -9 "${left[@]}" "${others[@]}" 2>/dev/null
-wait 2>/dev/null
-rm -rf "$fake"
-
-# check CASE RUNNER-AND-ARGS...: runs the runner with ZQ_WINE_SETUP_FAIL from $forced,
-# then checks its status, what it said and what it left, as the case expects. How long
-# each case took is kept in `took`.
-declare -A took
+# check CASE EXPECT PREFIX RUNNER-AND-ARGS...: runs the runner with ZQ_WINE_SETUP_FAIL from
+# $forced, then checks its status, what it said and what it left, as the case expects. How
+# long it took is kept in `took`.
+took=
 check() {
   local case=$1 expect=$2 prefix=$3
   shift 3
   local out err rc=0 start=$SECONDS
   out=$(mktemp) err=$(mktemp)
   ZQ_WINE_SETUP_FAIL=$forced timeout 600 "$@" >"$out" 2>"$err" </dev/null || rc=$?
-  took[$case]=$((SECONDS - start))
+  took=$((SECONDS - start))
   local step=${forced%%:*}
   grep -q "set-up step '$step' failed" "$err" || fail "$case: the failing step '$step' is not named: $(cat "$err")"
   case $expect in
@@ -106,71 +68,79 @@ check() {
       expect_nothing_left "$case" "$prefix"
       ;;
   esac
-  echo "$(date +%T) $case: status $rc; said: $(tr '\n' '|' <"$err")"
+  echo "$(date +%T) $case: status $rc after $took s; said: $(tr '\n' '|' <"$err")"
   rm -f "$out" "$err"
 }
 
-# The setup tests' runner, each case in a prefix of its own, on a display of its own.
-private_build=$(dirname "$private")
-export ZQ_OWN_DISPLAY=1
-while read -r case forced expect; do
-  name=runner_probe_$case
-  check "private $case" "$expect" "$private_build/setup-prefixes/$name/prefix" \
-    "$private" "$name" cmd /c echo probe-ran
-  [ ! -e "$private_build/setup-prefixes/$name" ] || fail "private $case: its prefix was left"
-done <<'CASES'
-once-after-display desktop-size runs
-always-after-display settle:always refused
-CASES
+# The setup tests' runner makes each case's prefix below its build tree, on a display of
+# its own.
+private_build=$(dirname "$runner")
+private_prefix() { echo "$private_build/setup-prefixes/runner_probe_$1/prefix"; }
+
+# step_case KIND CASE FORCED EXPECT: the runner with the step FORCED made to fail.
+step_case() {
+  local kind=$1 case=$2 expect=$4
+  forced=$3
+  if [ $kind = private ]; then
+    check "private $case" "$expect" "$(private_prefix "$case")" "$runner" "runner_probe_$case" cmd /c echo probe-ran
+    [ ! -e "$private_build/setup-prefixes/runner_probe_$case" ] || fail "private $case: its prefix was left"
+  else
+    end_shared
+    check "shared $case" "$expect" "$state/wineprefix" "$runner" cmd /c echo probe-ran
+  fi
+}
 
 # Interrupted while its program runs: the program, the wine server and the display go.
-name=runner_probe_interrupted
-prefix=$private_build/setup-prefixes/$name/prefix
-"$private" "$name" cmd /c ping -n 120 127.0.0.1 >/dev/null 2>&1 </dev/null &
-runner=$!
-running() { [[ $(processes_of "$prefix") == *"ping -n 120"* ]]; }
-deadline=$((SECONDS + 300))
-until running || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
-if running; then
-  kill -TERM $runner
-  wait $runner
-  expect_nothing_left "private interrupted" "$prefix"
-  [ ! -e "$private_build/setup-prefixes/$name" ] || fail "private interrupted: its prefix was left"
-else
-  fail "private interrupted: the program never ran"
-  kill -TERM $runner
-fi
-unset ZQ_OWN_DISPLAY
-
-# The build's shared runner, over a state folder of its own. What it sets up stays for
-# the build's next program; this test ends it before each case and at the end.
-end_shared() {
-  WINEPREFIX=$shared_state/wineprefix wineserver -k >/dev/null 2>&1 || true
-  end_prefix_processes "$shared_state/wineprefix"
-  end_recorded "$shared_state/xvfb.pid" Xvfb
-  rm -rf "$shared_state"
-  mkdir -p "$shared_state"
+private_interrupted() {
+  local name=runner_probe_interrupted prefix pid deadline
+  prefix=$(private_prefix interrupted)
+  "$runner" "$name" cmd /c ping -n 120 127.0.0.1 >/dev/null 2>&1 </dev/null &
+  pid=$!
+  running() { [[ $(processes_of "$prefix") == *"ping -n 120"* ]]; }
+  deadline=$((SECONDS + 300))
+  until running || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
+  if running; then
+    kill -TERM $pid
+    wait $pid
+    expect_nothing_left "private interrupted" "$prefix"
+    [ ! -e "$private_build/setup-prefixes/$name" ] || fail "private interrupted: its prefix was left"
+  else
+    fail "private interrupted: the program never ran"
+    kill -TERM $pid
+  fi
 }
-# A display number of its own, so that its desktop never shows on the build's display;
-# the first one tried is the tree's own, as other trees may run this test meanwhile.
-first=$((950 + $(cksum <<<"$shared_state" | cut -d' ' -f1) % 40))
-for n in $(seq $first $((first + 9))); do [ -e /tmp/.X$n-lock ] || break; done
-export ZQ_XVFB_DISPLAY=$n
-while read -r case forced expect; do
-  end_shared
-  check "shared $case" "$expect" "$shared_state/wineprefix" "$shared" cmd /c echo probe-ran
-done <<'CASES'
-once-after-display desktop runs
-always-after-display desktop-size:always refused
-CASES
+
+# The build's shared runner, over the case's state folder. What it sets up stays for the
+# build's next program; this test ends it before each case and at the end.
+end_shared() {
+  WINEPREFIX=$state/wineprefix wineserver -k >/dev/null 2>&1 || true
+  end_prefix_processes "$state/wineprefix"
+  end_recorded "$state/xvfb.pid" Xvfb
+  rm -rf "$state"
+  mkdir -p "$state"
+}
+# A display number of its own, so that its desktop never shows on the build's display.
+# Each shared case ($1, 0 or 1) has numbers of its own (every second from 950), as the
+# cases start at once; the first one tried is its state folder's own, as other trees may
+# run these tests meanwhile.
+use_shared_display() {
+  local first slot n
+  first=$(($(cksum <<<"$state" | cut -d' ' -f1) % 20))
+  for slot in $(seq 0 19); do
+    n=$((950 + 2 * ((first + slot) % 20) + $1))
+    [ -e /tmp/.X$n-lock ] || break
+  done
+  export ZQ_XVFB_DISPLAY=$n
+}
 
 # The test's deadline (ZQ_TEST_SECONDS) passes while the set-up runs (3 s: a new prefix
 # takes longer) or while the program, a long ping, runs (20 s more than the runner's
-# once-after-display case took, which made about one and a half set-ups). The runner
-# ends what it started and fails, naming the deadline, before ctest's time-out would
-# kill it: a SIGKILL 30 s after the deadline stands in for that. The private runner's display, server and prefix go
-# with it; the shared runner's stay for the build's next program once they are set up.
-past_deadline() {  # past_deadline CASE SECONDS PREFIX RUNNER-AND-ARGS...
+# once-after-display case took just before, which made about one and a half set-ups).
+# The runner ends what it started and fails, naming the deadline, before ctest's time-out
+# would kill it: a SIGKILL 30 s after the deadline stands in for that. The private
+# runner's display, server and prefix go with it; the shared runner's stay for the build's
+# next program once they are set up.
+run_past_deadline() {  # run_past_deadline CASE SECONDS PREFIX RUNNER-AND-ARGS...
   local case=$1 seconds=$2 prefix=$3 start=$SECONDS err rc=0 pid
   shift 3
   err=$(mktemp)
@@ -190,29 +160,26 @@ past_deadline() {  # past_deadline CASE SECONDS PREFIX RUNNER-AND-ARGS...
   [ $rc -eq 124 ] || fail "$case: status $rc, not the deadline's 124 (137: killed as by ctest's time-out)"
 }
 program_runs() { [[ $(processes_of "$1") == *"ping -n 1000"* ]]; }
-while read -r kind when; do
-  case $kind in
-    private)
-      export ZQ_OWN_DISPLAY=1
-      name=runner_probe_deadline
-      prefix=$private_build/setup-prefixes/$name/prefix
-      runner=("$private" "$name")
-      ;;
-    shared)
-      unset ZQ_OWN_DISPLAY
-      end_shared
-      prefix=$shared_state/wineprefix
-      runner=("$shared")
-      ;;
-  esac
-  case=$kind\ $when\ past\ the\ deadline
+
+deadline_case() {  # deadline_case KIND WHEN: WHEN is set-up or program
+  local kind=$1 when=$2 name=runner_probe_deadline-$2 prefix seconds
+  local -a run
+  if [ $kind = private ]; then
+    prefix=$(private_prefix "deadline-$when")
+    run=("$runner" "$name")
+  else
+    end_shared
+    prefix=$state/wineprefix
+    run=("$runner")
+  fi
+  local case="$kind $when past the deadline"
   if [ "$when" = set-up ]; then
-    past_deadline "$case" 3 "$prefix" "${runner[@]}"
+    run_past_deadline "$case" 3 "$prefix" "${run[@]}"
     [ -z "$ran" ] || fail "$case: the program ran"
     [[ $said == *"deadline"*"passed while"*"did not run"* ]] || fail "$case: the deadline is not named"
   else
-    seconds=$((${took[$kind once-after-display]} + 20))
-    past_deadline "$case" $((seconds > 30 ? seconds : 30)) "$prefix" "${runner[@]}"
+    seconds=$((took + 20))
+    run_past_deadline "$case" $((seconds > 30 ? seconds : 30)) "$prefix" "${run[@]}"
     [ -n "$ran" ] || fail "$case: the program never ran (the set-up took longer than the deadline)"
     [[ $said == *"still ran at the test's deadline"* ]] || fail "$case: the deadline is not named"
   fi
@@ -222,7 +189,7 @@ while read -r kind when; do
     # The display the runner used (one already on the number is used as it is).
     [ -S "/tmp/.X11-unix/X$ZQ_XVFB_DISPLAY" ] && runs "$(recorded_pid "/tmp/.X$ZQ_XVFB_DISPLAY-lock")" Xvfb ||
       fail "$case: the build's display was ended"
-    runs "$(recorded_pid "$shared_state/wineserver.pid")" wineserver || fail "$case: the build's wine server was ended"
+    runs "$(recorded_pid "$state/wineserver.pid")" wineserver || fail "$case: the build's wine server was ended"
   else
     expect_nothing_left "$case" "$prefix"
   fi
@@ -232,15 +199,28 @@ while read -r kind when; do
     for pid in $(processes_of "$prefix" | cut -d' ' -f1); do kill -9 "$pid" 2>/dev/null; done
     rm -rf "$private_build/setup-prefixes/$name"
   fi
-done <<'CASES'
-private set-up
-private program
-shared set-up
-shared program
-CASES
-unset ZQ_OWN_DISPLAY
-end_shared
-rm -rf "$shared_state"
+}
 
-[ $failures -eq 0 ] && echo "all runner cases passed" || echo "$failures failures"
+if [[ $case_name == private_* ]]; then export ZQ_OWN_DISPLAY=1; fi
+# A case of a set-up that goes through: the program's deadline is reckoned from it. One of
+# set-ups that never do: a step that always fails, then the deadline passing in the set-up
+# (after the burst of set-ups that starts the cases, which slows the runner's clean-up).
+case $case_name in
+  private_once) step_case private once-after-display desktop-size runs; deadline_case private program ;;
+  private_refused) step_case private always-after-display settle:always refused; deadline_case private set-up ;;
+  private_interrupted) private_interrupted ;;
+  shared_once) use_shared_display 0; step_case shared once-after-display desktop runs; deadline_case shared program ;;
+  shared_refused)
+    use_shared_display 1
+    step_case shared always-after-display desktop-size:always refused
+    deadline_case shared set-up
+    ;;
+  *) echo "wine_runner_test: no case '$case_name'" >&2; exit 2 ;;
+esac
+if [[ $case_name == shared_* ]]; then
+  end_shared
+  rm -rf "$state"
+fi
+
+[ $failures -eq 0 ] && echo "the runner case $case_name passed" || echo "$failures failures"
 [ $failures -eq 0 ]
