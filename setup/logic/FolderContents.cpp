@@ -45,6 +45,8 @@ bool OtherThanLast(const FolderAccess& fs, const std::string& folder, const std:
   if (entries.empty()) return !relative.empty();
   for (const FolderAccess::Entry& entry : entries) {
     const std::string path = relative.empty() ? entry.name : relative + "\\" + entry.name;
+    // The batch file's name goes with the batch, whatever it led to before.
+    if (!entry.folder && NameKey(path) == NameKey(kBatchFile)) continue;
     if (!IsOwnPlace(fs, folder, path) || (entry.folder ? OtherThanLast(fs, folder, path) : !GoesLast(path)))
       return true;
   }

@@ -22,7 +22,8 @@ FolderHolding WhatFolderHolds(const FolderAccess& fs, const std::string& folder,
 
 // Does `folder` hold anything but what goes after the uninstaller (GoesLast)
 // in its own place? An empty folder left below it is the user's too, and so is
-// a name of those that leads elsewhere.
+// a name of those that leads elsewhere, but for the batch file's: the batch is
+// written afresh over it.
 bool HoldsOtherThanLast(const FolderAccess& fs, const std::string& folder);
 
 }  // namespace zqsetup

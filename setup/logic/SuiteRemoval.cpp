@@ -48,12 +48,14 @@ std::vector<std::string> RemoveSuite(FolderAccess& fs, const std::string& folder
 std::vector<std::string> FilesToRemoveLast(const FolderAccess& fs, const std::string& folder) {
   std::vector<std::string> last = FilesOfTheBatch();
   const std::string root = TrimTrailingBackslashes(folder);
-  // "del" of a folder empties it: a folder of the user's with such a name stays whole.
+  // "del" of a folder empties it: a folder of the user's with such a name stays
+  // whole. The batch file is the uninstaller's own whatever had its name: it is
+  // written afresh over that name (a link there replaced itself) before it runs.
   last.erase(std::remove_if(last.begin(), last.end(),
                             [&](const std::string& file) {
                               FolderAccess::Entry entry;
-                              return !IsOwnPlace(fs, root, file) ||
-                                     (fs.Lookup(JoinInstallPath(root, file.c_str()), &entry) && entry.folder);
+                              if (fs.Lookup(JoinInstallPath(root, file.c_str()), &entry) && entry.folder) return true;
+                              return NameKey(file) != NameKey(kBatchFile) && !IsOwnPlace(fs, root, file);
                             }),
              last.end());
   return last;

@@ -27,7 +27,8 @@ std::vector<std::string> RemoveSuite(FolderAccess& fs, const std::string& folder
 
 // What "del.bat" deletes once the uninstaller has ended (paths below the
 // folder): the uninstaller, its images (UninstallerImages) and the batch file
-// itself, each where it is a file of the folder's own place.
+// itself, each where it is a file of the folder's own place (the batch file
+// wherever it is no folder: it is written afresh over its name).
 std::vector<std::string> FilesToRemoveLast(const FolderAccess& fs, const std::string& folder);
 
 }  // namespace zqsetup

@@ -195,12 +195,14 @@ TEST(SetupRemoval, TheBatchFileDeletesNothingThatLeadsElsewhere) {
          fs->AddFile(In(std::string(kUninstallButtonImage) + "\\mine.txt"));
        },
        without({kUninstallButtonImage})},
+      // The uninstaller writes the batch afresh over a link of its name (the link replaced
+      // itself): the batch deletes its own file, so the folder can go.
       {"del.bat a link to the user's file",
        [](MemoryFolders* fs) {
          fs->AddFile("D:\\notes.txt");
          fs->AddFileLinkTo(In("del.bat"), "D:\\notes.txt");
        },
-       without({"del.bat"})},
+       all},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,13 +295,14 @@ TEST(SetupRemoval, WhetherTheFolderIsKeptForOtherFiles) {
   linked.AddFile(In("zqunsetup.exe"));
   linked.AddFolder(In("Res"), true);
   EXPECT_TRUE(HoldsOtherThanLast(linked, kDir));
-  // The names of what goes last, leading to files elsewhere, are the user's too.
+  // The names of what goes last, leading to files elsewhere, are the user's too; but for
+  // the batch file's, which the batch is written over.
   for (const char* name : {"zqunsetup.exe", "zqsetup.lst", "del.bat", kUninstallButtonImage}) {
     MemoryFolders fs;
     fs.AddFile(In("zqunsetup.exe"));
     fs.AddFile("D:\\mine.txt");
     fs.AddFileLinkTo(In(name), "D:\\mine.txt");
-    EXPECT_TRUE(HoldsOtherThanLast(fs, kDir)) << name;
+    EXPECT_EQ(HoldsOtherThanLast(fs, kDir), std::string(name) != "del.bat") << name;
   }
 }
 

@@ -522,25 +522,7 @@ TEST_F(ClientEndToEnd, SwitchAccountStartsASecondClientAtItsLogin) {
   ClientProcess client;
   HWND main = StartAndSignIn(client);
   ASSERT_TRUE(main);
-  PostClick(::GetDlgItem(main, IDC_CAPTION_SET));
-  HWND set = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-          DWORD pid = 0;
-          ::GetWindowThreadProcessId(w, &pid);
-          if (pid == client.Id() && w != main && ::IsWindowVisible(w)) set = w;
-        }
-        return set != nullptr;
-      },
-      5000);
-  ASSERT_TRUE(set);
-  ::Sleep(300);
-  PostClick(::GetDlgItem(set, IDC_SET_SWITCH));
-  DWORD status = 99;
-  EXPECT_TRUE(client.WaitForExit(15000, &status)) << "the running client ends";
-  EXPECT_EQ(status, 0u);
-  HWND secondLogin = FindOtherWindow(IsLoginDialog, client.Id(), 20000);
+  HWND secondLogin = SwitchAccount(client, main);
   ASSERT_TRUE(secondLogin) << "a second client shows its login dialog";
   ::Sleep(500);
   // The whole screen, as for the first login: the second client's dialog where it stands.
