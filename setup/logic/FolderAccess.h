@@ -75,6 +75,9 @@ class FolderAccess {
   virtual bool RemoveFile(const std::string& path) = 0;
   // Removes the folder when it is empty.
   virtual void RemoveEmptyFolder(const std::string& path) = 0;
+  // Lets a moment pass before a call is tried again (a file just made may be
+  // held a moment by the shell or a scanner).
+  virtual void Wait(unsigned milliseconds) = 0;
 };
 
 }  // namespace zqsetup

@@ -132,7 +132,8 @@ class MemoryFolders : public FolderAccess {
     const std::string key = folder + NameKey(to).substr(parent.size());
     if (const auto there = nodes_.find(key); there != nodes_.end()) {
       if (!replace) return MoveResult::kTaken;
-      if (there->second.folder || there->second.held) return MoveResult::kFailed;
+      if (there->second.folder) return MoveResult::kFailed;
+      if (there->second.held) return MoveResult::kInUse;
       nodes_.erase(there);
       leads_.erase(key);  // the link itself is replaced
     }
@@ -152,6 +153,15 @@ class MemoryFolders : public FolderAccess {
     nodes_.erase(it);
     return true;
   }
+  // Each wait lets `onWait` change the folders (a holder lets a file go).
+  void Wait(unsigned) override {
+    ++waits;
+    if (onWait) onWait(this);
+  }
+  void Release(const std::string& path) { nodes_[Follow(NameKey(path))].held = false; }
+  int waits = 0;
+  void (*onWait)(MemoryFolders*) = nullptr;
+
   void RemoveEmptyFolder(const std::string& path) override {
     const std::string key = Follow(NameKey(TrimTrailingBackslashes(path)));
     for (const auto& [other, node] : nodes_)

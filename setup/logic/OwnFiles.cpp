@@ -31,6 +31,10 @@ bool SameOnDiskAs(const FolderAccess& fs, const std::string& base, const std::st
 }
 
 constexpr int kStagingNames = 10000;
+// A file just written, or the one it replaces, may be held a moment (the shell
+// reading a new shortcut, a scanner): up to 3 s.
+constexpr int kInUseTries = 12;
+constexpr unsigned kInUseWaitMs = 250;
 
 std::string StagedName(const std::string& name, int n) {
   char suffix[8];
@@ -171,7 +175,12 @@ bool OwnFiles::Replace(const std::string& relative, const FileContent& content) 
   const std::string staged = CreateStaged(name, content);
   if (staged.empty()) return false;
   // The rename replaces the name itself, a link there too, never what it leads to.
-  if (m_fs.Rename(PathOf(staged), PathOf(name), true) == MoveResult::kMoved) return true;
+  MoveResult moved = m_fs.Rename(PathOf(staged), PathOf(name), true);
+  for (int tries = 0; moved == MoveResult::kInUse && tries < kInUseTries; ++tries) {
+    m_fs.Wait(kInUseWaitMs);
+    moved = m_fs.Rename(PathOf(staged), PathOf(name), true);
+  }
+  if (moved == MoveResult::kMoved) return true;
   Remove(staged);
   return false;
 }

@@ -233,6 +233,7 @@ class LinkedFolders : public FolderAccess {
   bool SetAttributes(const std::string&, std::uint32_t) override { return false; }
   bool RemoveFile(const std::string&) override { return false; }
   void RemoveEmptyFolder(const std::string&) override {}
+  void Wait(unsigned) override {}
 
  private:
   std::map<std::string, std::string> folders_, links_, finalNames_;

@@ -173,6 +173,20 @@ TEST(SetupOwnFiles, TheFoldersOwnFilesChange) {
   EXPECT_EQ(fs.ContentAt(In("Tavrin.XML")), "servers");
   EXPECT_FALSE(fs.Has(In("Tavrin.XML~0000")));
 
+  // A file held a moment by another program is replaced once it is let go; one held on
+  // keeps its content, and the copy goes.
+  fs.AddFile(In("shortcut.lnk"), true, "old");
+  fs.onWait = [](MemoryFolders* folders) { folders->Release(In("shortcut.lnk")); };
+  EXPECT_TRUE(files.Replace("shortcut.lnk", FileContent::Of("new")));
+  EXPECT_EQ(fs.ContentAt(In("shortcut.lnk")), "new");
+  EXPECT_EQ(fs.waits, 1);
+  fs.AddFile(In("shortcut.lnk"), true, "old");
+  fs.onWait = nullptr;
+  EXPECT_FALSE(files.Replace("shortcut.lnk", FileContent::Of("new")));
+  EXPECT_EQ(fs.ContentAt(In("shortcut.lnk")), "old");
+  EXPECT_GT(fs.waits, 2);
+  EXPECT_FALSE(fs.Has(In("shortcut.lnk~0000")));
+
   // Folders made top down, and removed again only while empty.
   std::vector<std::string> made;
   EXPECT_TRUE(files.MakeFolders("Res\\a\\b", &made));

@@ -160,4 +160,6 @@ bool WinFolderAccess::RemoveFile(const std::string& path) {
 
 void WinFolderAccess::RemoveEmptyFolder(const std::string& path) { ::RemoveDirectoryA(path.c_str()); }
 
+void WinFolderAccess::Wait(unsigned milliseconds) { ::Sleep(milliseconds); }
+
 }  // namespace zqsetup

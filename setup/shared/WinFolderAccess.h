@@ -21,6 +21,7 @@ class WinFolderAccess : public FolderAccess {
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool RemoveFile(const std::string& path) override;
   void RemoveEmptyFolder(const std::string& path) override;
+  void Wait(unsigned milliseconds) override;
 };
 
 }  // namespace zqsetup
