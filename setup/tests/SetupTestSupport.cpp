@@ -15,6 +15,7 @@
 #include "setup/shared/ClientProcess.h"
 #include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
+#include "setup/uninstaller/UninstallerIds.h"
 #include "window_capture.h"
 
 namespace setuptest {
@@ -103,6 +104,17 @@ std::vector<std::pair<std::string, std::string>> PayloadManifest() {
   return files;
 }
 
+void ExpectPayloadIn(const std::string& folder) {
+  const auto manifest = PayloadManifest();
+  ASSERT_FALSE(manifest.empty());
+  for (const auto& [name, source] : manifest) {
+    std::string want, got;
+    ASSERT_TRUE(ReadWholeFile(source, &want)) << source;
+    ASSERT_TRUE(ReadWholeFile(folder + "\\" + name, &got)) << name;
+    EXPECT_TRUE(want == got) << name;
+  }
+}
+
 Program::~Program() {
   Kill();
   if (pi.hProcess) ::CloseHandle(pi.hProcess);
@@ -159,6 +171,21 @@ HWND StartUninstaller(Program* p, const std::string& exe) {
   HWND wnd = WaitTopWindow(*p);
   if (wnd) WaitPainted(wnd);
   return wnd;
+}
+
+std::string RemoveAndWait(HWND wnd) {
+  HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
+  ClickControl(button);
+  std::string text;
+  WaitFor([&] { return (text = TextOf(button)) == kDone || text == kRetry; }, 15000);
+  WaitPainted(wnd);
+  return text;
+}
+
+void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd) {
+  ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));
+  ASSERT_TRUE(uninstall->WaitExit(10000));
+  EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
 }
 
 HWND StartUninstallerAsWritten(Program* p, const std::string& exe) {
@@ -221,15 +248,15 @@ bool LinkInPrefix(const std::string& link, const std::string& target, const std:
                           [&] { return ::GetFileAttributesA(reached.c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
+std::string PrefixPathOf(const std::string& path) {
+  std::string stored = zqsetup::StoredFormOf(path);
+  std::replace(stored.begin(), stored.end(), '\\', '/');
+  return "drive_c/" + stored.substr(3);
+}
+
 bool FileLinkInPrefix(const std::string& link, const std::string& target) {
-  // Its folders as the file system spells them: the Unix names are exact.
-  const auto inPrefix = [](std::string path) {
-    path = zqsetup::StoredFormOf(path);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return "drive_c/" + path.substr(3);
-  };
   return link.compare(0, 3, "C:\\") == 0 && target.compare(0, 3, "C:\\") == 0 &&
-         LinkInPrefix(inPrefix(link), inPrefix(target), link);
+         LinkInPrefix(PrefixPathOf(link), PrefixPathOf(target), link);
 }
 
 bool UnlinkInPrefix(const std::string& link, const std::string& reached) {

@@ -19,6 +19,8 @@ std::vector<std::string> ListFiles(const std::string& folder);
 void RemoveTree(const std::string& folder);
 // (archive name, Windows path of the source) of each payload file.
 std::vector<std::pair<std::string, std::string>> PayloadManifest();
+// Every payload file under `folder`, byte for byte (test failures otherwise).
+void ExpectPayloadIn(const std::string& folder);
 
 // A running program of ours.
 struct Program {
@@ -50,6 +52,14 @@ HWND StartUpdateInstaller(Program* setup, const std::string& folder);
 void InstallByUpdate(const std::string& folder);
 // Starts an uninstaller from C:\ and returns its window once it has painted.
 HWND StartUninstaller(Program* p, const std::string& exe);
+// The uninstaller's button once the removal has ended.
+constexpr char kDone[] = "\xCD\xEA\xB3\xC9";   // 完成
+constexpr char kRetry[] = "\xD6\xD8\xCA\xD4";  // 重试
+// Clicks 卸载 and waits for the end of the removal: the button's next text.
+std::string RemoveAndWait(HWND wnd);
+// 完成: the uninstaller hands its file and the folder to the batch file and
+// ends; waits until the batch file has run.
+void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd);
 // The same, started by `exe` exactly as written, as Windows starts a program typed with
 // another letter case or an 8.3 name: through the `wine` command, as one typed in a
 // terminal (a program Wine starts for a Windows program is given its file's own
@@ -61,8 +71,11 @@ HWND StartUninstallerAsWritten(Program* p, const std::string& exe);
 // inside "drive_c" standing for a junction and a drive letter in "dosdevices"
 // for a subst; FALSE unless `reached` (a Windows path through it) is reached soon.
 bool LinkInPrefix(const std::string& link, const std::string& target, const std::string& reached);
-// A Unix symbolic link at `link` to the file `target` (ASCII Windows paths on
-// C:), which Wine shows as a plain file; FALSE unless it leads there soon.
+// A path on C: as the prefix holds it ("drive_c/..."), its folders as the file
+// system spells them (Unix names are exact).
+std::string PrefixPathOf(const std::string& path);
+// A Unix symbolic link at `link` to the file or folder `target` (Windows paths on
+// C:); Wine shows a link to a file as a plain file. FALSE unless it leads there soon.
 bool FileLinkInPrefix(const std::string& link, const std::string& target);
 // Removes such a link, the link alone (deleting it from Windows would take what it
 // leads to); FALSE unless `reached` is gone soon.

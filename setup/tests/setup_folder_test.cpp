@@ -32,8 +32,6 @@ using namespace setuptest;
 namespace {
 
 const std::string kYun = "\xDF\x5C";  // 運, its trail byte that of "\"
-const char kDone[] = "\xCD\xEA\xB3\xC9";   // 完成
-const char kRetry[] = "\xD6\xD8\xCA\xD4";  // 重试
 // More than a window of flat fills and text shows: set from the login dialog
 // as the client draws it with and without its Res folder.
 constexpr std::size_t kSkinnedColours = 300;

@@ -29,18 +29,6 @@ bool PayloadHasClient() {
   return false;
 }
 
-// Every payload file under `folder`, byte for byte.
-void ExpectPayloadIn(const std::string& folder) {
-  const auto manifest = PayloadManifest();
-  ASSERT_FALSE(manifest.empty());
-  for (const auto& [name, source] : manifest) {
-    std::string want, got;
-    ASSERT_TRUE(ReadWholeFile(source, &want)) << source;
-    ASSERT_TRUE(ReadWholeFile(folder + "\\" + name, &got)) << name;
-    EXPECT_TRUE(want == got) << name;
-  }
-}
-
 struct LinkInfo {
   bool ok = false;
   std::string target, folder;

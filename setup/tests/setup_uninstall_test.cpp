@@ -160,27 +160,6 @@ TEST(SetupUninstall, RemovesOnlyWhatTheInstallMade) {
   EXPECT_TRUE(FileExists(desktop + "\\other.lnk"));
 }
 
-const char kDone[] = "\xCD\xEA\xB3\xC9";   // 完成
-const char kRetry[] = "\xD6\xD8\xCA\xD4";  // 重试
-
-// Clicks 卸载 and waits for the end of the removal: the button's next text.
-std::string RemoveAndWait(HWND wnd) {
-  HWND button = ::GetDlgItem(wnd, IDC_UNINSTALL);
-  ClickControl(button);
-  std::string text;
-  WaitFor([&] { return (text = TextOf(button)) == kDone || text == kRetry; }, 15000);
-  WaitPainted(wnd);
-  return text;
-}
-
-// 完成: the uninstaller hands its file and the folder to the batch file and
-// ends; waits until the batch file has run.
-void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd) {
-  ClickControl(::GetDlgItem(wnd, IDC_UNINSTALL));
-  ASSERT_TRUE(uninstall->WaitExit(10000));
-  EXPECT_TRUE(WaitFor([] { return zqsetup::FindProcessIdByName("cmd.exe") == 0; }, 60000)) << "the batch runs on";
-}
-
 // The uninstall of `folder` to its end, where the window says the folder was
 // kept for other files (shown in `shot`), and the batch file has run.
 void UninstallKeepingTheFolder(const std::string& folder, const wchar_t* shot) {
