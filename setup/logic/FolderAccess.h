@@ -23,6 +23,8 @@ struct FileContent {
   // FILETIMEs (100 ns since 1601, UTC) for creation, last access and last
   // write; all 0: the file keeps the times of its making.
   std::uint64_t times[3] = {0, 0, 0};
+  // Written through to the disk before it is closed (the record).
+  bool flush = false;
 
   static FileContent Of(std::string bytes);
 };

@@ -24,10 +24,35 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 // Is the path's final form the base's final form joined with `name`?
-bool SameOnDiskAs(const FolderAccess& fs, const std::string& base, const std::string& name) {
+bool SameOnDiskAs(const FolderAccess& fs, const std::string& base, const std::string& baseOnDisk,
+                  const std::string& name) {
   const std::string onDisk = fs.FinalPathOf(Join(base, name));
-  const std::string baseOnDisk = fs.FinalPathOf(base);
   return !onDisk.empty() && !baseOnDisk.empty() && NameKey(onDisk) == NameKey(Join(baseOnDisk, name));
+}
+
+// The judgement of `name` below `base` (both in their forms here). `baseOnDisk`
+// gives the base's final path; with `wayKnown` the folders on the way were
+// found the base's own already.
+template <typename BaseOnDisk>
+Place JudgeIn(const FolderAccess& fs, const std::string& base, const BaseOnDisk& baseOnDisk, const std::string& name,
+              bool wayKnown) {
+  FolderAccess::Entry entry;
+  if (name.empty()) return fs.Lookup(base, &entry) ? Place::kOwn : Place::kFree;
+  // The folders on the way: none a link by its tag, and the deepest one there
+  // where it should be on disk (a link further up moves it, and Wine's links
+  // may carry no tag).
+  std::string deepest;
+  for (std::string up = TargetFolderOf(name); !wayKnown && !up.empty(); up = TargetFolderOf(up)) {
+    if (!fs.Lookup(Join(base, up), &entry)) continue;
+    if (entry.link) return Place::kElsewhere;
+    if (deepest.empty()) deepest = up;
+  }
+  if (!fs.Lookup(Join(base, name), &entry))
+    return deepest.empty() || SameOnDiskAs(fs, base, baseOnDisk(), deepest) ? Place::kFree : Place::kElsewhere;
+  if (entry.link) return Place::kElsewhere;
+  // A symbolic link to a file shows as a plain file under Wine: only its final
+  // path tells; one that cannot be read is not taken for the folder's own.
+  return SameOnDiskAs(fs, base, baseOnDisk(), name) ? Place::kOwn : Place::kElsewhere;
 }
 
 constexpr int kStagingNames = 10000;
@@ -59,24 +84,7 @@ FileContent FileContent::Of(std::string bytes) {
 
 Place JudgePlace(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
   const std::string base = BaseForm(folder);
-  const std::string name = NameOf(relative);
-  FolderAccess::Entry entry;
-  if (name.empty()) return fs.Lookup(base, &entry) ? Place::kOwn : Place::kFree;
-  // The folders on the way: none a link by its tag, and the deepest one there
-  // where it should be on disk (a link further up moves it, and Wine's links
-  // may carry no tag).
-  std::string deepest;
-  for (std::string up = TargetFolderOf(name); !up.empty(); up = TargetFolderOf(up)) {
-    if (!fs.Lookup(Join(base, up), &entry)) continue;
-    if (entry.link) return Place::kElsewhere;
-    if (deepest.empty()) deepest = up;
-  }
-  if (!fs.Lookup(Join(base, name), &entry))
-    return deepest.empty() || SameOnDiskAs(fs, base, deepest) ? Place::kFree : Place::kElsewhere;
-  if (entry.link) return Place::kElsewhere;
-  // A symbolic link to a file shows as a plain file under Wine: only its final
-  // path tells; one that cannot be read is not taken for the folder's own.
-  return SameOnDiskAs(fs, base, name) ? Place::kOwn : Place::kElsewhere;
+  return JudgeIn(fs, base, [&] { return fs.FinalPathOf(base); }, NameOf(relative), false);
 }
 
 bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
@@ -89,7 +97,18 @@ Removal RemoveOwnFile(FolderAccess& fs, const std::string& folder, const std::st
 
 OwnFiles::OwnFiles(FolderAccess& fs, const std::string& base) : m_fs(fs), m_base(BaseForm(base)) {}
 
-Place OwnFiles::Judge(const std::string& relative) const { return JudgePlace(m_fs, m_base, relative); }
+Place OwnFiles::Judge(const std::string& relative) const {
+  const std::string name = NameOf(relative);
+  const std::string way = TargetFolderOf(name);
+  // The base's final path once it is there (it may be made meanwhile).
+  const auto baseOnDisk = [this] {
+    if (m_baseOnDisk.empty()) m_baseOnDisk = m_fs.FinalPathOf(m_base);
+    return m_baseOnDisk;
+  };
+  return JudgeIn(m_fs, m_base, baseOnDisk, name, way.empty() || m_ownFolders.count(NameKey(way)) != 0);
+}
+
+void OwnFiles::KnowOwnFolder(const std::string& name) const { m_ownFolders.insert(NameKey(name)); }
 
 std::string OwnFiles::PathOf(const std::string& relative) const { return Join(m_base, NameOf(relative)); }
 
@@ -124,6 +143,7 @@ bool OwnFiles::MakeFolders(const std::string& relative, std::vector<std::string>
   std::vector<std::string> way;
   for (std::string up = name; !up.empty(); up = TargetFolderOf(up)) way.insert(way.begin(), up);
   for (const std::string& part : way) {
+    if (m_ownFolders.count(NameKey(part))) continue;
     switch (Judge(part)) {
       case Place::kElsewhere:
         return false;
@@ -135,6 +155,7 @@ bool OwnFiles::MakeFolders(const std::string& relative, std::vector<std::string>
         if (!m_fs.Lookup(PathOf(part), &entry) || !entry.folder) return false;
         break;
     }
+    KnowOwnFolder(part);
   }
   return true;
 }
@@ -148,11 +169,9 @@ std::string OwnFiles::CreateStaged(const std::string& relative, const FileConten
   FolderAccess::Entry entry;
   for (int n = 0; n < kStagingNames; ++n) {
     const std::string staged = StagedName(name, n);
-    if (m_fs.Lookup(PathOf(staged), &entry)) continue;
-    // Exclusive: a name made meanwhile (or a dangling link) is passed over.
+    // Exclusive: a name taken (a dangling link too) is passed over.
     if (CreateNew(staged, content)) return staged;
-    if (m_fs.Lookup(PathOf(staged), &entry)) continue;
-    break;
+    if (!m_fs.Lookup(PathOf(staged), &entry)) break;
   }
   return std::string();
 }
@@ -216,6 +235,7 @@ Removal OwnFiles::Remove(const std::string& relative) {
 }
 
 void OwnFiles::RemoveEmptyFolder(const std::string& relative) {
+  m_ownFolders.erase(NameKey(NameOf(relative)));
   FolderAccess::Entry entry;
   const std::string path = PathOf(relative);
   if (Judge(relative) == Place::kOwn && m_fs.Lookup(path, &entry) && entry.folder) m_fs.RemoveEmptyFolder(path);

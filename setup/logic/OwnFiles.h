@@ -8,6 +8,7 @@
 // it leads to. The folder itself is taken where it is on disk, so a folder
 // reached through a junction or a mapped drive is as good as its own path.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,14 @@ class OwnFiles {
   void RemoveMadeFolder(const std::string& fullPath);
 
  private:
+  // A folder below the base found its own (by MakeFolders): the names below it
+  // are judged without going up the way again, as an install makes hundreds.
+  void KnowOwnFolder(const std::string& name) const;
+
   FolderAccess& m_fs;
   const std::string m_base;  // without trailing backslashes
+  mutable std::string m_baseOnDisk;
+  mutable std::set<std::string> m_ownFolders;  // NameKeys
 };
 
 // The judgement alone, for those that only look.

@@ -15,7 +15,9 @@ bool ReadRecordFile(const std::string& folder, std::vector<std::string>* names) 
 
 bool WriteRecordFile(const std::string& folder, const std::vector<std::string>& names) {
   WinFolderAccess fs;
-  return OwnFiles(fs, folder).Replace(kRecordFile, FileContent::Of(RecordText(names)));
+  FileContent content = FileContent::Of(RecordText(names));
+  content.flush = true;
+  return OwnFiles(fs, folder).Replace(kRecordFile, content);
 }
 
 }  // namespace zqsetup

@@ -117,7 +117,7 @@ bool WinFolderAccess::CreateNewFile(const std::string& path, const FileContent& 
     }
     ::SetFileTime(file, &times[0], &times[1], &times[2]);
   }
-  ok = ::FlushFileBuffers(file) && ok;
+  if (content.flush) ok = ::FlushFileBuffers(file) && ok;
   ok = ::CloseHandle(file) && ok;
   if (!ok) {
     // Made a moment ago by this call, exclusively: its own file.
@@ -130,7 +130,7 @@ bool WinFolderAccess::CreateNewFile(const std::string& path, const FileContent& 
 bool WinFolderAccess::MakeFolder(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
 MoveResult WinFolderAccess::Rename(const std::string& from, const std::string& to, bool replace) {
-  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
   if (::MoveFileExA(from.c_str(), to.c_str(), flags)) return MoveResult::kMoved;
   switch (::GetLastError()) {
     case ERROR_ALREADY_EXISTS:
