@@ -17,7 +17,9 @@ OrderEntryState::OrderEntryState(const StockCode& initial) : code_(initial) {}
 void OrderEntryState::SetCode(const StockCode& code) {
   if (SameCode(code, code_)) return;
   code_ = code;
-  pushFilledCode_ = StockCode();
+  typed_ = false;
+  typedPrice_.clear();
+  limitFilled_ = false;
 }
 
 bool OrderEntryState::AcceptsPush(const StockCode& pushCode) const { return SameCode(pushCode, code_); }
@@ -30,18 +32,20 @@ PriceEditUpdate OrderEntryState::OnPush(double lastPrice) {
     update.enabled = false;
     return update;
   }
-  if (!SameCode(pushFilledCode_, code_)) {
-    pushFilledCode_ = code_;
+  if (!limitFilled_) {
+    limitFilled_ = true;
     update.setText = true;
     update.text = PriceText(lastPrice);
   }
   return update;
 }
 
-void OrderEntryState::OnPriceEdited(const std::string& priceText) {
+void OrderEntryState::OnPriceTyped(const std::string& priceText) {
   if (mode_ != PriceMode::Limit) return;
-  limitPrice_ = priceText;
-  limitPriceCode_ = code_;
+  if (priceText.empty() && !typed_) return;
+  typed_ = true;
+  typedPrice_ = priceText;
+  limitFilled_ = true;
 }
 
 PriceEditUpdate OrderEntryState::OnPriceTypeChange(PriceMode mode, double lastPrice) {
@@ -51,9 +55,9 @@ PriceEditUpdate OrderEntryState::OnPriceTypeChange(PriceMode mode, double lastPr
     update.setText = true;
     update.text = PriceText(lastPrice);
     update.enabled = false;
-  } else if (SameCode(limitPriceCode_, code_)) {
+  } else if (typed_) {
     update.setText = true;
-    update.text = limitPrice_;
+    update.text = typedPrice_;
   }
   return update;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The order column's state between its controls, apart from the window: the current
-// stock, market or limit pricing, the price text typed for a stock, which pushes may
-// write the price edit, and when the maximum quantities are asked for again.
+// stock, market or limit pricing, the limit price the user typed for that stock, which
+// pushes may write the price edit, and when the maximum quantities are asked for again.
 // UI thread only.
 #include <string>
 
@@ -26,20 +26,23 @@ class OrderEntryState {
   explicit OrderEntryState(const StockCode& initial);
 
   const StockCode& Code() const { return code_; }
-  // Another stock empties the price edit: its first push fills it again in limit mode.
+  // Another stock empties the price edit: in limit mode that stock's first push fills it,
+  // unless the user types a price first. Nothing typed for the previous stock comes back.
   void SetCode(const StockCode& code);
   PriceMode Mode() const { return mode_; }
 
   // A push is shown only for the current stock.
   bool AcceptsPush(const StockCode& pushCode) const;
-  // The price edit after an accepted push: market shows every price greyed, limit takes
-  // only the first push of each stock so that a typed price stays.
+  // The price edit after an accepted push: market shows every price greyed; limit fills
+  // the price once per chosen stock, and never once the user has put a price there.
   PriceEditUpdate OnPush(double lastPrice);
-  // The price edit's text after any change (typed, stepped, pasted, filled by a push):
-  // in limit mode it is kept for the current stock. Market mode writes live prices there.
-  void OnPriceEdited(const std::string& priceText);
+  // The user changed the price edit's text (typed, stepped, pasted, deleted). The panel's
+  // own writes (a push, market prices, a restored price, the cue) are not passed here.
+  // An empty text before anything was typed (the cue going as the edit takes the focus)
+  // is no price of the user's.
+  void OnPriceTyped(const std::string& priceText);
   // Switching market/limit: market shows the last price greyed; limit gives back the
-  // text typed for this same stock.
+  // text typed for the stock chosen now.
   PriceEditUpdate OnPriceTypeChange(PriceMode mode, double lastPrice);
   // After an account change (or a reconnect) the market-mode maximum is asked for again.
   void RequeryMax() { requeryMax_ = true; }
@@ -50,9 +53,9 @@ class OrderEntryState {
  private:
   StockCode code_;
   PriceMode mode_ = PriceMode::Market;
-  std::string limitPrice_;
-  StockCode limitPriceCode_;
-  StockCode pushFilledCode_;  // the stock whose first push filled the limit price
+  bool typed_ = false;        // the user put a limit price in since the stock was chosen
+  std::string typedPrice_;    // the last such text
+  bool limitFilled_ = false;  // a limit-mode push or the user has set this stock's price
   StockCode maxCode_;         // the stock of the last market-mode maximum request
   bool requeryMax_ = false;
 };

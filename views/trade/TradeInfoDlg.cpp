@@ -655,7 +655,11 @@ void CTradeInfoDlg::ChooseStock(const StockCode& code) {
   // Nothing of the previous stock's price stays: the edit waits for this stock's first
   // push, which also asks for the maximum quantities at that price.
   InvalidateRect(&m_rcMaxQty, TRUE);
-  if (!m_editPrice.IsCueShown()) m_editPrice.ShowCueText(TRUE);
+  if (!m_editPrice.IsCueShown()) {
+    m_bSettingPrice = TRUE;
+    m_editPrice.ShowCueText(TRUE);
+    m_bSettingPrice = FALSE;
+  }
 }
 
 LRESULT CTradeInfoDlg::OnPickStock(WPARAM wParam, LPARAM) {
@@ -690,9 +694,11 @@ void CTradeInfoDlg::OnPositionDblClk(NMHDR* nm, LRESULT* result) {
 
 void CTradeInfoDlg::ApplyPriceUpdate(const PriceEditUpdate& update) {
   if (update.setText) {
+    m_bSettingPrice = TRUE;
     m_editPrice.ShowCueText(FALSE);
     m_editPrice.EnableWindow(TRUE);
     m_editPrice.SetWindowText(update.text.c_str());
+    m_bSettingPrice = FALSE;
     m_editPrice.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
   }
   m_editPrice.EnableWindow(update.enabled ? TRUE : FALSE);
@@ -705,7 +711,7 @@ void CTradeInfoDlg::OnPriceTypeChange(NMHDR*, LRESULT* result) {
 }
 
 void CTradeInfoDlg::OnPriceChange() {
-  m_entry.OnPriceEdited(m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice));
+  if (!m_bSettingPrice) m_entry.OnPriceTyped(m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice));
   RequestMaxQuantities();
 }
 

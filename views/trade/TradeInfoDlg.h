@@ -66,6 +66,8 @@ class CTradeInfoDlg : public CSkinDialog {
   CStockListCtrl m_listOrders;
   CString m_strAccountName;
   BOOL m_bSettingCode = FALSE;
+  // TRUE while the panel itself writes the price edit: only the user's changes are a typed price.
+  BOOL m_bSettingPrice = FALSE;
   CSkinEdit m_editPrice;
   CStatic m_stPrice;
   COLORREF m_clrBuyText = kBuyTextColor;

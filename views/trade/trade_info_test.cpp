@@ -416,6 +416,85 @@ TEST_F(TradeInfoTest, AnotherStockStartsWithoutThePreviousStocksPrice) {
   });
 }
 
+// Tickers of three letters from the stock-name table, `count` of them.
+std::vector<std::string> SomeTickers(std::size_t count) {
+  std::list<StockNameRecord> names;
+  g_ClientAsk.GetAllStockNames(names);
+  std::vector<std::string> tickers;
+  for (const StockNameRecord& r : names)
+    if (r.code.Ticker().size() == 3 && tickers.size() < count) tickers.push_back(r.code.Ticker());
+  return tickers;
+}
+
+// Waits until the panel has passed on `count` more quotes of its stock (each push moves
+// the demo price), as the chart and the detail view see them.
+bool PanelAppliesPushes(const std::string& ticker, int count) {
+  QuoteSnapshot last;
+  g_ClientAsk.GetQuote(&last);
+  int seen = 0;
+  return WaitUntil([&] {
+    QuoteSnapshot now;
+    g_ClientAsk.GetQuote(&now);
+    if (now.code.Ticker() == ticker && (now.time != last.time || now.lastPrice != last.lastPrice)) ++seen;
+    last = now;
+    return seen >= count;
+  }, 15000);
+}
+
+// A limit price the user typed is what the order carries, however many pushes follow:
+// typed after 市价 showed the stock's price and 限价 was chosen, and typed into the emptied
+// edit of a stock chosen in 限价 before its first push came.
+TEST_F(TradeInfoTest, ATypedLimitPriceOutlastsThePushesAndIsWhatTheOrderCarries) {
+  const std::vector<std::string> tickers = SomeTickers(2);
+  ASSERT_EQ(tickers.size(), 2u);
+  const struct Path {
+    const char* name;
+    const std::string& ticker;
+    bool chosenInMarket;
+    const char* typed;
+  } paths[] = {{"chosen in 市价, then 限价, then typed", tickers[0], true, "4321.5"},
+               {"chosen in 限价, typed before its first push", tickers[1], false, "188"}};
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
+    const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE),
+               types = host.Item(IDC_TRADE_PRICE_TYPE);
+    for (const Path& path : paths) {
+      SCOPED_TRACE(path.name);
+      ClickTab(types, path.chosenInMarket ? 0 : 1);
+      if (path.chosenInMarket) Server().StartPushes(20);
+      TypeText(code, path.ticker);
+      PostKey(code, VK_RETURN);
+      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == path.ticker; })) << "the stock is picked";
+      if (path.chosenInMarket) {
+        ASSERT_TRUE(WaitUntil([&] { return ParsePrice(WindowText(price)) > 0 && !::IsWindowEnabled(price); }))
+            << "市价 shows the pushed price greyed: " << WindowText(price);
+        ClickTab(types, 1);
+        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+      } else {
+        ASSERT_EQ(WindowText(price), "请输入价格") << "no push yet";
+      }
+      TypeText(price, path.typed);
+      ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == path.typed; })) << WindowText(price);
+      if (!path.chosenInMarket) Server().StartPushes(20);
+      ASSERT_TRUE(PanelAppliesPushes(path.ticker, 5)) << "the stock's pushes reach the panel";
+      EXPECT_EQ(WindowText(price), path.typed) << "no push writes over a typed price";
+      const std::size_t orders = CountFrames(Ask::kEntrust, kTrader1);
+      PostClick(host.Item(IDC_TRADE_SELL));
+      ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, kPatienceMs, kTrader1));
+      Server().StopPushes();
+      ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+      ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
+      EXPECT_EQ(sent.m_stockid(), "US" + path.ticker);
+      EXPECT_EQ(sent.m_sides(), 2);
+      EXPECT_EQ(sent.m_ordertype(), 2);
+      EXPECT_DOUBLE_EQ(sent.m_entrustprice(), atof(path.typed));
+      EXPECT_EQ(CloseResultBoxes().size(), 1u) << "the order's result (trader1 holds neither stock)";
+    }
+  });
+}
+
 // A held buy key repeats its key-down message; only the first press orders.
 TEST_F(TradeInfoTest, AHeldBuyKeySendsOneOrder) {
   const int account = kTrader1 + 6;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <limits>
+#include <vector>
 
 #include "AccountBoxes.h"
 #include "AskCallback.h"
@@ -438,43 +439,91 @@ TEST(AccountBoxes, TextsAndColours) {
 
 namespace {
 
-TEST(OrderEntryState, PushesAndThePriceEdit) {
+// The price edit as the panel drives it: a change of stock shows the cue (empty), the
+// panel writes what the state asks, and a typed text is the user's.
+struct PriceEditModel {
+  OrderEntryState state{StockCode("USBABA")};
+  std::string text;
+  bool enabled = false;
+  void Apply(const PriceEditUpdate& u) {
+    if (u.setText) text = u.text;
+    enabled = u.enabled;
+  }
+};
+
+struct PriceStep {
+  enum Kind { kCode, kMarket, kLimit, kPush, kType } kind;
+  const char* text;  // the code, or the typed text
+  double price;      // the pushed price, or the last price a switch of mode sees
+};
+
+TEST(OrderEntryState, OnlyTheUserChangesATypedLimitPrice) {
+  using S = PriceStep;
+  struct Row {
+    const char* name;
+    std::vector<PriceStep> steps;
+    const char* shown;  // the price edit at the end
+  } rows[] = {
+      {"market, then limit, typed, push",
+       {{S::kCode, "USLUJY", 0}, {S::kPush, "", 269.87}, {S::kLimit, "", 269.87}, {S::kType, "500", 0},
+        {S::kPush, "", 270.1}, {S::kPush, "", 270.2}},
+       "500"},
+      {"limit, a new stock, typed before its first push, push",
+       {{S::kLimit, "", 0}, {S::kCode, "USLUJY", 0}, {S::kType, "250", 0}, {S::kPush, "", 256.07}},
+       "250"},
+      {"limit, a new stock, its first push fills and the next leaves it",
+       {{S::kLimit, "", 0}, {S::kCode, "USLUJY", 0}, {S::kPush, "", 256.07}, {S::kPush, "", 257}},
+       "256.070"},
+      {"typed, then market and back, restores and pushes leave it",
+       {{S::kLimit, "", 0}, {S::kCode, "USX", 0}, {S::kType, "400", 0}, {S::kMarket, "", 270.94},
+        {S::kPush, "", 270.95}, {S::kLimit, "", 270.95}, {S::kPush, "", 271}},
+       "400"},
+      {"market shows every push greyed",
+       {{S::kCode, "USLUJY", 0}, {S::kPush, "", 10}, {S::kPush, "", 11.5}},
+       "11.500"},
+      {"the cue going as the edit takes the focus is no typed price",
+       {{S::kLimit, "", 0}, {S::kCode, "USLUJY", 0}, {S::kType, "", 0}, {S::kPush, "", 10}},
+       "10.000"},
+      {"a price the user cleared stays cleared",
+       {{S::kLimit, "", 0}, {S::kCode, "USLUJY", 0}, {S::kType, "12", 0}, {S::kType, "", 0}, {S::kPush, "", 13}},
+       ""},
+      {"another stock's first push fills, whatever was typed for the one before",
+       {{S::kLimit, "", 0}, {S::kCode, "USA", 0}, {S::kType, "12", 0}, {S::kCode, "USB", 0}, {S::kPush, "", 20}},
+       "20.000"},
+      {"a stock chosen again does not bring back the price typed before",
+       {{S::kLimit, "", 0}, {S::kCode, "USA", 0}, {S::kType, "12", 0}, {S::kCode, "USB", 0}, {S::kCode, "USA", 0},
+        {S::kMarket, "", 30}, {S::kLimit, "", 30}},
+       "30.000"},
+      {"choosing the same stock again keeps the typed price",
+       {{S::kLimit, "", 0}, {S::kCode, "USA", 0}, {S::kType, "12", 0}, {S::kCode, "usa", 0}, {S::kPush, "", 20}},
+       "12"},
+  };
+  for (const Row& row : rows) {
+    PriceEditModel edit;
+    for (const PriceStep& step : row.steps) {
+      switch (step.kind) {
+        case S::kCode:
+          if (!SameCode(StockCode(step.text), edit.state.Code())) edit.text.clear();
+          edit.state.SetCode(StockCode(step.text));
+          break;
+        case S::kMarket: edit.Apply(edit.state.OnPriceTypeChange(PriceMode::Market, step.price)); break;
+        case S::kLimit: edit.Apply(edit.state.OnPriceTypeChange(PriceMode::Limit, step.price)); break;
+        case S::kPush:
+          ASSERT_TRUE(edit.state.AcceptsPush(edit.state.Code())) << row.name;
+          edit.Apply(edit.state.OnPush(step.price));
+          break;
+        case S::kType:
+          edit.text = step.text;
+          edit.state.OnPriceTyped(step.text);
+          break;
+      }
+    }
+    EXPECT_EQ(edit.text, row.shown) << row.name;
+    EXPECT_EQ(edit.enabled, edit.state.Mode() == PriceMode::Limit) << row.name;
+  }
   OrderEntryState s(StockCode("USBABA"));
   EXPECT_TRUE(s.AcceptsPush(StockCode("usbaba")));
   EXPECT_FALSE(s.AcceptsPush(StockCode("USAAPL"))) << "a push for another code is dropped";
-
-  PriceEditUpdate u = s.OnPush(80.5);  // market: every push, greyed
-  EXPECT_TRUE(u.setText);
-  EXPECT_EQ(u.text, "80.500");
-  EXPECT_FALSE(u.enabled);
-  EXPECT_TRUE(s.OnPush(81).setText);
-
-  u = s.OnPriceTypeChange(PriceMode::Limit, 81);
-  EXPECT_FALSE(u.setText) << "nothing typed for this stock yet";
-  EXPECT_TRUE(u.enabled);
-  u = s.OnPush(81.25);
-  EXPECT_TRUE(u.setText) << "the first push in limit mode fills the price";
-  EXPECT_EQ(u.text, "81.250");
-  EXPECT_FALSE(s.OnPush(82).setText) << "later pushes leave the typed price alone";
-
-  // The texts the edit held after each change; the last one is kept. Only the texts are
-  // seen here, not the keys that made them: that the window hands over the text after a
-  // key has changed it (a digit typed, a step by Up) is checked under Wine, by
-  // TheLimitPriceComesBackAsItWasLastShown in trade_info_test.
-  for (const char* text : {"7", "79", "79.", "79.9", "79.910"}) s.OnPriceEdited(text);
-  EXPECT_EQ(s.OnPriceTypeChange(PriceMode::Market, 82).text, "82.000");
-  s.OnPriceEdited("82.000");  // market writes the live price: not a limit price
-  u = s.OnPriceTypeChange(PriceMode::Limit, 82);
-  EXPECT_TRUE(u.setText);
-  EXPECT_EQ(u.text, "79.910") << "the last text comes back while the stock is unchanged";
-
-  s.SetCode(StockCode("USAAPL"));
-  s.OnPriceTypeChange(PriceMode::Market, 1);
-  EXPECT_FALSE(s.OnPriceTypeChange(PriceMode::Limit, 1).setText) << "another stock: the typed text is not restored";
-  EXPECT_TRUE(s.OnPush(190).setText) << "the new stock's first push fills the price";
-  s.SetCode(StockCode("USMSFT"));  // never pushed
-  s.SetCode(StockCode("USAAPL"));  // the edit was emptied on the way
-  EXPECT_TRUE(s.OnPush(191).setText) << "back on a stock, its first push fills the emptied price again";
 }
 
 TEST(OrderEntryState, MaximumQuantityQueries) {

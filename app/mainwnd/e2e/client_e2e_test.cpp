@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MainLayout.h"
+#include "NQR_ASK_USATRA_ENTRUST.pb.h"
 #include "RequestBuilders.h"
 #include "app_test_support.h"
 #include "client_driver.h"
@@ -516,6 +517,82 @@ TEST_F(ClientEndToEnd, AnOutageLeavesAtMostOneRefreshPerWindowAheadOfTheUsersNex
   }
   EXPECT_LE(index, 1) << "index requests between the reconnect and the user's request";
   EXPECT_LE(watchList, 1) << "watch-list requests between the reconnect and the user's request";
+}
+
+// Clicks tab `index` of the trading panel's two price types (市价, 限价), which share the
+// strip's width.
+void ClickPriceType(HWND types, int index) {
+  RECT rc;
+  ::GetClientRect(types, &rc);
+  const LPARAM at = MAKELPARAM(rc.right * (2 * index + 1) / 4, rc.bottom / 2);
+  ::PostMessageA(types, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageA(types, WM_LBUTTONUP, 0, at);
+}
+
+// Closes the first box of the client's that shows (the order's result); false when none came.
+bool CloseClientBox(const ClientProcess& client, HWND main) {
+  const HWND box = client.WaitForWindow([&](HWND w) { return w != main && ::GetDlgItem(w, IDOK); }, 20000);
+  if (!box) return false;
+  PostClick(::GetDlgItem(box, IDOK));
+  return WaitForGone(box, 10000);
+}
+
+// The real client orders at the limit price the user typed, whatever pushes come after it:
+// a stock chosen in 市价 with its live price showing, then 限价 and a price typed; and a
+// stock chosen in 限价 with a price typed before its first push. 卖出 after the pushes.
+TEST_F(ClientEndToEnd, TheSellOrderCarriesTheTypedLimitPriceAfterThePushes) {
+  ClientProcess client;
+  HWND main = StartAndSignIn(client);
+  ASSERT_TRUE(main);
+  const HWND code = FindLowestDescendant(main, IDC_TRADE_CODE), price = FindLowestDescendant(main, IDC_TRADE_PRICE),
+             types = FindLowestDescendant(main, IDC_TRADE_PRICE_TYPE), sell = FindLowestDescendant(main, IDC_TRADE_SELL);
+  ASSERT_TRUE(code && price && types && sell);
+  const struct Path {
+    const char* name;
+    const char* ticker;
+    bool chosenInMarket;
+    const char* typed;
+  } paths[] = {{"chosen in 市价, then 限价, then typed", "HIV", true, "4321.5"},
+               {"chosen in 限价, typed before its first push", "LUJY", false, "188"}};
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    ClickPriceType(types, path.chosenInMarket ? 0 : 1);
+    ASSERT_TRUE(WaitUntil([&] { return (::IsWindowEnabled(price) != FALSE) != path.chosenInMarket; }, 10000));
+    if (!path.chosenInMarket) server.StopPushes();
+    const std::size_t subscribes = FramesOf(server, Ask::kSubscribe).size();
+    TypeText(code, path.ticker);
+    PostKey(code, VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<ReceivedFrame> asked = FramesOf(server, Ask::kSubscribe);
+      return asked.size() > subscribes && asked.back().requestJson.find(path.ticker) != std::string::npos;
+    })) << "the stock is chosen and subscribed";
+    if (path.chosenInMarket) {
+      const std::string first = WindowText(price);
+      EXPECT_TRUE(WaitUntil([&] { return WindowText(price) != first && atof(WindowText(price).c_str()) > 0; }, 15000))
+          << "市价 shows the stock's pushed price: " << WindowText(price);
+      ClickPriceType(types, 1);
+      ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }, 10000)) << "限价 opens the price";
+    } else {
+      EXPECT_EQ(WindowText(price), "请输入价格") << "the new stock has no price yet";
+    }
+    TypeText(price, path.typed);
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == path.typed; }, 10000)) << WindowText(price);
+    if (!path.chosenInMarket) server.StartPushes(5);
+    const std::uint64_t pushes = server.PushesSent();
+    ASSERT_TRUE(WaitUntil([&] { return server.PushesSent() >= pushes + 10; }, 30000)) << "the stock's pushes";
+    EXPECT_EQ(WindowText(price), path.typed) << "no push writes over the typed price";
+    const std::size_t orders = FramesOf(server, Ask::kEntrust).size();
+    PostClick(sell);
+    ASSERT_TRUE(WaitUntil([&] { return FramesOf(server, Ask::kEntrust).size() > orders; })) << "卖出 sends the order";
+    ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(FramesOf(server, Ask::kEntrust).back().payload));
+    EXPECT_EQ(std::string(sent.m_stockid().c_str()), std::string("US") + path.ticker);
+    EXPECT_EQ(sent.m_sides(), 2);
+    EXPECT_EQ(sent.m_ordertype(), 2);
+    EXPECT_DOUBLE_EQ(sent.m_entrustprice(), atof(path.typed)) << "the price typed, not a pushed one";
+    EXPECT_TRUE(CloseClientBox(client, main)) << "the order's result box";
+  }
+  ScreenPixels(main, RECT{0, 0, 4000, 4000}).Save(L"client_limit_order.png");
 }
 
 TEST_F(ClientEndToEnd, SwitchAccountStartsASecondClientAtItsLogin) {
