@@ -302,6 +302,28 @@ void PointAndClickTab(CSkinTabCtrl& strip, int index) {
       << "tab " << index << " (hovered: " << strip.m_nHover << ")";
 }
 
+// Right-clicks the row, takes "修改分组" from its menu and closes the group popup with its
+// control `closeWith` (3, the title bar's close button, or the submit button). The name
+// the popup showed; empty when no menu or no popup came.
+std::string ModifyGroupFromRowMenu(CListCtrl& list, int row, int closeWith) {
+  const DWORD self = ::GetCurrentThreadId();
+  std::string name;
+  RightClickRow(list, row);
+  WithDriver([&] {
+    HWND menu = WaitForWindow(self, IsMenuWindow, 60000);
+    if (!menu) return;
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    HWND popup = WaitForWindow(
+        self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
+    if (!popup) return;
+    name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
+    PostClick(::GetDlgItem(popup, closeWith));
+    WaitForGone(popup, 60000);
+  });
+  return name;
+}
+
 class AccountPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -804,21 +826,7 @@ TEST_F(AccountPagesTest, GroupMenuOnlyForGroupsAndItsModifyItemOpensTheGroupPopu
   EXPECT_EQ(sentCount(), sentBefore);
 
   // "修改分组" opens the group popup in mode 2 with the group's name.
-  std::string name;
-  rightClick(RowOf(List(), 20003));
-  WithDriver([&] {
-    HWND menu = WaitForWindow(self, isMenu, 60000);
-    if (!menu) return;
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
-    HWND popup = WaitForWindow(
-        self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
-    if (!popup) return;
-    name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
-    PostClick(::GetDlgItem(popup, 3));
-    WaitForGone(popup, 60000);
-  });
-  EXPECT_EQ(name, "Group C");
+  EXPECT_EQ(ModifyGroupFromRowMenu(List(), RowOf(List(), 20003), 3), "Group C");
 }
 
 // A click in the empty part of the list acts on no row, not on the row clicked before;
@@ -863,21 +871,7 @@ TEST_F(AccountPagesTest, ClicksBelowTheRowsActOnNoRowAndARightClickOnTheRowUnder
   refuse.kind = Reaction::Error;
   refuse.info = u8"分组已存在";
   g_server->SetReaction(Ask::kNewCtrlUser, refuse);
-  std::string name;
-  RightClickRow(List(), RowOf(List(), 20003));
-  WithDriver([&] {
-    HWND menu = WaitForWindow(self, IsMenuWindow, 60000);
-    if (!menu) return;
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
-    HWND popup = WaitForWindow(
-        self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
-    if (!popup) return;
-    name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
-    PostClick(::GetDlgItem(popup, IDC_MG_SUBMIT));
-    WaitForGone(popup, 60000);
-  });
-  EXPECT_EQ(name, "Group C");
+  EXPECT_EQ(ModifyGroupFromRowMenu(List(), RowOf(List(), 20003), IDC_MG_SUBMIT), "Group C");
   EXPECT_EQ(BoxText(1), "分组已存在");
   const auto asked = Logged<ZQ::ZQ_NQR_ASK_USATRA_NEW_CTRL_USER_REQ>(Ask::kNewCtrlUser);
   ASSERT_EQ(asked.size(), groupsAsked + 1);
