@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CSkinTabCtrl, CTabCtrl)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_ERASEBKGND()
+  ON_WM_NCHITTEST()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -121,6 +122,14 @@ void CSkinTabCtrl::OnPaint() {
     }
   }
   ::SelectObject(mem.m_hDC, oldFont);
+}
+
+// The system control lets the mouse through past its own items, which are not the tabs
+// drawn here (they hold no text): every tab as drawn takes the mouse.
+LRESULT CSkinTabCtrl::OnNcHitTest(CPoint point) {
+  CPoint client = point;
+  ScreenToClient(&client);
+  return HitTest(client.x, client.y) >= 0 ? HTCLIENT : Default();
 }
 
 void CSkinTabCtrl::OnLButtonDown(UINT, CPoint point) {

@@ -50,6 +50,7 @@ class CSkinTabCtrl : public CTabCtrl, public ISkinControl {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnMouseLeave();
+  afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()

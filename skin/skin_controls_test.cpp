@@ -178,6 +178,27 @@ TEST_F(SkinControls, ReleaseAnywhereAfterAPressIsAClickButOnlyInsideIsBnClicked)
   EXPECT_EQ(dlg.notes[1].wParam, MAKEWPARAM(kButtonId, BN_CLICKED));
 }
 
+// The strip hit-tests its tabs as drawn: each takes the mouse, also where the system
+// control has no item of its own; the strip past the last tab lets it through.
+TEST_F(SkinControls, EveryTabOfTheStripTakesTheMouse) {
+  CSkinTabCtrl strip;
+  ASSERT_TRUE(strip.Create(WS_VISIBLE, CRect(10, 100, 410, 130), &dlg, 2020));
+  const char* const texts[4] = {"权限设置", "借款设置", "费用设置", "密码设置"};
+  for (int i = 0; i < 4; ++i) strip.AddItem(i, 0);
+  strip.SetItemSize(CSize(80, 28));
+  for (int i = 0; i < 4; ++i) strip.SetItemText(i, texts[i]);
+  const struct {
+    int x;  // tabs at 0, 81, 162 and 243, 80 wide
+    bool takes;
+  } cases[] = {{40, true}, {121, true}, {202, true}, {283, true}, {322, true}, {360, false}};
+  for (const auto& c : cases) {
+    POINT at = {c.x, 14};
+    ::ClientToScreen(strip.m_hWnd, &at);
+    const LRESULT hit = strip.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(hit == HTCLIENT, c.takes) << "x " << c.x << ": " << hit;
+  }
+}
+
 TEST_F(SkinControls, TabButtonPostsItsClick) {
   CTabButton tab;
   ASSERT_TRUE(tab.Create("tab", WS_VISIBLE | BS_OWNERDRAW, CRect(20, 20, 120, 60), &dlg, kButtonId));

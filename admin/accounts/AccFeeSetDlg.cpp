@@ -52,21 +52,24 @@ BOOL CAccFeeSetDlg::OnInitDialog() {
 void CAccFeeSetDlg::SetUserInfo(UserRecord record) {
   m_user = record;
   if (!m_feeRateEdit.m_hWnd) return;
-  m_feeRateEdit.SetWindowText(FormatAmount(m_user.m_Fee).c_str());
+  m_feeRateEdit.SetWindowText(FormatRate(m_user.m_Fee).c_str());
   m_feeMinEdit.SetWindowText(FormatAmount(m_user.m_FeeLimit).c_str());
 }
 
 void CAccFeeSetDlg::OnButton(UINT id) {
   if (id != IDC_FEE_SUBMIT) return;
-  const double rate = ParseAmount(WindowText(m_feeRateEdit));
-  const double minimum = ParseAmount(WindowText(m_feeMinEdit));
+  // A field left as shown sends what the record holds.
+  const double rate = EditedAmount(WindowText(m_feeRateEdit), FormatRate(m_user.m_Fee), m_user.m_Fee);
+  const double minimum =
+      EditedAmount(WindowText(m_feeMinEdit), FormatAmount(m_user.m_FeeLimit), m_user.m_FeeLimit);
   if (!FeeInputAccepted(rate, minimum)) {
     ShowResultBox(AfxGetMainWnd(), "请输入手续费和最低手续费");
     return;
   }
-  m_user.m_Fee = rate;
-  m_user.m_FeeLimit = minimum;
-  GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeFee, reinterpret_cast<LPARAM>(&m_user));
+  m_change = m_user;
+  m_change.m_Fee = rate;
+  m_change.m_FeeLimit = minimum;
+  GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeFee, reinterpret_cast<LPARAM>(&m_change));
 }
 
 void CAccFeeSetDlg::Layout(int cx, int cy) {

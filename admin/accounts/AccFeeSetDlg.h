@@ -1,7 +1,8 @@
 #pragma once
 // The detail pane's fee tab: five fee columns, of which the commission column is the
-// account's: its submit takes the typed rate and minimum (neither negative) into the
-// page's copy and posts code 4.
+// account's. The rate shows every decimal it has, the minimum two. The submit posts the
+// record the pane last showed (the server's) with the rate and minimum (neither
+// negative) as the edits now stand, code 4.
 #include "AccountDetailPage.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
@@ -28,4 +29,5 @@ class CAccFeeSetDlg : public CAccountDetailPage {
   void Layout(int cx, int cy) override;
 
   UserRecord m_user;
+  UserRecord m_change;  // what the submit posts; the pane reads it when it takes the message
 };

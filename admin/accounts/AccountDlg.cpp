@@ -91,19 +91,21 @@ void CAccountDlg::OnSize(UINT, int cx, int cy) {
   if (m_detailPane.m_hWnd) m_detailPane.MoveWindow(0, cy - h, cx, h);
 }
 
-void CAccountDlg::OnListClick(NMHDR*, LRESULT* result) {
+// Both clicks act on the row under the pointer, or on none: the selection mark stays on
+// the row clicked before when a click on no row clears the highlight.
+void CAccountDlg::OnListClick(NMHDR* nm, LRESULT* result) {
   *result = 0;
-  const int mark = m_userList.GetSelectionMark();
-  if (mark < 0) return;
-  m_detailPane.SelectUser(static_cast<std::int32_t>(m_userList.GetItemData(mark)));
+  const int row = m_userList.ClickedItem(nm);
+  if (row < 0) return;
+  m_detailPane.SelectUser(static_cast<std::int32_t>(m_userList.GetItemData(row)));
 }
 
-void CAccountDlg::OnListRClick(NMHDR*, LRESULT* result) {
+void CAccountDlg::OnListRClick(NMHDR* nm, LRESULT* result) {
   *result = 0;
-  const int mark = m_userList.GetSelectionMark();
-  if (mark < 0) return;
+  const int row = m_userList.ClickedItem(nm);
+  if (row < 0) return;
   UserRecord group;
-  if (!g_UserStore.FindUser(static_cast<std::int32_t>(m_userList.GetItemData(mark)), &group) || group.m_UserAttr != 2)
+  if (!g_UserStore.FindUser(static_cast<std::int32_t>(m_userList.GetItemData(row)), &group) || group.m_UserAttr != 2)
     return;
   CMenu menu;
   menu.CreatePopupMenu();

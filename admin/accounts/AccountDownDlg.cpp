@@ -167,10 +167,17 @@ LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-// The box first; an accepted change reaches the store once it is closed. Only then does
-// the request end, and a change to the same user that waited for it go out.
+// The box first; an accepted change reaches the store once it is closed, and the tab that
+// sent it shows the user as the server now holds it. Only then does the request end, and
+// a change to the same user that waited for it go out. A refused change changes nothing
+// here: the store and the tab's record stay as the server holds them, and the tab keeps
+// what the manager chose on it.
 void CAccountDownDlg::ShowResult(const PostedOutcome& posted) {
   if (!posted.outcome.read) return;
   ShowResultBox(this, posted.outcome.text);
-  if (posted.outcome.errCode == 0) m_desk.Accepted(posted.request->effect);
+  if (posted.outcome.errCode != 0) return;
+  const ChangeEffect& effect = posted.request->effect;
+  m_desk.Accepted(effect);
+  const int tab = TabOfChange(effect.code);
+  if (tab >= 0 && effect.userId == m_desk.SelectedId()) ShowUserInPage(static_cast<UINT16>(tab));
 }

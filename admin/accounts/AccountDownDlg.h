@@ -2,8 +2,9 @@
 // The lower pane of the account list: four detail tabs for the selected user or group.
 // The tabs post their changes (UM_USER_CHANGED with a change code); the pane turns each
 // into one request for the selected user's record as the store holds it (ChangeDesk),
-// shows each outcome, and writes an accepted change into the user store. A change to a
-// user whose earlier change still awaits its reply goes out once that one has ended.
+// shows each outcome, writes an accepted change into the user store and shows the user
+// again in the tab that sent it. A change to a user whose earlier change still awaits
+// its reply goes out once that one has ended.
 #include <cstdint>
 #include <memory>
 

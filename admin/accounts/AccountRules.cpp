@@ -50,9 +50,26 @@ std::string FormatAmount(double value) {
   return text;
 }
 
+std::string FormatRate(double value) {
+  if (!std::isfinite(value)) return FormatAmount(value);
+  if (value == 0) value = 0;  // no "-0"
+  // The smallest double needs 324 decimals before its 17 significant digits.
+  constexpr int kMaxDecimals = 345;
+  char text[400];  // the largest double has 309 digits and needs no decimals
+  for (int decimals = 0;; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    // The fewest decimals that read back end in a digit other than 0.
+    if (ParseAmount(text) == value || decimals == kMaxDecimals) return text;
+  }
+}
+
 double ParseAmount(const std::string& text) {
   const double value = std::atof(text.c_str());
   return std::isfinite(value) ? value : 0;
+}
+
+double EditedAmount(const std::string& text, const std::string& shown, double held) {
+  return text == shown ? held : ParseAmount(text);
 }
 
 bool FeeInputAccepted(double rate, double minimum) {

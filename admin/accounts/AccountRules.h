@@ -38,8 +38,15 @@ bool YmdToDate(std::int64_t ymd, CalendarDate* out);
 
 // Two decimals, as the pages show amounts and ratios.
 std::string FormatAmount(double value);
+// A rate with as few decimals as read back (ParseAmount) to the very same number, so no
+// trailing zeros: 0.0003 shows "0.0003", 1 shows "1". No finite number: as FormatAmount.
+std::string FormatRate(double value);
 // The typed text as a number; text that is no finite number gives 0.
 double ParseAmount(const std::string& text);
+// What an edit that was given `shown` for the value `held` now stands for: `held` itself
+// while it still holds that text (a field left alone keeps what the server holds, also
+// where the text is rounded), else the number typed.
+double EditedAmount(const std::string& text, const std::string& shown, double held);
 // The commission rate and minimum are taken when neither is negative.
 bool FeeInputAccepted(double rate, double minimum);
 

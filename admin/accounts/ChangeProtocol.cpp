@@ -17,6 +17,21 @@ namespace accounts {
 
 ChangePlan::~ChangePlan() { SecureClear(&passwordDigest); }
 
+int TabOfChange(int code) {
+  switch (code) {
+    case kChangePermission:
+    case kChangeRisk:
+    case kChangeGroup:
+      return 0;
+    case kChangeCredit:
+      return 1;
+    case kChangeFee:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
 void ApplyEffect(const ChangeEffect& effect, UserRecord* record) {
   if (effect.askType == Ask::kModifyUserGroup) {
     record->m_CtrlID = effect.toGroup;
@@ -39,6 +54,7 @@ void PlanChange(int code, const UserRecord& selected, const UserRecord* page, co
                 ChangePlan* plan) {
   plan->askType = 0;
   plan->userId = selected.m_UserID;
+  plan->effect.code = code;
   if (code == kChangePassword) {
     if (digest == nullptr || digest[0] == '\0') return;
     plan->passwordDigest.assign(digest, strnlen(digest, 127));

@@ -30,7 +30,12 @@ struct ChangeEffect {
   std::int64_t userId = 0;
   UserRecord carried;  // settings: the record whose fields went out
   std::int32_t fromGroup = 0, toGroup = 0;  // group
+  int code = 0;  // the change it came from: the tab that shows its fields
 };
+
+// The detail tab (0 permissions, 1 credit, 2 fees) whose fields a change of `code` sets,
+// or -1 (the password, an unknown code).
+int TabOfChange(int code);
 
 // Writes into `record` (the user as it is now) what the effect's request carried: for
 // settings the fee, fee limit, alert and force ratios, single limit, management fee rate,

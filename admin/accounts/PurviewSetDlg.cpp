@@ -101,19 +101,25 @@ void CPurviewSetDlg::SetUserInfo(UserRecord record) {
 void CPurviewSetDlg::OnButton(UINT id) {
   if (id == IDC_PV_ENABLE) SelectStatus(true);
   if (id == IDC_PV_DISABLE) SelectStatus(false);
+  // Each submit posts the record as shown with its own change, so a refused change never
+  // rides along with a later one.
   if (id == IDC_PV_STATUS_SUBMIT) {
-    m_user.m_UserPurView = ApplyStatus(m_user.m_UserPurView.bits, m_btnEnable.IsSelected() != FALSE);
-    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_user));
+    m_statusChange = m_user;
+    m_statusChange.m_UserPurView = ApplyStatus(m_user.m_UserPurView.bits, m_btnEnable.IsSelected() != FALSE);
+    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_statusChange));
   }
   if (id == IDC_PV_PURVIEW_SUBMIT) {
     std::array<bool, 6> checked{};
     for (int i = 0; i < 6; ++i) checked[i] = Checks(i)->GetCheck() == BST_CHECKED;
-    m_user.m_UserPurView = ApplyPermissionChecks(m_user.m_UserPurView.bits, checked);
-    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_user));
+    m_permissionChange = m_user;
+    m_permissionChange.m_UserPurView = ApplyPermissionChecks(m_user.m_UserPurView.bits, checked);
+    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission,
+                             reinterpret_cast<LPARAM>(&m_permissionChange));
   }
   if (id == IDC_PV_GROUP_SUBMIT) {
-    m_user.m_CtrlID = SelectedItemData(m_groupCombo);
-    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeGroup, reinterpret_cast<LPARAM>(&m_user));
+    m_groupChange = m_user;
+    m_groupChange.m_CtrlID = SelectedItemData(m_groupCombo);
+    GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeGroup, reinterpret_cast<LPARAM>(&m_groupChange));
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The detail pane's permission tab: the account status, six trading permissions and
-// the group of the selected record. Each submit edits the page's copy of the record and
-// posts UM_USER_CHANGED to the pane (code 2, or 6 for the group).
+// the group of the selected record. Its copy of the record is the one the pane last
+// showed it (the server's); each submit posts that record with its change to the pane
+// (UM_USER_CHANGED, code 2, or 6 for the group).
 #include "AccountDetailPage.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
@@ -30,4 +31,6 @@ class CPurviewSetDlg : public CAccountDetailPage {
   void Layout(int cx, int cy) override;
 
   UserRecord m_user;
+  // What each submit posts; the pane reads it when it takes the message.
+  UserRecord m_statusChange, m_permissionChange, m_groupChange;
 };

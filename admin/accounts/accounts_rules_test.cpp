@@ -117,6 +117,41 @@ TEST(AccountRulesTest, AmountsShowTwoDecimalsAndTextThatIsNoNumberIsZero) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseAmount(c.text), c.value) << c.text;
 }
 
+TEST(AccountRulesTest, RatesShowTheDecimalsTheyNeedAndReadBackTheSame) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0003, "0.0003"}, {0.005, "0.005"},  {0.00125, "0.00125"},      {1, "1"},        {0, "0"},
+      {-0.0, "0"},        {-0.5, "-0.5"},    {1.25, "1.25"},            {1e-7, "0.0000001"},
+      {0.1 + 0.2, "0.30000000000000004"},    {123456.789, "123456.789"}, {1e20, "100000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatRate(c.value), c.text) << c.text;
+    EXPECT_EQ(ParseAmount(FormatRate(c.value)), c.value) << c.text;
+  }
+  // The extremes read back too: the smallest doubles need hundreds of decimals.
+  for (double value : {5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -1e-300, 0.1 / 3}) {
+    const std::string text = FormatRate(value);
+    EXPECT_EQ(ParseAmount(text), value) << text;
+    EXPECT_NE(text.back(), '0') << text;
+  }
+}
+
+TEST(AccountRulesTest, AnEditLeftAsShownStandsForTheValueItWasGiven) {
+  struct Case {
+    const char* text;
+    const char* shown;
+    double held, value;
+  } cases[] = {
+      {"1.00", "1.00", 1.005, 1.005},  // the minimum's two decimals do not round it
+      {"1.0", "1.00", 1.005, 1},       // a change of text is a value typed
+      {"2.5", "1.00", 1.005, 2.5},
+      {"", "1.00", 1.005, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EditedAmount(c.text, c.shown, c.held), c.value) << c.text << " / " << c.shown;
+}
+
 TEST(AccountRulesTest, FeeInputRefusesNegativeRateOrMinimum) {
   struct Case {
     double rate, minimum;

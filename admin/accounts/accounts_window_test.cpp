@@ -16,6 +16,7 @@
 #include "AccountDownDlg.h"
 #include "AccountIds.h"
 #include "AccountManageDlg.h"
+#include "AccountRules.h"
 #include "AddManagerDlg.h"
 #include "AddUserDlg.h"
 #include "ModifyGroup.h"
@@ -270,6 +271,58 @@ void ClickRow(CListCtrl& list, int row, bool toggle) {
   ::PostMessageA(list.m_hWnd, WM_LBUTTONUP, 0, at);
   PumpMessages(150);
 }
+void RightClickAt(CListCtrl& list, POINT at) {
+  ::PostMessageA(list.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  ::PostMessageA(list.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+// A right click on the row's text.
+void RightClickRow(CListCtrl& list, int row) {
+  CRect rc;
+  list.GetItemRect(row, &rc, LVIR_BOUNDS);
+  RightClickAt(list, {rc.left + 200, (rc.top + rc.bottom) / 2});
+}
+bool IsMenuWindow(HWND w) {
+  char cls[16] = {};
+  ::GetClassNameA(w, cls, sizeof cls);
+  return std::string(cls) == "#32768";
+}
+// Handles what is queued for this thread now, and what that queues in turn.
+void HandleQueued() {
+  QueueMark mark;
+  const long n = mark.Post();
+  ASSERT_TRUE(PumpUntil([&] { return mark.Handled(n); }));
+}
+// The tab hovered and then clicked with the real mouse, as the user points at it.
+void PointAndClickTab(CSkinTabCtrl& strip, int index) {
+  CRect rc;
+  ASSERT_TRUE(strip.GetItemRect(index, &rc));
+  ASSERT_TRUE(PointAndClick(
+      strip.m_hWnd, rc.CenterPoint(), [&] { return strip.m_nHover == index; },
+      [&] { return strip.GetCurSel() == index; }))
+      << "tab " << index << " (hovered: " << strip.m_nHover << ")";
+}
+
+// Right-clicks the row, takes "修改分组" from its menu and closes the group popup with its
+// control `closeWith` (3, the title bar's close button, or the submit button). The name
+// the popup showed; empty when no menu or no popup came.
+std::string ModifyGroupFromRowMenu(CListCtrl& list, int row, int closeWith) {
+  const DWORD self = ::GetCurrentThreadId();
+  std::string name;
+  RightClickRow(list, row);
+  WithDriver([&] {
+    HWND menu = WaitForWindow(self, IsMenuWindow, 60000);
+    if (!menu) return;
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    HWND popup = WaitForWindow(
+        self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
+    if (!popup) return;
+    name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
+    PostClick(::GetDlgItem(popup, closeWith));
+    WaitForGone(popup, 60000);
+  });
+  return name;
+}
 
 class AccountPagesTest : public ::testing::Test {
  protected:
@@ -293,7 +346,8 @@ class AccountPagesTest : public ::testing::Test {
   CSkinSortListCtrl& List() { return page_->m_accountPage.m_userList; }
   CAccountDownDlg& Pane() { return page_->m_accountPage.m_detailPane; }
   void StartCloser() { closer_.reset(new BoxCloser(::GetCurrentThreadId())); }
-  // Selects the record in the list as the user does: opens its group and clicks its row.
+  // Selects the record in the list as the user does: opens its group, scrolls to its row
+  // and clicks it.
   void SelectRow(int groupKey, int key) {
     int row = RowOf(List(), key);
     if (row < 0) {
@@ -301,6 +355,7 @@ class AccountPagesTest : public ::testing::Test {
       row = RowOf(List(), key);
     }
     ASSERT_GE(row, 0) << key;
+    List().EnsureVisible(row, FALSE);
     ClickRow(List(), row, false);
     ASSERT_EQ(Pane().SelectedId(), key);
   }
@@ -728,18 +783,8 @@ TEST_F(AccountPagesTest, ManagerTabListsItsSampleRowsAndItsButtonOpensTheManager
 
 TEST_F(AccountPagesTest, GroupMenuOnlyForGroupsAndItsModifyItemOpensTheGroupPopup) {
   const DWORD self = ::GetCurrentThreadId();
-  auto rightClick = [&](int row) {
-    CRect rc;
-    List().GetItemRect(row, &rc, LVIR_BOUNDS);
-    const LPARAM at = MAKELPARAM(rc.left + 200, (rc.top + rc.bottom) / 2);
-    ::PostMessageA(List().m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    ::PostMessageA(List().m_hWnd, WM_RBUTTONUP, 0, at);
-  };
-  auto isMenu = [](HWND w) {
-    char cls[16] = {};
-    ::GetClassNameA(w, cls, sizeof cls);
-    return std::string(cls) == "#32768";
-  };
+  auto rightClick = [&](int row) { RightClickRow(List(), row); };
+  auto isMenu = IsMenuWindow;
   // Frames other than heartbeats and the settling request.
   auto sentCount = [] {
     std::size_t n = 0;
@@ -781,21 +826,202 @@ TEST_F(AccountPagesTest, GroupMenuOnlyForGroupsAndItsModifyItemOpensTheGroupPopu
   EXPECT_EQ(sentCount(), sentBefore);
 
   // "修改分组" opens the group popup in mode 2 with the group's name.
-  std::string name;
-  rightClick(RowOf(List(), 20003));
+  EXPECT_EQ(ModifyGroupFromRowMenu(List(), RowOf(List(), 20003), 3), "Group C");
+}
+
+// A click in the empty part of the list acts on no row, not on the row clicked before;
+// a right click on a group row not clicked before acts on that row.
+TEST_F(AccountPagesTest, ClicksBelowTheRowsActOnNoRowAndARightClickOnTheRowUnderThePointer) {
+  StartCloser();
+  const DWORD self = ::GetCurrentThreadId();
+  ClickRow(List(), RowOf(List(), 20001), false);  // 一组
+  ASSERT_EQ(Pane().SelectedId(), 20001);
+  CRect last, client;
+  List().GetItemRect(List().GetItemCount() - 1, &last, LVIR_BOUNDS);
+  List().GetClientRect(&client);
+  const POINT below = {200, last.bottom + 40};
+  ASSERT_LT(below.y, client.bottom);
+  ASSERT_EQ(List().HitTest(CPoint(below)), -1);
+
+  // A click there leaves the pane as it is, with what was typed into it.
+  ShowTab(2);
+  Type(Pane().m_feePage.m_feeRateEdit.m_hWnd, "0.004");
+  ::PostMessageA(List().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+  ::PostMessageA(List().m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y));
+  ASSERT_NO_FATAL_FAILURE(HandleQueued());
+  EXPECT_EQ(Pane().SelectedId(), 20001);
+  EXPECT_EQ(WindowText(Pane().m_feePage.m_feeRateEdit.m_hWnd), "0.004") << "the group was selected again";
+
+  // A right click there opens no menu and sends nothing.
+  const std::size_t groupsAsked = CountOf(Ask::kNewCtrlUser);
+  QueueMark mark;
+  bool menuSeen = false;
+  RightClickAt(List(), below);
   WithDriver([&] {
-    HWND menu = WaitForWindow(self, isMenu, 60000);
-    if (!menu) return;
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
-    HWND popup = WaitForWindow(
-        self, [](HWND w) { return dynamic_cast<CModifyGroup*>(CWnd::FromHandlePermanent(w)) != nullptr; }, 60000);
-    if (!popup) return;
-    name = WindowText(::GetDlgItem(popup, IDC_MG_NAME));
-    PostClick(::GetDlgItem(popup, 3));
-    WaitForGone(popup, 60000);
+    HWND menu = nullptr;
+    mark.Settle([&] { return (menu = WaitForWindow(self, IsMenuWindow, 0)) != nullptr; });
+    menuSeen = menu != nullptr;
+    if (menu) PostKey(menu, VK_ESCAPE);
   });
-  EXPECT_EQ(name, "Group C");
+  EXPECT_FALSE(menuSeen) << "a menu for the group clicked before";
+
+  // A right click on Group C, never clicked: its menu, and 修改分组 sends its name. The
+  // server refuses it, so no group is added.
+  Reaction refuse;
+  refuse.kind = Reaction::Error;
+  refuse.info = u8"分组已存在";
+  g_server->SetReaction(Ask::kNewCtrlUser, refuse);
+  EXPECT_EQ(ModifyGroupFromRowMenu(List(), RowOf(List(), 20003), IDC_MG_SUBMIT), "Group C");
+  EXPECT_EQ(BoxText(1), "分组已存在");
+  const auto asked = Logged<ZQ::ZQ_NQR_ASK_USATRA_NEW_CTRL_USER_REQ>(Ask::kNewCtrlUser);
+  ASSERT_EQ(asked.size(), groupsAsked + 1);
+  EXPECT_EQ(asked.back().m_username(), "Group C");
+  EXPECT_EQ(Pane().SelectedId(), 20001) << "a right click selects nothing";
+  g_server->ClearReactions();
+}
+
+// The commission rate shows every decimal it has, and a field left alone sends what the
+// server holds: a minimum shown with two decimals too.
+TEST_F(AccountPagesTest, TheFeeTabSendsTheRateAndMinimumTheServerHoldsWhereTheyWereLeftAlone) {
+  StartCloser();
+  CAccFeeSetDlg& fee = Pane().m_feePage;
+  const struct {
+    const char* name;
+    double rate, minimum;  // on the server
+    const char* shownRate;
+    bool typeRate;  // else the minimum
+    const char* typed;
+    double sentRate, sentMinimum;
+    const char* shownAfter[2];
+    const wchar_t* shot;
+  } cases[] = {
+      {"only the minimum", 0.0003, 1, "0.0003", false, "2.5", 0.0003, 2.5, {"0.0003", "2.50"},
+       L"accounts_fee_after_change.png"},
+      {"only the rate", 0.00125, 1.005, "0.00125", true, "0.002", 0.002, 1.005, {"0.002", "1.00"}, nullptr},
+  };
+  std::size_t boxes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(SetOnServer(30011, 0x7B, c.rate, c.minimum, 0.5, 0.3));
+    SelectRow(20002, 30011);
+    ShowTab(2);
+    EXPECT_EQ(WindowText(fee.m_feeRateEdit.m_hWnd), c.shownRate);
+    EXPECT_EQ(WindowText(fee.m_feeMinEdit.m_hWnd), "1.00");
+    Type((c.typeRate ? fee.m_feeRateEdit : fee.m_feeMinEdit).m_hWnd, c.typed);
+    Click(fee.m_buttons[0].m_hWnd);
+    EXPECT_EQ(BoxText(++boxes), "修改成功");
+    const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf).back();
+    EXPECT_EQ(sent.m_userid(), 30011);
+    EXPECT_EQ(sent.m_feeratio(), c.sentRate);
+    EXPECT_EQ(sent.m_feelimit(), c.sentMinimum);
+    // Shown again as the server now holds it.
+    EXPECT_EQ(WindowText(fee.m_feeRateEdit.m_hWnd), c.shownAfter[0]);
+    EXPECT_EQ(WindowText(fee.m_feeMinEdit.m_hWnd), c.shownAfter[1]);
+    UserRecord held;
+    ASSERT_TRUE(g_UserStore.FindUser(30011, &held));
+    EXPECT_EQ(held.m_Fee, c.sentRate);
+    EXPECT_EQ(held.m_FeeLimit, c.sentMinimum);
+    if (c.shot) Shot(c.shot);
+  }
+}
+
+// After an answered change the permission tab's record is the server's, and so are its
+// status and check boxes once the server accepted it; a refused change leaves the record
+// as the server holds it (the tab keeps what the manager chose) and goes out with no
+// later change.
+TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServerHolds) {
+  StartCloser();
+  CPurviewSetDlg& page = Pane().m_purviewPage;
+  struct Step {
+    const char* what;
+    bool tickExtendedHours;  // else 开启
+    bool refused;
+    std::int64_t sent, shown, held;  // the mask sent, shown by the tab, held by the store and the tab's record
+  };
+  const struct {
+    const char* name;
+    int group, user;
+    Step steps[2];
+    const wchar_t* shot;
+  } cases[] = {
+      {"开启 accepted, then 盘前盘后",
+       20002,
+       30008,
+       {{"开启", false, false, 0x1B, 0x1B, 0x1B}, {"盘前盘后", true, false, 0x3B, 0x3B, 0x3B}},
+       L"accounts_permission_after_change.png"},
+      {"盘前盘后 refused, then 开启",
+       20003,
+       30012,
+       {{"盘前盘后", true, true, 0x28, 0x28, 0x8}, {"开启", false, false, 0x1B, 0x1B, 0x1B}},
+       nullptr},
+  };
+  std::size_t boxes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(SetOnServer(c.user, 0x8, 0.0003, 1, 0.5, 0.3));
+    SelectRow(c.group, c.user);
+    ShowTab(0);
+    EXPECT_TRUE(page.m_btnDisable.IsSelected());
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.what);
+      Reaction refuse;
+      refuse.kind = Reaction::Error;
+      refuse.info = u8"权限不可修改";
+      if (step.refused) g_server->SetReaction(Ask::kUpdateUserInf, refuse);
+      if (step.tickExtendedHours) {
+        Click(page.m_chkExtHours.m_hWnd);
+        Click(page.m_btnPurviewSubmit.m_hWnd);
+      } else {
+        Click(page.m_btnEnable.m_hWnd);
+        Click(page.m_btnStatusSubmit.m_hWnd);
+      }
+      EXPECT_EQ(BoxText(++boxes), step.refused ? "权限不可修改" : "修改成功");
+      g_server->ClearReactions();
+      const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf).back();
+      EXPECT_EQ(sent.m_userid(), c.user);
+      EXPECT_EQ(sent.m_userperview(), step.sent);
+      UserRecord held;
+      ASSERT_TRUE(g_UserStore.FindUser(c.user, &held));
+      EXPECT_EQ(static_cast<std::int64_t>(held.m_UserPurView.bits), step.held);
+      EXPECT_EQ(static_cast<std::int64_t>(page.User().m_UserPurView.bits), step.held);
+      EXPECT_EQ(page.m_btnEnable.IsSelected() != FALSE, accounts::IsAccountEnabled(step.shown));
+      EXPECT_EQ(page.m_btnDisable.IsSelected() != FALSE, !accounts::IsAccountEnabled(step.shown));
+      const std::array<bool, 6> checks = accounts::PermissionChecks(step.shown);
+      CSkinButton* boxesOnPage[6] = {&page.m_chkLong,     &page.m_chkShort,    &page.m_chkOpen,
+                                     &page.m_chkTransfer, &page.m_chkExtHours, &page.m_chkOddLot};
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(boxesOnPage[i]->GetCheck() == BST_CHECKED, checks[i]) << "check box " << i;
+    }
+    if (c.shot) Shot(c.shot);
+  }
+}
+
+// Every tab as drawn takes the real mouse, hover and click, also past the system tab
+// control's own items: the detail pane's four (密码设置 then sends its change) and the
+// account management page's two.
+TEST_F(AccountPagesTest, EveryTabTakesTheRealMouse) {
+  StartCloser();
+  PointerParker parker;
+  SelectRow(20002, 30011);
+  CDlgControlItem* panePages[4] = {&Pane().m_purviewPage, &Pane().m_creditPage, &Pane().m_feePage, &Pane().m_pwdPage};
+  for (int tab : {1, 2, 3, 0, 3}) {
+    ASSERT_NO_FATAL_FAILURE(PointAndClickTab(Pane().m_tabCtrl, tab));
+    EXPECT_TRUE(PumpUntil([&] { return panePages[tab]->m_hWnd && panePages[tab]->IsWindowVisible(); })) << tab;
+  }
+  Type(Pane().m_pwdPage.m_newPwdEdit.m_hWnd, "by-mouse");
+  Type(Pane().m_pwdPage.m_confirmPwdEdit.m_hWnd, "by-mouse");
+  Click(Pane().m_pwdPage.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(1), "修改成功");
+  const auto asked =
+      Logged<ZQ::ZQ_NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF_REQ>(Ask::kUpdateUserAccountInf);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().m_userid(), 30011);
+  EXPECT_EQ(asked.back().m_userpasswd(), accounts::PasswordDigest("by-mouse"));
+
+  CDlgControlItem* pages[2] = {&page_->m_accountPage, &page_->m_managerPage};
+  for (int tab : {1, 0}) {
+    ASSERT_NO_FATAL_FAILURE(PointAndClickTab(page_->m_tabCtrl, tab));
+    EXPECT_TRUE(PumpUntil([&] { return pages[tab]->m_hWnd && pages[tab]->IsWindowVisible(); })) << tab;
+  }
 }
 
 TEST_F(AccountPagesTest, AddGroupReplyIsShownByThePageAfterThePopupClosed) {

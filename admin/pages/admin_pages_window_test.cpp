@@ -85,6 +85,16 @@ void ClickTab(CSkinTabCtrl& tabs, int index) {
   Click(tabs.m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
 }
 
+// The tab hovered and then clicked with the real mouse, as the user points at it.
+void PointAndClickTab(CSkinTabCtrl& strip, int index) {
+  RECT rc;
+  ASSERT_TRUE(strip.GetItemRect(index, &rc));
+  const POINT at = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  ASSERT_TRUE(PointAndClick(
+      strip.m_hWnd, at, [&] { return strip.m_nHover == index; }, [&] { return strip.GetCurSel() == index; }))
+      << "tab " << index << " (hovered: " << strip.m_nHover << ")";
+}
+
 void ClickTreeItem(CSkinTreeCtrl& tree, HTREEITEM item) {
   RECT rc;
   ASSERT_TRUE(tree.GetItemRect(item, &rc, TRUE));
@@ -511,6 +521,31 @@ TEST_F(AdminPages, BasicTabsAndTheFeeTableEditedInPlace) {
   Type(fee.m_editor, "1234567890123456789012345678901234567890");
   Click(fee.m_hWnd, 20, 20);
   EXPECT_STREQ(ecnLowest.value, "1234567890123456789012345678901");
+  page.DestroyWindow();
+}
+
+// Every tab as drawn takes the real mouse, hover and click, also past the system tab
+// control's own items: 修改密码 is the basic management page's fourth.
+TEST_F(AdminPages, EveryTabTakesTheRealMouse) {
+  PointerParker parker;
+  {
+    CBasiManageDlg page;
+    ShowPage(page, 1200, 640);
+    const CWnd* shows[4] = {&page.m_feeSet, &page.m_stockPool, &page.m_rules, &page.m_password};
+    for (int tab : {3, 2, 1, 0, 3}) {
+      ASSERT_NO_FATAL_FAILURE(PointAndClickTab(page.m_tabs, tab));
+      EXPECT_TRUE(PumpUntil([&] { return Shown(*shows[tab]); })) << tab;
+    }
+    SaveShot(host->m_hWnd, L"admin_basic_password_by_mouse.png");
+    page.DestroyWindow();
+  }
+  CRiskManageDlg page;
+  ShowPage(page, 972, 651);
+  const CWnd* shows[2] = {&page.m_monitor, &page.m_errorLog};
+  for (int tab : {1, 0}) {
+    ASSERT_NO_FATAL_FAILURE(PointAndClickTab(page.m_tabs, tab));
+    EXPECT_TRUE(PumpUntil([&] { return Shown(*shows[tab]); })) << tab;
+  }
   page.DestroyWindow();
 }
 

@@ -105,25 +105,47 @@ void PostClick(HWND control) {
   ::PostMessageA(control, WM_LBUTTONUP, 0, at);
 }
 
-void MouseClick(HWND window, POINT at) {
+namespace {
+
+// Mouse events of the system's input at a client point of `window` (its centre by
+// default), each with its own place: a press sent right after SetCursorPos can reach
+// Wine's input queue still at the pointer's old place.
+void SendMouse(HWND window, POINT at, std::initializer_list<DWORD> buttons) {
   if (at.x < 0) {
     RECT rc = {};
     ::GetClientRect(window, &rc);
     at = {rc.right / 2, rc.bottom / 2};
   }
-  ::ClientToScreen(window, &at);
-  // Each event carries where it happens: a press sent right after SetCursorPos can reach
-  // Wine's input queue still at the pointer's old place.
+  if (window) ::ClientToScreen(window, &at);
   const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-  INPUT click[2] = {};
-  for (INPUT& event : click) {
+  std::vector<INPUT> events;
+  for (DWORD button : buttons) {
+    INPUT event = {};
     event.type = INPUT_MOUSE;
     event.mi.dx = static_cast<LONG>((at.x * 65536LL + width - 1) / width);
     event.mi.dy = static_cast<LONG>((at.y * 65536LL + height - 1) / height);
+    event.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | button;
+    events.push_back(event);
   }
-  click[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
-  click[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
-  ::SendInput(2, click, sizeof(INPUT));
+  ::SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
+void MouseClick(HWND window, POINT at) { SendMouse(window, at, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}); }
+
+void MouseMove(HWND window, POINT at) { SendMouse(window, at, {0}); }
+
+PointerParker::~PointerParker() {
+  MouseMove(nullptr, {::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2});
+}
+
+bool PointAndClick(HWND window, POINT at, const std::function<bool()>& hovered,
+                   const std::function<bool()>& clicked) {
+  MouseMove(window, at);
+  if (!PumpUntil(hovered)) return false;
+  MouseClick(window, at);
+  return PumpUntil(clicked);
 }
 
 void KeyboardPress(UINT vk, UINT modifier) {

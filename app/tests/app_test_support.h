@@ -32,6 +32,17 @@ void PostClick(HWND control);
 // A click of the real mouse, through the system's input, at a client point of `window`
 // (its centre by default): it reaches whatever holds the mouse there, as a user's would.
 void MouseClick(HWND window, POINT at = {-1, -1});
+// The real mouse moved there, the same way; with no window, `at` is a screen point.
+void MouseMove(HWND window, POINT at = {-1, -1});
+// Parks the real pointer in the screen's bottom right corner when it goes, where no test
+// window lies: a pointer left over a later test's window would send it moves.
+struct PointerParker {
+  ~PointerParker();
+};
+// On the thread that runs the window: the real mouse moved to the client point, and once
+// `hovered` holds, a click there until `clicked` holds; false when either never did.
+bool PointAndClick(HWND window, POINT at, const std::function<bool()>& hovered,
+                   const std::function<bool()>& clicked);
 // A key pressed and released on the keyboard (while `modifier` is held, when given),
 // through the system's input: it reaches the focus of the foreground window, and the
 // system's own handling of it (Alt's) runs.
