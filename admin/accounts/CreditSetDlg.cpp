@@ -57,10 +57,12 @@ void CCreditSetDlg::SetUserInfo(UserRecord record) {
 
 void CCreditSetDlg::OnButton(UINT id) {
   if (id != IDC_CR_SUBMIT) return;
-  m_user.m_AlertRatio = ParseAmount(WindowText(m_alertEdit));
-  m_user.m_ForceRatio = ParseAmount(WindowText(m_forceEdit));
-  m_user.m_EndDate = PickerDate(m_endDatePicker);
-  GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeCredit, reinterpret_cast<LPARAM>(&m_user));
+  // A line left as shown (two decimals) sends what the record holds, not its rounding.
+  m_change = m_user;
+  m_change.m_AlertRatio = EditedAmount(WindowText(m_alertEdit), FormatAmount(m_user.m_AlertRatio), m_user.m_AlertRatio);
+  m_change.m_ForceRatio = EditedAmount(WindowText(m_forceEdit), FormatAmount(m_user.m_ForceRatio), m_user.m_ForceRatio);
+  m_change.m_EndDate = PickerDate(m_endDatePicker);
+  GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeCredit, reinterpret_cast<LPARAM>(&m_change));
 }
 
 void CCreditSetDlg::Layout(int cx, int cy) {

@@ -1,6 +1,7 @@
 #pragma once
 // The detail pane's credit tab: the selected record's debt, alert line, liquidation line
-// and end date; its submit writes the three into the page's copy and posts code 5.
+// and end date; its submit posts the record the pane last showed (the server's) with the
+// three as they now stand, code 5.
 #include "AccountDetailPage.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
@@ -26,4 +27,5 @@ class CCreditSetDlg : public CAccountDetailPage {
   void Layout(int cx, int cy) override;
 
   UserRecord m_user;
+  UserRecord m_change;  // what the submit posts; the pane reads it when it takes the message
 };

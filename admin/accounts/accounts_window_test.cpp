@@ -925,6 +925,27 @@ TEST_F(AccountPagesTest, TheFeeTabSendsTheRateAndMinimumTheServerHoldsWhereTheyW
   }
 }
 
+// The credit tab shows the lines with two decimals; one left as shown goes out as the
+// server holds it, not rounded, beside the line that was changed.
+TEST_F(AccountPagesTest, TheCreditTabSendsTheLineTheServerHoldsWhereItWasLeftAlone) {
+  StartCloser();
+  CCreditSetDlg& credit = Pane().m_creditPage;
+  ASSERT_NO_FATAL_FAILURE(SetOnServer(30011, 0x7B, 0.0003, 1, 0.755, 0.3337));
+  SelectRow(20002, 30011);
+  ShowTab(1);
+  EXPECT_EQ(WindowText(credit.m_forceEdit.m_hWnd), "0.33");
+  Type(credit.m_alertEdit.m_hWnd, "0.8");
+  Click(credit.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(1), "修改成功");
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf).back();
+  EXPECT_EQ(sent.m_userid(), 30011);
+  EXPECT_EQ(sent.m_useralert(), 0.8);
+  EXPECT_EQ(sent.m_forceratio(), 0.3337) << "the liquidation line left alone";
+  UserRecord held;
+  ASSERT_TRUE(g_UserStore.FindUser(30011, &held));
+  EXPECT_EQ(held.m_ForceRatio, 0.3337);
+}
+
 // After an answered change the permission tab's record is the server's, and so are its
 // status and check boxes once the server accepted it; a refused change leaves the record
 // as the server holds it (the tab keeps what the manager chose) and goes out with no
