@@ -9,7 +9,7 @@
 #include "setup/logic/EntryName.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
-#include "setup/logic/OwnFiles.h"
+#include "setup/logic/StagedFiles.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/logic/ZipFields.h"
 #include "setup/shared/AnsiText.h"
@@ -40,23 +40,8 @@ std::wstring CaseKey(std::wstring path) {
 // The same as the file calls take it: GBK, "\" separators, no trailing one.
 std::string RelativeName(const char* name) { return zqsetup::TrimTrailingBackslashes(zqsetup::WithBackslashes(name)); }
 
-bool InUse(zqsetup::MoveResult r) { return r == zqsetup::MoveResult::kInUse; }
-
-// A file the update replaces may still be held by the client that started
-// us and is on its way out, or by a scanner: try again for 5 s.
-constexpr DWORD kInUseWaitMs = 5000;
-constexpr DWORD kInUseRetryMs = 250;
-
-struct StagedFile {
-  int index;
-  std::uint32_t attributes;
-  std::string target, copy, backup;  // below the folder; backup: where the old file went, empty when there was none
-  bool placed = false;
-};
-
-// One run of the extraction: what it made, so that a failure can undo it.
-// Every file and folder is made, moved and removed through the folder's
-// OwnFiles: a name below it that leads elsewhere is never acted on.
+// One run of the extraction: every file and folder is made, moved and
+// removed through the folder's StagedFiles, so that a failure can undo it.
 class PayloadInstall {
  public:
   PayloadInstall(ZipReader* reader, const std::string& folder, const std::atomic<bool>* stop)
@@ -67,21 +52,17 @@ class PayloadInstall {
   ExtractOutcome Stage(unsigned size, const std::function<void(int)>& progress);
   ExtractOutcome Place();
   // TRUE when every file that was there is back.
-  bool Undo();
-  void DropBackups();
+  bool Undo() { return m_files.Undo(); }
+  void DropBackups() { m_files.DropBackups(); }
   bool Stopped() const { return m_stop && m_stop->load(); }
 
  private:
-  ZipResult PlaceOne(StagedFile* f);
-
   ZipReader* m_reader;
   zqsetup::WinFolderAccess m_fs;
-  zqsetup::OwnFiles m_files;
+  zqsetup::StagedFiles m_files;
   const std::size_t m_folderBytes;  // of the folder as the programs' ANSI paths hold it
   const std::atomic<bool>* m_stop;
   std::vector<ZipEntry> m_entries;
-  std::vector<std::string> m_madeFolders;  // full paths, in the order made
-  std::vector<StagedFile> m_staged;
 };
 
 ExtractOutcome Failed(ZipResult r, int index) {
@@ -115,34 +96,33 @@ ExtractOutcome PayloadInstall::Check(int count) {
     if (!added && (!folder || !it->second)) return Failed(kZipUnsafeName, i);
     // A name that leads elsewhere, or one below a folder that does: its
     // backup would be the file it leads to.
-    if (m_files.Judge(RelativeName(e.name)) == zqsetup::Place::kElsewhere) return Failed(kZipWriteFailed, i);
+    if (m_files.Files().Judge(RelativeName(e.name)) == zqsetup::Place::kElsewhere) return Failed(kZipWriteFailed, i);
     m_entries.push_back(e);
   }
+  // The record is written afresh at the end with the names of the one there,
+  // which cannot be read through a name that leads elsewhere.
+  if (m_files.Files().Judge(zqsetup::kRecordFile) == zqsetup::Place::kElsewhere) return Failed(kZipWriteFailed, -1);
   return ExtractOutcome();
 }
 
 ExtractOutcome PayloadInstall::Stage(unsigned size, const std::function<void(int)>& progress) {
-  if (!m_files.MakeFolders(std::string(), &m_madeFolders)) return Failed(kZipWriteFailed, -1);
+  if (!m_files.MakeFolders(std::string())) return Failed(kZipWriteFailed, -1);
   std::uint64_t done = 0;
   for (const ZipEntry& e : m_entries) {
     if (Stopped()) return Failed(kZipStopped, e.index);
     const std::string target = RelativeName(e.name);
     if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (!m_files.MakeFolders(target, &m_madeFolders)) return Failed(kZipWriteFailed, e.index);
+      if (!m_files.MakeFolders(target)) return Failed(kZipWriteFailed, e.index);
     } else {
       zqsetup::FolderAccess::Entry there;
-      if (!m_files.MakeFolders(zqsetup::TargetFolderOf(target), &m_madeFolders) ||
-          (m_fs.Lookup(m_files.PathOf(target), &there) && there.folder))
+      if (!m_files.MakeFolders(zqsetup::TargetFolderOf(target)) ||
+          (m_fs.Lookup(m_files.Files().PathOf(target), &there) && there.folder))
         return Failed(kZipWriteFailed, e.index);
       ZipResult result = kZipOk;
-      zqsetup::FileContent content = m_reader->ContentOf(e.index, &result);
+      const zqsetup::FileContent content = m_reader->ContentOf(e.index, &result);
       if (result != kZipOk) return Failed(result, e.index);
-      // Placed with its attributes afterwards: a read-only copy could not be moved over.
-      const std::uint32_t attributes = content.attributes;
-      content.attributes = 0;
-      const std::string copy = m_files.CreateStaged(target, content);
-      if (copy.empty()) return Failed(result != kZipOk ? result : kZipNoArchive, e.index);
-      m_staged.push_back(StagedFile{e.index, attributes, target, copy, std::string()});
+      if (!m_files.Stage(target, content, e.index))
+        return Failed(result != kZipOk ? result : kZipNoArchive, e.index);
     }
     done += static_cast<unsigned long>(e.compressedSize);
     if (progress) progress(zqsetup::ExtractPercent(done, size));
@@ -150,61 +130,15 @@ ExtractOutcome PayloadInstall::Stage(unsigned size, const std::function<void(int
   return ExtractOutcome();
 }
 
-// The old file goes to a backup name, the copy takes its place.
-ZipResult PayloadInstall::PlaceOne(StagedFile* f) {
-  if (m_files.Judge(f->target) == zqsetup::Place::kOwn) {
-    for (DWORD waited = 0;;) {
-      f->backup = m_files.FreeStagedName(f->target);
-      if (f->backup.empty()) return kZipWriteFailed;
-      const zqsetup::MoveResult moved = m_files.Move(f->target, f->backup, false);
-      if (moved == zqsetup::MoveResult::kMoved) break;
-      f->backup.clear();
-      if (moved == zqsetup::MoveResult::kTaken) continue;  // taken meanwhile
-      if (!InUse(moved)) return kZipWriteFailed;
-      if (Stopped()) return kZipStopped;
-      if (waited >= kInUseWaitMs) return kZipInUse;
-      ::Sleep(kInUseRetryMs);
-      waited += kInUseRetryMs;
-    }
-  }
-  if (m_files.Move(f->copy, f->target, false) != zqsetup::MoveResult::kMoved) return kZipWriteFailed;
-  f->placed = true;
-  m_files.SetAttributes(f->target, f->attributes);
-  return kZipOk;
-}
-
 ExtractOutcome PayloadInstall::Place() {
-  for (StagedFile& f : m_staged)
-    if (ZipResult r = PlaceOne(&f)) return Failed(r, f.index);
-  return ExtractOutcome();
-}
-
-// Back to what was there: placed files return to their copies, old files to
-// their names; then the copies and the folders this run made go. A file that
-// cannot be moved (held open by another program) leaves the new file in its
-// place and the old one under its backup name.
-bool PayloadInstall::Undo() {
-  using zqsetup::MoveResult;
-  bool restored = true;
-  for (auto f = m_staged.rbegin(); f != m_staged.rend(); ++f) {
-    if (f->placed) {
-      m_files.SetAttributes(f->target, 0);
-      if (m_files.Move(f->target, f->copy, false) == MoveResult::kMoved) f->placed = false;
-    }
-    if (!f->placed && !f->backup.empty() && m_files.Move(f->backup, f->target, false) == MoveResult::kMoved)
-      f->backup.clear();
-    if (!f->placed) m_files.Remove(f->copy);
-    if (f->placed || !f->backup.empty()) restored = false;
+  int index = -1;
+  switch (m_files.Place([this] { return Stopped(); }, &index)) {
+    case zqsetup::Placing::kPlaced: return ExtractOutcome();
+    case zqsetup::Placing::kInUse: return Failed(kZipInUse, index);
+    case zqsetup::Placing::kStopped: return Failed(kZipStopped, index);
+    case zqsetup::Placing::kFailed: break;
   }
-  for (auto d = m_madeFolders.rbegin(); d != m_madeFolders.rend(); ++d) m_files.RemoveMadeFolder(*d);
-  return restored;
-}
-
-// After success. A backup of a program that still runs cannot go; it stays
-// until the folder is removed.
-void PayloadInstall::DropBackups() {
-  for (const StagedFile& f : m_staged)
-    if (!f.backup.empty()) m_files.Remove(f.backup);
+  return Failed(kZipWriteFailed, index);
 }
 
 }  // namespace

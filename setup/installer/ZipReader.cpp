@@ -9,6 +9,7 @@
 #include "setup/logic/EntryName.h"
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/OwnFiles.h"
+#include "setup/logic/Uninstall.h"
 #include "setup/logic/ZipFields.h"
 #include "setup/shared/WinFolderAccess.h"
 
@@ -26,14 +27,12 @@ FILETIME ToFileTime(std::uint64_t v) {
   return ft;
 }
 
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // The last separator of `path` that is a character of its own (a GBK trail
-// byte may be 0x5C), at or after `from`; NULL when there is none.
-const char* LastSeparator(const char* path, const char* from) {
+// byte may be 0x5C); NULL when there is none.
+const char* LastSeparator(const char* path) {
   const char* found = nullptr;
   for (const char* p = path; *p; p = ::CharNextA(p))
-    if (p >= from && IsSep(*p)) found = p;
+    if (IsSep(*p)) found = p;
   return found;
 }
 
@@ -251,32 +250,20 @@ ZipResult ZipReader::Extract(const char* path, int index) {
     return kZipOk;
   }
 
-  // Folder part (with its separator) and file name.
-  const char* slash = LastSeparator(path, path);
-  std::string file;
-  if (!slash) {
-    file = std::string(m_root) + path;
-    EnsureDirectory(m_root, "");
-  } else {
-    const std::string folder(path, slash + 1);
-    if (IsRooted(path)) {
-      file = path;
-      EnsureDirectory(nullptr, folder.c_str());
-    } else {
-      file = std::string(m_root) + path;
-      EnsureDirectory(m_root, folder.c_str());
-    }
-  }
-
-  // Written beside the name and put in its place: an existing file is
-  // replaced, and a name that leads elsewhere is replaced itself.
-  const std::size_t cut = zqsetup::LastSeparator(zqsetup::WithBackslashes(file), '\\');
-  if (cut == std::string::npos) return kZipNoArchive;
+  // A file at a rooted path is judged in its own folder, any other below the
+  // root, so that nothing goes through a folder there that leads elsewhere.
+  // Its folders are made, then it is written beside its name and put in its
+  // place: an existing file is replaced, a name that leads elsewhere itself.
+  const char* slash = LastSeparator(path);
+  const bool rooted = slash && IsRooted(path);
+  const std::string name = zqsetup::WithBackslashes(rooted ? slash + 1 : path);
+  zqsetup::WinFolderAccess fs;
+  zqsetup::OwnFiles files(fs, rooted ? std::string(path, slash) : std::string(m_root));
+  files.MakeFolders(zqsetup::TargetFolderOf(name), nullptr);
   ZipResult result = kZipOk;
   const zqsetup::FileContent content = ContentOf(index, &result);
   if (result != kZipOk) return result;
-  zqsetup::WinFolderAccess fs;
-  if (zqsetup::OwnFiles(fs, file.substr(0, cut)).Replace(file.substr(cut + 1), content)) return kZipOk;
+  if (files.Replace(name, content)) return kZipOk;
   return result != kZipOk ? result : kZipNoArchive;
 }
 
@@ -295,14 +282,11 @@ ZipResult CloseZip(ZipHandle* handle) {
 }
 
 void EnsureDirectory(const char* root, const char* path) {
+  // Top down through the setup's one place: none through a name that leads elsewhere.
   zqsetup::WinFolderAccess fs;
-  if (root && *root && !Exists(root)) fs.MakeFolder(root);
-  if (!path || !*path) return;
-  const std::string p(path);
-  // The parent first: the part before the last separator after the first character.
-  if (const char* last = LastSeparator(path, path + 1)) EnsureDirectory(root, p.substr(0, last - path).c_str());
-  const std::string full = root ? std::string(root) + p : p;
-  if (!Exists(full)) fs.MakeFolder(full);
+  const std::string below = path ? path : "";
+  if (root && *root) zqsetup::OwnFiles(fs, root).MakeFolders(below, nullptr);
+  else if (!below.empty()) zqsetup::OwnFiles(fs, below).MakeFolders(std::string(), nullptr);
 }
 
 FILETIME DosDateTimeToFileTime(WORD date, WORD time) {

@@ -46,7 +46,9 @@ class ZipReader {
   // Entry `index`, or with -1 the number of entries in out->index. An entry
   // whose name is refused gives kZipUnsafeName and an empty name.
   ZipResult GetEntry(ZipEntry* out, int index);
-  // Writes entry `index` to `path` (a folder entry makes the folder).
+  // Writes entry `index` to `path` (a folder entry makes the folder); a
+  // relative path lies below the root, and nothing is written through a name
+  // there that leads elsewhere.
   ZipResult Extract(const char* path, int index);
   // File entry `index` as the content of a new file (its attributes and
   // times); `result` holds the outcome of the last fill (kZipOk when whole),
@@ -81,7 +83,8 @@ struct ZipHandle {
 // NULL when the block holds no readable archive.
 ZipHandle* OpenZipFromMemory(const void* data, unsigned size);
 ZipResult CloseZip(ZipHandle* handle);
-// Creates root (when given) and the folders of path below it, top down.
+// Creates root (when given) and the folders of path below it, top down,
+// through the setup's one place: none below a name under root that leads elsewhere.
 void EnsureDirectory(const char* root, const char* path);
 // An MS-DOS date and time as a FILETIME of the same wall-clock reading.
 FILETIME DosDateTimeToFileTime(WORD date, WORD time);

@@ -29,6 +29,12 @@ struct FileContent {
   static FileContent Of(std::string bytes);
 };
 
+enum class Creation {
+  kMade,
+  kTaken,   // something has the name: under Wine a dangling link too, which no look finds
+  kFailed,
+};
+
 enum class MoveResult {
   kMoved,
   kTaken,   // something is at the new name already
@@ -66,7 +72,7 @@ class FolderAccess {
 
   // Makes a new file at `path` only where nothing is (not even a dangling
   // link), with its content; what it made goes again when the content fails.
-  virtual bool CreateNewFile(const std::string& path, const FileContent& content) = 0;
+  virtual Creation CreateNewFile(const std::string& path, const FileContent& content) = 0;
   // Makes the folder `path` where nothing is.
   virtual bool MakeFolder(const std::string& path) = 0;
   // Gives the file at `from` the name `to`; with `replace` a file at `to`

@@ -26,7 +26,12 @@ bool OnlySuiteFiles(Walk* walk, const std::string& folder, const std::string& re
   for (const FolderAccess::Entry& entry : walk->fs.List(base)) {
     if (--walk->budget < 0) return false;
     const std::string path = relative.empty() ? entry.name : relative + "\\" + entry.name;
-    if (!IsOwnPlace(walk->fs, folder, path)) return false;
+    if (!IsOwnPlace(walk->fs, folder, path)) {
+      // The record's name is the install's to refuse, as it refuses every name of
+      // its own that leads elsewhere: not a sign of the user's files.
+      if (NameKey(path) == NameKey(kRecordFile)) continue;
+      return false;
+    }
     if (entry.folder) {
       if (!OnlySuiteFiles(walk, folder, path)) return false;
       continue;

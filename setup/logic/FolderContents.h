@@ -16,7 +16,9 @@ enum class FolderHolding {
 // What `folder` (which holds no valid record) holds. Without a record only the
 // payload's names make a folder the suite's: the names the client writes
 // (config.ini, user.dat, a downloaded zqsetup.exe ...) and "del.bat" count as
-// the suite's beside a payload file, never alone.
+// the suite's beside a payload file, never alone. A record's name that leads
+// elsewhere is passed over: the install refuses it, as any name of the suite's
+// that does.
 FolderHolding WhatFolderHolds(const FolderAccess& fs, const std::string& folder,
                               const std::vector<std::string>& payloadNames);
 

@@ -7,10 +7,13 @@
 // they do on Windows. A symbolic link to a file behaves as under Wine: a plain
 // file to look at; reading, deleting or moving from it reach the file it
 // leads to; a new file is never made at its name; a move onto it with
-// replace replaces the link itself.
+// replace replaces the link itself. A dangling one too, as under Wine: no
+// look finds it, yet no file or folder is made at its name, and a move onto
+// it, also without replace, replaces it.
 #pragma once
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,9 +46,11 @@ class MemoryFolders : public FolderAccess {
     nodes_[NameKey(path)].reparse = true;
     leads_[NameKey(path)] = NameKey(target);
   }
-  // A symbolic link at `path` to the file `target`, as Wine shows one.
-  void AddFileLinkTo(const std::string& path, const std::string& target) {
+  // A symbolic link at `path` to the file `target`, as Wine shows one, or
+  // with its tag as Windows does.
+  void AddFileLinkTo(const std::string& path, const std::string& target, bool tagged = false) {
     AddFile(path);
+    nodes_[NameKey(path)].link = nodes_[NameKey(path)].reparse = tagged;
     leads_[NameKey(path)] = NameKey(target);
   }
   // A drive letter ("M:") mapped onto `target`, as subst maps one.
@@ -55,6 +60,21 @@ class MemoryFolders : public FolderAccess {
   void NameAs(const std::string& path, const std::string& final) { finalNames_[NameKey(path)] = final; }
   // A name there whose final path cannot be read (no access to it).
   void Seal(const std::string& path) { sealed_.push_back(NameKey(path)); }
+  // A volume the mount manager does not know (a RAM disk, a mounted image): no
+  // final path of anything on it can be read.
+  void NoFinalPaths() { noFinalPaths_ = true; }
+  // A reparse point that is no link (a cloud file's placeholder): an ordinary
+  // file or folder where it stands, which only its tag tells from a link.
+  void AddPlaceholder(const std::string& path, bool folder, const std::string& content = std::string()) {
+    AddParents(path);
+    nodes_[NameKey(path)] = {path, folder, false, true, false, folder ? std::string() : content};
+  }
+  // A symbolic link at `path` to a file that is not there, as Wine shows one.
+  void AddDanglingLink(const std::string& path) {
+    AddParents(path);
+    dangling_.insert(Follow(NameKey(path)));
+  }
+  bool HasDanglingLink(const std::string& path) const { return dangling_.count(Follow(NameKey(path))) != 0; }
 
   // Every file left, sorted.
   std::vector<std::string> Files() const {
@@ -85,7 +105,7 @@ class MemoryFolders : public FolderAccess {
   }
   std::string FinalPathOf(const std::string& path) const override {
     std::string key = Follow(NameKey(TrimTrailingBackslashes(path)));
-    if (std::find(sealed_.begin(), sealed_.end(), key) != sealed_.end()) return std::string();
+    if (noFinalPaths_ || std::find(sealed_.begin(), sealed_.end(), key) != sealed_.end()) return std::string();
     if (finalNames_.count(key)) return finalNames_.at(key);
     if (key.size() == 2 && key[1] == ':') return key + "\\";  // a drive's root
     const auto it = nodes_.find(key);
@@ -103,17 +123,17 @@ class MemoryFolders : public FolderAccess {
     *bytes = it->second.content;
     return true;
   }
-  bool CreateNewFile(const std::string& path, const FileContent& content) override {
+  Creation CreateNewFile(const std::string& path, const FileContent& content) override {
     std::string key;
-    if (!NewPlace(path, &key)) return false;
+    if (!NewPlace(path, &key)) return key.empty() ? Creation::kFailed : Creation::kTaken;
     std::string bytes;
     const bool filled = !content.fill || content.fill([&](const char* data, std::size_t size) {
       bytes.append(data, size);
       return true;
     });
-    if (!filled) return false;
+    if (!filled) return Creation::kFailed;
     nodes_[key] = {PathOfKey(key, path), false, false, false, false, bytes};
-    return true;
+    return Creation::kMade;
   }
   bool MakeFolder(const std::string& path) override {
     std::string key;
@@ -130,6 +150,7 @@ class MemoryFolders : public FolderAccess {
     const auto holder = nodes_.find(folder);
     if (holder == nodes_.end() || !holder->second.folder) return MoveResult::kFailed;
     const std::string key = folder + NameKey(to).substr(parent.size());
+    dangling_.erase(key);
     if (const auto there = nodes_.find(key); there != nodes_.end()) {
       if (!replace) return MoveResult::kTaken;
       if (there->second.folder) return MoveResult::kFailed;
@@ -158,6 +179,7 @@ class MemoryFolders : public FolderAccess {
     ++waits;
     if (onWait) onWait(this);
   }
+  void Hold(const std::string& path) { nodes_[Follow(NameKey(path))].held = true; }
   void Release(const std::string& path) { nodes_[Follow(NameKey(path))].held = false; }
   int waits = 0;
   void (*onWait)(MemoryFolders*) = nullptr;
@@ -191,7 +213,8 @@ class MemoryFolders : public FolderAccess {
     return key;
   }
   // Where a new name at `path` goes: in the folder its parent leads to, and
-  // only where nothing (not even a link) has the name.
+  // only where nothing (not even a link) has the name; `key` stays empty when
+  // there is no such folder.
   bool NewPlace(const std::string& path, std::string* key) const {
     const std::string asked = NameKey(TrimTrailingBackslashes(path));
     const std::string parent = ParentKey(asked);
@@ -199,7 +222,7 @@ class MemoryFolders : public FolderAccess {
     const auto holder = nodes_.find(folder);
     if (parent.empty() || holder == nodes_.end() || !holder->second.folder) return false;
     *key = folder + asked.substr(parent.size());
-    return nodes_.count(*key) == 0;
+    return nodes_.count(*key) == 0 && dangling_.count(*key) == 0;
   }
   // The stored spelling of a new node: its folder's, and the name as asked.
   std::string PathOfKey(const std::string& key, const std::string& asked) const {
@@ -231,6 +254,8 @@ class MemoryFolders : public FolderAccess {
   std::map<std::string, std::string> leads_;    // keys of links and drives, and of where they lead
   std::map<std::string, std::string> finalNames_;
   std::vector<std::string> sealed_;
+  std::set<std::string> dangling_;  // keys where they are
+  bool noFinalPaths_ = false;
 };
 
 }  // namespace zqsetup

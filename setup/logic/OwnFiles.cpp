@@ -23,11 +23,13 @@ std::string Join(const std::string& folder, const std::string& name) {
   return name.empty() ? folder : JoinInstallPath(folder, name.c_str());
 }
 
-// Is the path's final form the base's final form joined with `name`?
-bool SameOnDiskAs(const FolderAccess& fs, const std::string& base, const std::string& baseOnDisk,
-                  const std::string& name) {
+// Is the path's final form the base's final form joined with `name`? Where
+// the base's own cannot be read, the tags alone have told.
+bool InItsPlace(const FolderAccess& fs, const std::string& base, const std::string& baseOnDisk,
+                const std::string& name) {
+  if (baseOnDisk.empty()) return true;
   const std::string onDisk = fs.FinalPathOf(Join(base, name));
-  return !onDisk.empty() && !baseOnDisk.empty() && NameKey(onDisk) == NameKey(Join(baseOnDisk, name));
+  return !onDisk.empty() && NameKey(onDisk) == NameKey(Join(baseOnDisk, name));
 }
 
 // The judgement of `name` below `base` (both in their forms here). `baseOnDisk`
@@ -48,11 +50,12 @@ Place JudgeIn(const FolderAccess& fs, const std::string& base, const BaseOnDisk&
     if (deepest.empty()) deepest = up;
   }
   if (!fs.Lookup(Join(base, name), &entry))
-    return deepest.empty() || SameOnDiskAs(fs, base, baseOnDisk(), deepest) ? Place::kFree : Place::kElsewhere;
+    return deepest.empty() || InItsPlace(fs, base, baseOnDisk(), deepest) ? Place::kFree : Place::kElsewhere;
   if (entry.link) return Place::kElsewhere;
   // A symbolic link to a file shows as a plain file under Wine: only its final
-  // path tells; one that cannot be read is not taken for the folder's own.
-  return SameOnDiskAs(fs, base, baseOnDisk(), name) ? Place::kOwn : Place::kElsewhere;
+  // path tells; one that cannot be read below a readable base is not taken
+  // for the folder's own.
+  return InItsPlace(fs, base, baseOnDisk(), name) ? Place::kOwn : Place::kElsewhere;
 }
 
 constexpr int kStagingNames = 10000;
@@ -99,6 +102,12 @@ OwnFiles::OwnFiles(FolderAccess& fs, const std::string& base) : m_fs(fs), m_base
 
 Place OwnFiles::Judge(const std::string& relative) const {
   const std::string name = NameOf(relative);
+  // Made here exclusively, in a folder found its own: whatever its final path says.
+  if (m_staged.count(NameKey(name))) {
+    FolderAccess::Entry entry;
+    if (!m_fs.Lookup(PathOf(name), &entry)) return Place::kFree;
+    return entry.link ? Place::kElsewhere : Place::kOwn;
+  }
   const std::string way = TargetFolderOf(name);
   // The base's final path once it is there (it may be made meanwhile).
   const auto baseOnDisk = [this] {
@@ -161,7 +170,7 @@ bool OwnFiles::MakeFolders(const std::string& relative, std::vector<std::string>
 }
 
 bool OwnFiles::CreateNew(const std::string& relative, const FileContent& content) {
-  return Judge(relative) == Place::kFree && m_fs.CreateNewFile(PathOf(relative), content);
+  return Judge(relative) == Place::kFree && m_fs.CreateNewFile(PathOf(relative), content) == Creation::kMade;
 }
 
 std::string OwnFiles::CreateStaged(const std::string& relative, const FileContent& content) {
@@ -169,20 +178,31 @@ std::string OwnFiles::CreateStaged(const std::string& relative, const FileConten
   FolderAccess::Entry entry;
   for (int n = 0; n < kStagingNames; ++n) {
     const std::string staged = StagedName(name, n);
-    // Exclusive: a name taken (a dangling link too) is passed over.
-    if (CreateNew(staged, content)) return staged;
-    if (!m_fs.Lookup(PathOf(staged), &entry)) break;
+    // A name there is passed over; none is made below a folder that leads elsewhere.
+    if (Judge(staged) != Place::kFree) {
+      if (m_fs.Lookup(PathOf(staged), &entry)) continue;
+      break;
+    }
+    // Exclusive: a name taken that no look finds (a dangling link under Wine) is passed over too.
+    const Creation made = m_fs.CreateNewFile(PathOf(staged), content);
+    if (made == Creation::kTaken) continue;
+    if (made == Creation::kFailed) break;
+    m_staged.insert(NameKey(staged));
+    return staged;
   }
   return std::string();
 }
 
-std::string OwnFiles::FreeStagedName(const std::string& relative) const {
-  const std::string name = NameOf(relative);
-  FolderAccess::Entry entry;
-  for (int n = 0; n < kStagingNames; ++n) {
-    const std::string staged = StagedName(name, n);
-    if (!m_fs.Lookup(PathOf(staged), &entry) && Judge(staged) == Place::kFree) return staged;
-  }
+std::string OwnFiles::MoveAside(const std::string& relative, MoveResult* result) {
+  *result = MoveResult::kFailed;
+  if (Judge(relative) != Place::kOwn) return std::string();
+  // Its name is made first, then taken over: a move without replace is no
+  // exclusive making under Wine, which lets it replace a dangling link.
+  const std::string aside = CreateStaged(relative, FileContent::Of(std::string()));
+  if (aside.empty()) return std::string();
+  *result = m_fs.Rename(PathOf(relative), PathOf(aside), true);
+  if (*result == MoveResult::kMoved) return aside;
+  Remove(aside);
   return std::string();
 }
 
@@ -199,7 +219,10 @@ bool OwnFiles::Replace(const std::string& relative, const FileContent& content) 
     m_fs.Wait(kInUseWaitMs);
     moved = m_fs.Rename(PathOf(staged), PathOf(name), true);
   }
-  if (moved == MoveResult::kMoved) return true;
+  if (moved == MoveResult::kMoved) {
+    m_staged.erase(NameKey(staged));
+    return true;
+  }
   Remove(staged);
   return false;
 }
@@ -225,13 +248,15 @@ bool OwnFiles::SetAttributes(const std::string& relative, std::uint32_t attribut
 Removal OwnFiles::Remove(const std::string& relative) {
   switch (Judge(relative)) {
     case Place::kFree:
-      return Removal::kGone;
+      break;
     case Place::kElsewhere:
       return Removal::kKept;
     case Place::kOwn:
+      if (!m_fs.RemoveFile(PathOf(relative))) return Removal::kFailed;
       break;
   }
-  return m_fs.RemoveFile(PathOf(relative)) ? Removal::kGone : Removal::kFailed;
+  m_staged.erase(NameKey(NameOf(relative)));
+  return Removal::kGone;
 }
 
 void OwnFiles::RemoveEmptyFolder(const std::string& relative) {

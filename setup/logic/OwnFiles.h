@@ -7,6 +7,11 @@
 // written, moved or deleted through: under Wine such a call acts on the file
 // it leads to. The folder itself is taken where it is on disk, so a folder
 // reached through a junction or a mapped drive is as good as its own path.
+// Where the folder's own final path cannot be read (a volume the mount
+// manager does not know: a RAM disk, a mounted image), the reparse tags alone
+// tell: a link carries its tag on Windows, and Wine, whose folder links carry
+// none, always gives a final path. A staging name this object made
+// exclusively is the folder's own while it is there.
 #pragma once
 #include <set>
 #include <string>
@@ -46,10 +51,11 @@ class OwnFiles {
   bool CreateNew(const std::string& relative, const FileContent& content);
   // Makes a new file named `relative` + "~" + four digits, a name nothing has
   // now; returns that name (below the base), empty when none could be made.
+  // A taken name is passed over, also one no look finds (Wine's dangling link).
   std::string CreateStaged(const std::string& relative, const FileContent& content);
-  // A staging name of `relative` that nothing has now (taken by a later Move
-  // without replace, which fails when it is taken meanwhile).
-  std::string FreeStagedName(const std::string& relative) const;
+  // Moves the own file `relative` to a staging name made for it as above (a
+  // backup); returns that name, or empty with `result` saying why not.
+  std::string MoveAside(const std::string& relative, MoveResult* result);
   // Writes the suite's own file afresh: a staged copy, put in place of the
   // name. A link at the name is replaced itself; what it led to is untouched.
   bool Replace(const std::string& relative, const FileContent& content);
@@ -71,6 +77,7 @@ class OwnFiles {
   const std::string m_base;  // without trailing backslashes
   mutable std::string m_baseOnDisk;
   mutable std::set<std::string> m_ownFolders;  // NameKeys
+  std::set<std::string> m_staged;              // NameKeys of the staging names made here
 };
 
 // The judgement alone, for those that only look.

@@ -227,7 +227,7 @@ class LinkedFolders : public FolderAccess {
   // Only looked at: nothing here changes a folder.
   std::vector<Entry> List(const std::string&) const override { return {}; }
   bool ReadFile(const std::string&, std::size_t, std::string*) const override { return false; }
-  bool CreateNewFile(const std::string&, const FileContent&) override { return false; }
+  Creation CreateNewFile(const std::string&, const FileContent&) override { return Creation::kFailed; }
   bool MakeFolder(const std::string&) override { return false; }
   MoveResult Rename(const std::string&, const std::string&, bool) override { return MoveResult::kFailed; }
   bool SetAttributes(const std::string&, std::uint32_t) override { return false; }

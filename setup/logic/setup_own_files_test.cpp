@@ -8,6 +8,7 @@
 
 #include "setup/logic/MemoryFolders.h"
 #include "setup/logic/OwnFiles.h"
+#include "setup/logic/StagedFiles.h"
 
 using namespace zqsetup;
 
@@ -31,6 +32,9 @@ MemoryFolders InstallWithLinks() {
   fs.AddUntaggedLinkTo(In("Res\\update"), Users("upd8"));   // a folder link as Wine shows it
   fs.AddFile(In("sealed.dat"), false, "sealed");
   fs.Seal(In("sealed.dat"));
+  fs.AddPlaceholder(In("cloud.dat"), false, "cloud");  // a synced file, no link
+  fs.AddPlaceholder(In("Res\\cloud"), true);
+  fs.AddFile(In("Res\\cloud\\x.png"), false, "synced");
   fs.AddLinkTo("C:\\jl", kDir);  // the install folder reached through a junction
   fs.MapDrive("M:", "C:");
   return fs;
@@ -55,6 +59,9 @@ TEST(SetupOwnFiles, ANameIsJudgedWhereItIsOnDisk) {
       {"Res\\update\\left.png", Place::kElsewhere},  // below it, there
       {"Res\\update\\new.png", Place::kElsewhere},   // and not there yet
       {"sealed.dat", Place::kElsewhere},             // there, but where it leads cannot be read
+      {"cloud.dat", Place::kOwn},                    // reparse points that are no links
+      {"Res\\cloud", Place::kOwn},
+      {"Res\\cloud\\x.png", Place::kOwn},
       {"", Place::kOwn},
   };
   for (const std::string& base : {kDir, kDir + "\\", std::string("C:\\jl"), std::string("M:\\zq")})
@@ -156,14 +163,19 @@ TEST(SetupOwnFiles, TheFoldersOwnFilesChange) {
   fs.AddFile(In("Tavrin.exe~0000"));
   const std::string copy = files.CreateStaged("Tavrin.exe", FileContent::Of("new client"));
   EXPECT_EQ(copy, "Tavrin.exe~0001");
-  const std::string backup = files.FreeStagedName("Tavrin.exe");
+  MoveResult aside = MoveResult::kFailed;
+  const std::string backup = files.MoveAside("Tavrin.exe", &aside);
   EXPECT_EQ(backup, "Tavrin.exe~0002");
-  EXPECT_EQ(files.Move("Tavrin.exe", backup, false), MoveResult::kMoved);
+  EXPECT_EQ(aside, MoveResult::kMoved);
   EXPECT_EQ(files.Move(copy, "Tavrin.exe", false), MoveResult::kMoved);
   EXPECT_EQ(fs.ContentAt(In("Tavrin.exe")), "new client");
   EXPECT_EQ(fs.ContentAt(In("Tavrin.exe~0002")), "client");
   EXPECT_EQ(files.Move(backup, "Tavrin.exe", false), MoveResult::kTaken);
   EXPECT_EQ(files.Move("held.dll", "held.old", false), MoveResult::kInUse);
+  // A file held by another program stays, and so does no name made for it.
+  EXPECT_EQ(files.MoveAside("held.dll", &aside), "");
+  EXPECT_EQ(aside, MoveResult::kInUse);
+  EXPECT_FALSE(fs.Has(In("held.dll~0000")));
 
   // Replaced in one step; a content that fails leaves the old file and no copy.
   EXPECT_TRUE(files.Replace("Tavrin.XML", FileContent::Of("servers")));
@@ -200,6 +212,75 @@ TEST(SetupOwnFiles, TheFoldersOwnFilesChange) {
   EXPECT_FALSE(fs.Has(In("Res\\a")));
   EXPECT_EQ(files.Remove("held.dll"), Removal::kFailed);
   EXPECT_EQ(files.Remove("gone.dll"), Removal::kGone);
+}
+
+// A staging copy made here is the folder's own while it is there, also where
+// its final path cannot be read (Wine cuts a name too long for its file
+// system, so a long name's copy is found under another name).
+TEST(SetupOwnFiles, AStagingCopyMadeHereIsTheFoldersOwn) {
+  MemoryFolders fs = InstallWithLinks();
+  fs.Seal(In("Tavrin.exe~0000"));
+  fs.Seal(In("Tavrin.XML~0000"));
+  OwnFiles files(fs, kDir);
+  const std::string copy = files.CreateStaged("Tavrin.exe", FileContent::Of("new client"));
+  ASSERT_EQ(copy, "Tavrin.exe~0000");
+  EXPECT_EQ(files.Judge(copy), Place::kOwn);
+  MoveResult aside = MoveResult::kFailed;
+  const std::string backup = files.MoveAside("Tavrin.exe", &aside);
+  EXPECT_EQ(aside, MoveResult::kMoved);
+  EXPECT_EQ(files.Move(copy, "Tavrin.exe", false), MoveResult::kMoved);
+  EXPECT_EQ(fs.ContentAt(In("Tavrin.exe")), "new client");
+  EXPECT_EQ(files.Remove(backup), Removal::kGone);
+  // A copy left when the content failed goes too.
+  FileContent failing;
+  failing.fill = [](const FileContent::Writer& write) { return write("x", 1) && false; };
+  EXPECT_FALSE(files.Replace("Tavrin.XML", failing));
+  EXPECT_TRUE(files.Replace("Tavrin.XML", FileContent::Of("servers")));
+  EXPECT_EQ(fs.ContentAt(In("Tavrin.XML")), "servers");
+  EXPECT_FALSE(fs.Has(In("Tavrin.XML~0000")));
+  // One made by another is judged as any name is.
+  fs.AddFile(In("Tavrin.exe~0001"));
+  fs.Seal(In("Tavrin.exe~0001"));
+  EXPECT_EQ(files.Judge("Tavrin.exe~0001"), Place::kElsewhere);
+}
+
+// A dangling link at a staging name (Wine: no look finds it, yet no file can be
+// made there, and a move onto it replaces it) is passed over to the next free
+// number, and stays as the user left it.
+bool UpdateTheServerList(MemoryFolders& fs) {
+  StagedFiles files(fs, kDir);
+  int failed = -1;
+  const bool placed =
+      files.Stage("Tavrin.XML", FileContent::Of("new"), 0) && files.Place(nullptr, &failed) == Placing::kPlaced;
+  files.DropBackups();
+  return placed;
+}
+
+TEST(SetupOwnFiles, ADanglingLinkAtAStagingNameIsPassedOver) {
+  const struct {
+    const char* what;
+    const char* dangling;
+    const char* name;
+    bool (*act)(MemoryFolders&);
+  } cases[] = {
+      {"the batch file", "del.bat~0000", "del.bat",
+       [](MemoryFolders& fs) { return OwnFiles(fs, kDir).Replace("del.bat", FileContent::Of("new")); }},
+      {"the record", "zqsetup.lst~0000", "zqsetup.lst",
+       [](MemoryFolders& fs) { return OwnFiles(fs, kDir).Replace("zqsetup.lst", FileContent::Of("new")); }},
+      {"an update's staging copy", "Tavrin.XML~0000", "Tavrin.XML", UpdateTheServerList},
+      // The copy takes ~0000: the old file's backup name passes over ~0001.
+      {"an update's backup", "Tavrin.XML~0001", "Tavrin.XML", UpdateTheServerList},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFolders fs;
+    fs.AddFile(In(c.name), false, "old");
+    fs.AddDanglingLink(In(c.dangling));
+    EXPECT_TRUE(c.act(fs));
+    EXPECT_EQ(fs.ContentAt(In(c.name)), "new");
+    EXPECT_TRUE(fs.HasDanglingLink(In(c.dangling)));
+    EXPECT_EQ(fs.Files(), std::vector<std::string>{In(c.name)});
+  }
 }
 
 // A new install folder is made with the folders above it that are missing.

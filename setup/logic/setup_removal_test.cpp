@@ -268,6 +268,15 @@ TEST(SetupRemoval, WhatAFolderHoldsBeforeAnInstall) {
   linked.AddFile(In("Tavrin.exe"));
   linked.AddFolder(In("Res"), true);
   EXPECT_EQ(WhatFolderHolds(linked, kDir, payload), FolderHolding::kOther);
+  // But for the record's name: the install refuses it with what every such name gets.
+  for (bool other : {false, true}) {
+    MemoryFolders recordLinked;
+    recordLinked.AddFile(In("Tavrin.exe"));
+    if (other) recordLinked.AddFile(In("notes.txt"));
+    recordLinked.AddFile("D:\\list.txt");
+    recordLinked.AddFileLinkTo(In(kRecordFile), "D:\\list.txt");
+    EXPECT_EQ(WhatFolderHolds(recordLinked, kDir, payload), other ? FolderHolding::kOther : FolderHolding::kSuite);
+  }
 }
 
 TEST(SetupRemoval, WhetherTheFolderIsKeptForOtherFiles) {

@@ -100,11 +100,15 @@ bool WinFolderAccess::ReadFile(const std::string& path, std::size_t maxBytes, st
   return read;
 }
 
-bool WinFolderAccess::CreateNewFile(const std::string& path, const FileContent& content) {
+Creation WinFolderAccess::CreateNewFile(const std::string& path, const FileContent& content) {
   const DWORD attributes = content.attributes ? content.attributes : FILE_ATTRIBUTE_NORMAL;
-  // CREATE_NEW fails on anything at the name, a dangling link too.
+  // CREATE_NEW fails on anything at the name, a dangling link too (error 80
+  // under Wine, where no look finds one).
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Creation::kTaken : Creation::kFailed;
+  }
   bool ok = !content.fill || content.fill([file](const char* data, std::size_t size) {
     DWORD written = 0;
     return ::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
@@ -124,7 +128,7 @@ bool WinFolderAccess::CreateNewFile(const std::string& path, const FileContent& 
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileA(path.c_str());
   }
-  return ok;
+  return ok ? Creation::kMade : Creation::kFailed;
 }
 
 bool WinFolderAccess::MakeFolder(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }

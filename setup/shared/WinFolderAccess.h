@@ -15,7 +15,7 @@ class WinFolderAccess : public FolderAccess {
   std::string FinalPathOf(const std::string& path) const override;
   std::vector<Entry> List(const std::string& folder) const override;
   bool ReadFile(const std::string& path, std::size_t maxBytes, std::string* bytes) const override;
-  bool CreateNewFile(const std::string& path, const FileContent& content) override;
+  Creation CreateNewFile(const std::string& path, const FileContent& content) override;
   bool MakeFolder(const std::string& path) override;
   MoveResult Rename(const std::string& from, const std::string& to, bool replace) override;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;

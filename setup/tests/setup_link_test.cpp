@@ -146,10 +146,11 @@ std::vector<Case> Cases() {
        {{"C:\\userdata\\c11_notes.txt", "notes of the 11th", ""}},
        {{"C:\\ln1\\del.bat", "C:\\userdata\\c11_notes.txt", false}},
        {{true, false, "", {}, L"link_uninstall_batch.png"}}},
+      // The record's fresh copy passes over the name (its staging name as written now).
       {"FreshRecordLeadsToAUsersFile", "C:\\ln2", true,
        {{"C:\\userdata\\u5_new.txt", "the user's new list", ""}},
-       {{"C:\\ln2\\zqsetup.lst.new", "C:\\userdata\\u5_new.txt", true}},
-       {installed, {true, false, zqsetup::kFolderKeptText, {"zqsetup.lst.new"}, L"link_uninstall_record.png"}}},
+       {{"C:\\ln2\\zqsetup.lst~0000", "C:\\userdata\\u5_new.txt", true}},
+       {installed, {true, false, zqsetup::kFolderKeptText, {"zqsetup.lst~0000"}, L"link_uninstall_record.png"}}},
       {"DesktopShortcutLeadsToAUsersDocumentAtInstall", "C:\\ln3", false,
        {{"C:\\userdata\\doc3.txt", document, ""}},
        {{desktop, "C:\\userdata\\doc3.txt", false}},
@@ -170,6 +171,12 @@ std::vector<Case> Cases() {
        {{"C:\\userdata\\upd8\\left.png", "my left picture", ""}},
        {{"C:\\ln7\\Res\\update", "C:\\userdata\\upd8", true}},
        {{false, true, kWriteRefused, {}, L"link_update_refused.png"}}},
+      // The record itself: the update refuses it as it refuses every name of the suite's that
+      // leads elsewhere, not as a folder of the user's files.
+      {"RecordLeadsToAUsersFileAtUpdate", "C:\\ln9", true,
+       {{"C:\\userdata\\rec9.txt", "the user's own list", ""}},
+       {{"C:\\ln9\\zqsetup.lst", "C:\\userdata\\rec9.txt", true}},
+       {{false, true, kWriteRefused, {}, L"link_update_record.png"}}},
       {"ProgramsFolderLeadsToTheUsersCopiesOfTheShortcutsAtUninstall", "C:\\ln8", true,
        {{"C:\\userdata\\progs\\" + clientLink, "", programs + "\\" + clientLink},
         {"C:\\userdata\\progs\\" + std::string(zqsetup::kUninstallLink), "",

@@ -12,6 +12,7 @@
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/OwnFiles.h"
+#include "setup/logic/ShortcutRemoval.h"
 #include "setup/logic/SuiteRemoval.h"
 #include "setup/logic/Uninstall.h"
 #include "setup/shared/ClientProcess.h"
@@ -293,9 +294,7 @@ BOOL CzqunsetupDlg::DeleteShortcuts() {
 
 BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFolder) {
   if (folder.GetLength() == 0) return TRUE;
-  // The product's subfolder is judged in the shell folder that holds it: one
-  // that leads elsewhere (a folder link to the user's) is the user's, with
-  // everything in it.
+  // The product's subfolder is judged in the shell folder that holds it.
   std::string base = static_cast<const char*>(folder), sub;
   if (removeFolder) {
     const std::size_t slash = zqsetup::LastSeparator(base, '\\');
@@ -304,22 +303,9 @@ BOOL CzqunsetupDlg::DeleteShortcutsInFolder(const CString& folder, BOOL removeFo
     base.erase(slash);
   }
   zqsetup::WinFolderAccess fs;
-  zqsetup::OwnFiles files(fs, base);
-  if (!sub.empty() && files.Judge(sub) != zqsetup::Place::kOwn) return TRUE;
-  BOOL all = TRUE;
-  for (const zqsetup::FolderAccess::Entry& entry : fs.List(files.PathOf(sub))) {
-    if (entry.folder) continue;
-    const char* dot = std::strrchr(entry.name.c_str(), '.');
-    if (!dot || _stricmp(dot, ".lnk") != 0) continue;
-    const std::string link = sub.empty() ? entry.name : sub + "\\" + entry.name;
-    if (!m_reader.Load(files.PathOf(link).c_str())) continue;
-    // A name here that leads to another file is the user's, whatever that file points to.
-    if (zqsetup::LeadsIntoFolder(fs, static_cast<const char*>(m_reader.GetPath()), m_szInstallDir) &&
-        files.Remove(link) == zqsetup::Removal::kFailed)
-      all = FALSE;
-  }
-  if (!sub.empty()) files.RemoveEmptyFolder(sub);
-  return all;
+  return zqsetup::RemoveShortcutsInto(fs, base, sub, m_szInstallDir, [this](const std::string& path) {
+    return m_reader.Load(path.c_str()) ? std::string(static_cast<const char*>(m_reader.GetPath())) : std::string();
+  });
 }
 
 BOOL CzqunsetupDlg::WriteDeleteBatch() {
