@@ -17,6 +17,7 @@ tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 source "$tools/wine/setup-step.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+cleanup=${ZQ_CLEANUP_SECONDS:-90}
 # The deadlines are the cases' own.
 unset ZQ_DISPLAY ZQ_XVFB_DISPLAY ZQ_KEEP_PREFIX ZQ_TEST_SECONDS ZQ_TEST_DEADLINE ZQ_OWN_DISPLAY
 
@@ -31,12 +32,13 @@ processes_of() {
   done
 }
 
-# Nothing of the prefix $1 runs, within 10 s (an ended process may take a moment to go).
+# Nothing of the prefix $1 runs, nor of a private case's template, within 10 s (an ended
+# process may take a moment to go).
 expect_nothing_left() {
   local what=$1 prefix=$2 left
   local deadline=$((SECONDS + 10))
   while [ $SECONDS -lt $deadline ]; do
-    left=$(processes_of "$prefix")
+    left=$(processes_of "$prefix"; [ -z "${ZQ_WINE_TEMPLATE:-}" ] || processes_of "$ZQ_WINE_TEMPLATE/prefix")
     [ -z "$left" ] && return 0
     sleep 0.1
   done
@@ -73,9 +75,15 @@ check() {
 }
 
 # The setup tests' runner makes each case's prefix below its build tree, on a display of
-# its own.
+# its own, from a template of the case's own: the cases make it with the steps a new
+# prefix takes (a step made to fail there fails the template), and a later run of the case
+# copies it.
 private_build=$(dirname "$runner")
 private_prefix() { echo "$private_build/setup-prefixes/runner_probe_$1/prefix"; }
+if [[ $case_name == private_* ]]; then
+  export ZQ_WINE_TEMPLATE=$private_build/setup-prefixes/runner_probe_$case_name-template
+  rm -rf "$ZQ_WINE_TEMPLATE" "$ZQ_WINE_TEMPLATE.lock"
+fi
 
 # step_case KIND CASE FORCED EXPECT: the runner with the step FORCED made to fail.
 step_case() {
@@ -137,7 +145,8 @@ use_shared_display() {
 # takes longer) or while the program, a long ping, runs (20 s more than the runner's
 # once-after-display case took just before, which made about one and a half set-ups).
 # The runner ends what it started and fails, naming the deadline, before ctest's time-out
-# would kill it: a SIGKILL 30 s after the deadline stands in for that. The private
+# would kill it: a SIGKILL ZQ_CLEANUP_SECONDS after the deadline (the least margin ctest
+# leaves a runner, cmake/ZqTesting.cmake) stands in for that. The private
 # runner's display, server and prefix go with it; the shared runner's stay for the build's
 # next program once they are set up.
 run_past_deadline() {  # run_past_deadline CASE SECONDS PREFIX RUNNER-AND-ARGS...
@@ -146,7 +155,7 @@ run_past_deadline() {  # run_past_deadline CASE SECONDS PREFIX RUNNER-AND-ARGS..
   err=$(mktemp)
   ran=
   # --foreground: the runner alone is killed, as ctest does, not its process group.
-  ZQ_TEST_SECONDS=$seconds timeout --foreground -s KILL $((seconds + 30)) "$@" cmd /c ping -n 1000 127.0.0.1 \
+  ZQ_TEST_SECONDS=$seconds timeout --foreground -s KILL $((seconds + cleanup)) "$@" cmd /c ping -n 1000 127.0.0.1 \
     >/dev/null 2>"$err" </dev/null &
   pid=$!
   while runs "$pid" ""; do
@@ -220,6 +229,9 @@ esac
 if [[ $case_name == shared_* ]]; then
   end_shared
   rm -rf "$state"
+else
+  for pid in $(processes_of "$ZQ_WINE_TEMPLATE/prefix" | cut -d' ' -f1); do kill -9 "$pid" 2>/dev/null; done
+  rm -rf "$ZQ_WINE_TEMPLATE" "$ZQ_WINE_TEMPLATE.lock"
 fi
 
 [ $failures -eq 0 ] && echo "the runner case $case_name passed" || echo "$failures failures"
