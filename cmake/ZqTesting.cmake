@@ -14,8 +14,9 @@ else()
 endif()
 
 # A test's TIMEOUT finds a hang; it does not judge speed. Each is at least three times the
-# slowest run of its test seen on an idle two-core machine, and never below this default,
-# which leaves a test that takes seconds room for a machine that is several times slower.
+# slowest run of its test seen on an idle two-core machine. A Windows test that names none
+# gets this default, which leaves one that takes seconds room for a machine several times
+# slower, and its runner's margin (below).
 set(ZQ_TEST_TIMEOUT 300)
 
 # zq_add_test(NAME n SOURCES ... [LIBS ...] [LABELS ...] [ENV K=V ...] [TIMEOUT s] [WINDOW])
