@@ -118,6 +118,24 @@ private_interrupted() {
   fi
 }
 
+# A copy of the template is a prefix of the run's own: its folder links (Desktop, ...) lead
+# to the run's HOME, none to the template's, where the links the setup makes would reach
+# every later test.
+private_copy_home() {
+  local root=$private_build/setup-prefixes/runner_probe_copy link target homes=0
+  ZQ_KEEP_PREFIX=1 "$runner" runner_probe_copy cmd /c echo probe-ran >/dev/null 2>&1 </dev/null ||
+    fail "private copy: the runner failed"
+  while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    [ "$target" = "$root/home" ] && homes=$((homes + 1))
+    [[ $target != "$ZQ_WINE_TEMPLATE"* ]] || fail "private copy: ${link#"$root/"} leads to the template's $target"
+  done < <(find "$root/prefix/drive_c/users" -type l -print0 2>/dev/null)
+  [ -L "$root/prefix/drive_c/users/$(id -un)/Desktop" ] && [ $homes -gt 0 ] ||
+    fail "private copy: no folder link leads to the run's HOME"
+  echo "$(date +%T) private copy: $homes folder links lead to its HOME"
+  rm -rf "$root"
+}
+
 # The build's shared runner, over the case's state folder. What it sets up stays for the
 # build's next program; this test ends it before each case and at the end.
 end_shared() {
@@ -217,7 +235,7 @@ if [[ $case_name == private_* ]]; then export ZQ_OWN_DISPLAY=1; fi
 case $case_name in
   private_once) step_case private once-after-display desktop-size runs; deadline_case private program ;;
   private_refused) step_case private always-after-display settle:always refused; deadline_case private set-up ;;
-  private_interrupted) private_interrupted ;;
+  private_interrupted) private_interrupted; private_copy_home ;;
   shared_once) use_shared_display 0; step_case shared once-after-display desktop runs; deadline_case shared program ;;
   shared_refused)
     use_shared_display 1
