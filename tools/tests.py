@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """What tools/zq asks of a build tree's tests.
 
-  tests.py files TREE [CTEST_ARGS...]  the files inside TREE that the tests ctest
-                                        selects with CTEST_ARGS run or read (their
-                                        programs first), relative to TREE: the
-                                        targets a tree builds when it runs only those
+  tests.py files TREE [CTEST_ARGS...]  the files of TREE's (Ninja) build that the tests
+                                        ctest selects with CTEST_ARGS run or read,
+                                        relative to TREE: the targets a tree builds
+                                        when it runs only those
   tests.py closest N TREE...            the N tests that came closest to their TIMEOUT
                                         in the last `tools/zq test` of the trees, with
                                         their share of it (TREE/ctest-junit.xml)
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -22,16 +23,34 @@ def selected(tree, args=()):
     return json.loads(out).get("tests", [])
 
 
+def commands(tree):
+    """Each test's command words as CMake wrote them (ctest leaves out the command of a
+    test whose program is not built yet)."""
+    result = {}
+    for folder, _, names in os.walk(tree):
+        if "CTestTestfile.cmake" in names:
+            with open(os.path.join(folder, "CTestTestfile.cmake"), encoding="utf-8") as f:
+                for line in f:
+                    m = re.match(r"add_test\(\[=\[(.*?)\]=\] (.*)\)$", line.strip())
+                    if m:
+                        result[m.group(1)] = re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(2))
+    return result
+
+
 def files(tree, args):
     tree = os.path.realpath(tree)
+    words = commands(tree)
+    # What the build makes (a test may also name a folder of the tree, say its scratch data).
+    made = set(line.rsplit(": ", 1)[0] for line in subprocess.run(
+        ["ninja", "-t", "targets", "all"], cwd=tree, check=True, capture_output=True, text=True).stdout.splitlines())
     seen = []
     for test in selected(tree, args):
-        for word in test.get("command", []):
-            path = os.path.realpath(word)
-            if path.startswith(tree + os.sep) and path not in seen:
+        for word in words.get(test["name"], []):
+            path = os.path.relpath(os.path.realpath(word), tree)
+            if path in made and path not in seen:
                 seen.append(path)
     for path in seen:
-        print(os.path.relpath(path, tree))
+        print(path)
     return 0
 
 
