@@ -13,6 +13,12 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+# A test's TIMEOUT finds a hang; it does not judge speed. Each is at least three times the
+# slowest run of its test seen on an idle two-core machine. A Windows test that names none
+# gets this default, which leaves one that takes seconds room for a machine several times
+# slower, and its runner's margin (below).
+set(ZQ_TEST_TIMEOUT 300)
+
 # zq_add_test(NAME n SOURCES ... [LIBS ...] [LABELS ...] [ENV K=V ...] [TIMEOUT s] [WINDOW])
 #   Builds one gtest program and registers it. WINDOW marks a Windows test that
 #   opens windows (runs serially on the shared Xvfb display). ENV sets, among
@@ -26,7 +32,7 @@ function(zq_add_test)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT ${ZQ_TEST_TIMEOUT})
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
                        ENVIRONMENT "${T_ENV}")
@@ -43,6 +49,12 @@ endfunction()
 # ZQ_TEST_SECONDS: that TIMEOUT less a margin for the runner's clean-up and for what a test
 # script does before it starts the runner. The runners end their program, and a private
 # runner its display, server and prefix, once that time has passed (tools/wine/setup-step.sh).
+# The margin is a fifth of the TIMEOUT and at least ZQ_CLEANUP_SECONDS, the allowance the
+# runner tests give a clean-up (a loaded machine took over 30 s for one).
+# In the Windows tree each of these tests also needs the fixture wine_prefixes, which makes
+# the build's Wine prefix and the setup tests' template before them (setup/tests): no
+# test's budget goes on a boot, nor on waiting for another test's.
+set(ZQ_CLEANUP_SECONDS 90)
 function(zq_test_deadlines)
   get_property(scheduled DIRECTORY PROPERTY ZQ_TEST_DEADLINES_SCHEDULED)
   if(NOT scheduled)
@@ -56,14 +68,18 @@ function(zq_set_test_deadlines)
   foreach(test IN LISTS tests)
     get_test_property(${test} TIMEOUT timeout)
     if(timeout)
-      math(EXPR margin "${timeout} / 10")
-      if(margin LESS 20)
-        set(margin 20)
+      math(EXPR margin "${timeout} / 5")
+      if(margin LESS ZQ_CLEANUP_SECONDS)
+        set(margin ${ZQ_CLEANUP_SECONDS})
       endif()
       math(EXPR seconds "${timeout} - ${margin}")
       if(seconds GREATER 0)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ZQ_TEST_SECONDS=${seconds})
       endif()
+    endif()
+    get_test_property(${test} FIXTURES_SETUP sets_up)
+    if(WIN32 AND NOT sets_up STREQUAL "wine_prefixes")
+      set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine_prefixes)
     endif()
   endforeach()
 endfunction()

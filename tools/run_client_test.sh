@@ -38,7 +38,7 @@ SH
 # inherited the same environment and a client of another run; then it exits.
 cat >"$build/win/wine-run.sh" <<SH
 #!/usr/bin/env bash
-for _ in \$(seq 100); do [ -s "$work/server.pid" ] && break; sleep 0.05; done
+for _ in \$(seq 1200); do [ -s "$work/server.pid" ] && break; sleep 0.05; done
 server=\$(cat "$work/server.pid")
 stand_in() {  # stand_in name pidfile: a long sleep shown as the program name
   setsid bash -c "exec -a '\$1' sleep 600" </dev/null >/dev/null 2>&1 &
@@ -52,7 +52,7 @@ if [ "\$CASE" = anew ]; then
 fi
 [ "\$CASE" = reused ] || exit 0
 kill "\$server"
-for _ in \$(seq 100); do [ -e "/proc/\$server" ] || break; sleep 0.05; done
+for _ in \$(seq 1200); do [ -e "/proc/\$server" ] || break; sleep 0.05; done
 echo \$((server - 1)) >/proc/sys/kernel/ns_last_pid
 setsid sleep 600 </dev/null >/dev/null 2>&1 &
 echo \$! >"$work/other.pid"
@@ -82,7 +82,7 @@ server=$(pid_in "$work/server.pid")
 # A pid that was never noted has not ended: its case fails.
 ended() {
   [ -n "$1" ] || return 1
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  for _ in $(seq 1200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
   return 1
 }
 check "the server is ended when the client exits" ended "$server"
@@ -102,7 +102,7 @@ for ending in "the new client exits" "the run is interrupted"; do
   CASE=anew ZQ_DISPLAY=:0 ZQ_SERVER_PORT=1 "$root/tools/run-client.sh" "$build" >"$work/anew.txt" 2>&1 &
   script=$!
   said_anew() { grep -q "started anew" "$work/anew.txt"; }
-  for _ in $(seq 200); do said_anew && break; sleep 0.05; done
+  for _ in $(seq 1200); do said_anew && break; sleep 0.05; done
   server=$(pid_in "$work/server.pid")
   check "$ending: the run says the client was started anew" said_anew
   check "$ending: the server stays while the new client runs" kill -0 "$server"
@@ -164,7 +164,7 @@ check "a free port: the client starts with its server accepting" [ "$(cat "$work
 port=$(free_port)
 "$real_server" --port "$port" --log /dev/null 2>"$work/holder.err" &
 holder=$!
-for _ in $(seq 100); do grep -q listening "$work/holder.err" && break; sleep 0.05; done
+for _ in $(seq 1200); do grep -q listening "$work/holder.err" && break; sleep 0.05; done
 # The client of that earlier run left its file in the port's run folder.
 mkdir -p "$real/run/$port"
 echo "the earlier client" >"$real/run/$port/Tavrin.exe"
@@ -246,17 +246,17 @@ b=$(free_port); while [ "$b" = "$a" ]; do b=$(free_port); done
 # the first run's server, while the second runs and after it has ended; each run names a
 # folder and frame log of its own, which holds its own sign-ins alone.
 start_run first "$a"
-check "two runs: the first run's client signs in to its server" within 30 signed_in first "$a" 1
+check "two runs: the first run's client signs in to its server" within 120 signed_in first "$a" 1
 start_run second "$b"
-check "two runs: the second run's client signs in to its server" within 30 signed_in second "$b" 1
+check "two runs: the second run's client signs in to its server" within 120 signed_in second "$b" 1
 check "two runs: each names a frame log of its own" [ "$(log_of first)" != "$(log_of second)" ]
 touch "$work/switch.$a"
-check "two runs: 切换账号 in the first run signs in to the first run's server" within 30 signed_in first "$a" 2
+check "two runs: 切换账号 in the first run signs in to the first run's server" within 120 signed_in first "$a" 2
 touch "$work/quit.$b"
-check "two runs: the second run ends once its client has" within 30 run_ended second
+check "two runs: the second run ends once its client has" within 120 run_ended second
 touch "$work/switch.$a"
 check "two runs: 切换账号 after the second run has ended signs in to the first run's server" \
-  within 30 signed_in first "$a" 3
+  within 120 signed_in first "$a" 3
 check "two runs: the first run's frame log holds no sign-in of the second" [ "$(sign_ins "$(log_of first)" "$b")" = 0 ]
 check "two runs: the second run's frame log holds its one sign-in alone" [ "$(sign_ins "$(log_of second)")" = 1 ]
 
@@ -269,7 +269,7 @@ pkill -f "zq_testserver --port $a " || true
 echo "# built anew" >>"$pair/win/app/Tavrin.exe"
 before=$(cd "$folder" && stat -c '%n %i %s %Y' Tavrin.exe Tavrin.XML testserver.log && md5sum Tavrin.exe Tavrin.XML testserver.log)
 start_run third "$a"
-within 30 run_ended third || true
+within 120 run_ended third || true
 ended_with third
 check "a client left in the folder: the run fails at once (status $status)" bash -c "[ $status != running ] && [ $status != 0 ]"
 check "a client left in the folder: the run names it" \
@@ -280,18 +280,18 @@ check "a client left in the folder: no server listens on its port" \
   bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$a) 2>/dev/null"
 check "a client left in the folder: the client lives on" kill -0 "$first_client"
 touch "$work/quit.$a"
-check "a client left in the folder: its run ends once the client has" within 30 run_ended first
+check "a client left in the folder: its run ends once the client has" within 120 run_ended first
 run_ended third || kill "${run_pid[third]}"
 
 # A later run on the port: a frame log of its own sign-in alone, the remembered user kept.
 rm -f "$work/quit.$a"
 echo "remembered" >"$folder/user.dat"
 start_run later "$a"
-check "a later run: its client signs in to its server" within 30 signed_in later "$a" 1
+check "a later run: its client signs in to its server" within 120 signed_in later "$a" 1
 check "a later run: its frame log holds that sign-in alone" [ "$(sign_ins "$(log_of later)")" = 1 ]
 check "a later run: the remembered user is kept" [ "$(cat "$folder/user.dat")" = remembered ]
 touch "$work/quit.$a"
-check "a later run: it ends once its client has" within 30 run_ended later
+check "a later run: it ends once its client has" within 120 run_ended later
 
 # Ctrl-C on the terminal (SIGINT to the run's process group), a hang-up (SIGHUP to it) or a
 # kill of the run (SIGTERM to it alone) ends the run's client, the one it started or the
@@ -301,7 +301,7 @@ check "a later run: it ends once its client has" within 30 run_ended later
 set -m  # each run a process group of its own with SIGINT not ignored, as a terminal's job
 rm -f "$work/quit.$b"
 start_run other "$b"
-check "the other run's client signs in" within 30 signed_in other "$b" 1
+check "the other run's client signs in" within 120 signed_in other "$b" 1
 running() { local stat; stat=$(cat "/proc/$1/stat" 2>/dev/null) && [[ ${stat##*) } != Z* ]]; }
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 n=0
@@ -312,15 +312,15 @@ for case in "SIGINT group first" "SIGINT group anew" "SIGHUP group anew stubborn
   [ -z "$stubborn" ] || touch "$work/stubborn.$p"
   start_run "signalled$n" "$p"
   pgid=${run_pid[signalled$n]}
-  check "$case: the client signs in" within 30 signed_in "signalled$n" "$p" 1
+  check "$case: the client signs in" within 120 signed_in "signalled$n" "$p" 1
   if [ "$which" = anew ]; then
     touch "$work/switch.$p"
-    check "$case: the client started anew signs in" within 30 signed_in "signalled$n" "$p" 2
-    check "$case: the run waits for it" within 30 grep -q "started anew" "$work/signalled$n.txt"
+    check "$case: the client started anew signs in" within 120 signed_in "signalled$n" "$p" 2
+    check "$case: the run waits for it" within 120 grep -q "started anew" "$work/signalled$n.txt"
   fi
   client=$(tail -n 1 "$work/clients.$p")
   if [ "$to" = group ]; then kill -s "$sig" -- "-$pgid"; else kill -s "$sig" "$pgid"; fi || true
-  within 30 run_ended "signalled$n" || true
+  within 120 run_ended "signalled$n" || true
   ended_with "signalled$n"
   check "$case: the run returns, its status telling the signal (status $status)" \
     [ "$status" = $((128 + $(kill -l "$sig"))) ]
@@ -341,10 +341,10 @@ for case in "SIGINT group first" "SIGINT group anew" "SIGHUP group anew stubborn
   check "$case: the other run's server answers" answers "$b"
   # Whatever failed above: nothing of this case is left to the next.
   touch "$work/quit.$p"
-  within 30 run_ended "signalled$n" || kill -KILL -- "-$pgid" 2>/dev/null || true
+  within 120 run_ended "signalled$n" || kill -KILL -- "-$pgid" 2>/dev/null || true
 done
 touch "$work/quit.$b"
-check "the other run ends once its client has" within 30 run_ended other
+check "the other run ends once its client has" within 120 run_ended other
 set +m
 
 runs=(first second third later other)

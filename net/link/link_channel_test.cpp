@@ -53,8 +53,9 @@ ServerEvent AcceptOf(const std::vector<ServerEvent>& events, int connection) {
 }
 
 // Runs `call` on a thread of its own. A call that does not return within the time is a
-// hung channel: nothing can be cleaned up after it, so the test program ends here.
-void MustReturn(const char* what, const std::function<void()>& call, int timeoutMs = 10000) {
+// hung channel: nothing can be cleaned up after it, so the test program ends here. The
+// time finds a hang, not a slow call: a busy machine took over 10 s for one under Wine.
+void MustReturn(const char* what, const std::function<void()>& call, int timeoutMs = 60000) {
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> returned = done->get_future();
   std::thread([call, done] {

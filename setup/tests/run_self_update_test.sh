@@ -16,7 +16,9 @@ cp "$installer" payload.bin
 python3 "$stub" --root "$dir" --cert service.pem --key service.key --port-file port &
 stub_pid=$!
 trap 'kill $stub_pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s port ] && break; sleep 0.05; done
+# A loaded machine takes seconds to start Python and its TLS context.
+for _ in $(seq 1200); do [ -s port ] && break; sleep 0.05; done
+[ -s port ] || { echo "the local update service did not start"; exit 1; }
 port=$(cat port)
 cat >reply.json <<JSON
 {"state":1,"data":{"updateContent":"new build","updateUrl":"https://localhost:$port/download/whole","v":"9.9.9","isUpdate":"1","createDate":1481000000000}}

@@ -17,6 +17,7 @@ tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 source "$tools/wine/setup-step.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+cleanup=${ZQ_CLEANUP_SECONDS:-90}
 # The deadlines are the cases' own.
 unset ZQ_DISPLAY ZQ_XVFB_DISPLAY ZQ_KEEP_PREFIX ZQ_TEST_SECONDS ZQ_TEST_DEADLINE ZQ_OWN_DISPLAY
 
@@ -31,12 +32,13 @@ processes_of() {
   done
 }
 
-# Nothing of the prefix $1 runs, within 10 s (an ended process may take a moment to go).
+# Nothing of the prefix $1 runs, nor of a private case's template, within 10 s (an ended
+# process may take a moment to go).
 expect_nothing_left() {
   local what=$1 prefix=$2 left
   local deadline=$((SECONDS + 10))
   while [ $SECONDS -lt $deadline ]; do
-    left=$(processes_of "$prefix")
+    left=$(processes_of "$prefix"; [ -z "${ZQ_WINE_TEMPLATE:-}" ] || processes_of "$ZQ_WINE_TEMPLATE/prefix")
     [ -z "$left" ] && return 0
     sleep 0.1
   done
@@ -73,9 +75,15 @@ check() {
 }
 
 # The setup tests' runner makes each case's prefix below its build tree, on a display of
-# its own.
+# its own, from a template of the case's own: the cases make it with the steps a new
+# prefix takes (a step made to fail there fails the template), and a later run of the case
+# copies it.
 private_build=$(dirname "$runner")
 private_prefix() { echo "$private_build/setup-prefixes/runner_probe_$1/prefix"; }
+if [[ $case_name == private_* ]]; then
+  export ZQ_WINE_TEMPLATE=$private_build/setup-prefixes/runner_probe_$case_name-template
+  rm -rf "$ZQ_WINE_TEMPLATE" "$ZQ_WINE_TEMPLATE.lock"
+fi
 
 # step_case KIND CASE FORCED EXPECT: the runner with the step FORCED made to fail.
 step_case() {
@@ -110,6 +118,24 @@ private_interrupted() {
   fi
 }
 
+# A copy of the template is a prefix of the run's own: its folder links (Desktop, ...) lead
+# to the run's HOME, none to the template's, where the links the setup makes would reach
+# every later test.
+private_copy_home() {
+  local root=$private_build/setup-prefixes/runner_probe_copy link target homes=0
+  ZQ_KEEP_PREFIX=1 "$runner" runner_probe_copy cmd /c echo probe-ran >/dev/null 2>&1 </dev/null ||
+    fail "private copy: the runner failed"
+  while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    [ "$target" = "$root/home" ] && homes=$((homes + 1))
+    [[ $target != "$ZQ_WINE_TEMPLATE"* ]] || fail "private copy: ${link#"$root/"} leads to the template's $target"
+  done < <(find "$root/prefix/drive_c/users" -type l -print0 2>/dev/null)
+  [ -L "$root/prefix/drive_c/users/$(id -un)/Desktop" ] && [ $homes -gt 0 ] ||
+    fail "private copy: no folder link leads to the run's HOME"
+  echo "$(date +%T) private copy: $homes folder links lead to its HOME"
+  rm -rf "$root"
+}
+
 # The build's shared runner, over the case's state folder. What it sets up stays for the
 # build's next program; this test ends it before each case and at the end.
 end_shared() {
@@ -137,7 +163,8 @@ use_shared_display() {
 # takes longer) or while the program, a long ping, runs (20 s more than the runner's
 # once-after-display case took just before, which made about one and a half set-ups).
 # The runner ends what it started and fails, naming the deadline, before ctest's time-out
-# would kill it: a SIGKILL 30 s after the deadline stands in for that. The private
+# would kill it: a SIGKILL ZQ_CLEANUP_SECONDS after the deadline (the least margin ctest
+# leaves a runner, cmake/ZqTesting.cmake) stands in for that. The private
 # runner's display, server and prefix go with it; the shared runner's stay for the build's
 # next program once they are set up.
 run_past_deadline() {  # run_past_deadline CASE SECONDS PREFIX RUNNER-AND-ARGS...
@@ -146,7 +173,7 @@ run_past_deadline() {  # run_past_deadline CASE SECONDS PREFIX RUNNER-AND-ARGS..
   err=$(mktemp)
   ran=
   # --foreground: the runner alone is killed, as ctest does, not its process group.
-  ZQ_TEST_SECONDS=$seconds timeout --foreground -s KILL $((seconds + 30)) "$@" cmd /c ping -n 1000 127.0.0.1 \
+  ZQ_TEST_SECONDS=$seconds timeout --foreground -s KILL $((seconds + cleanup)) "$@" cmd /c ping -n 1000 127.0.0.1 \
     >/dev/null 2>"$err" </dev/null &
   pid=$!
   while runs "$pid" ""; do
@@ -208,7 +235,7 @@ if [[ $case_name == private_* ]]; then export ZQ_OWN_DISPLAY=1; fi
 case $case_name in
   private_once) step_case private once-after-display desktop-size runs; deadline_case private program ;;
   private_refused) step_case private always-after-display settle:always refused; deadline_case private set-up ;;
-  private_interrupted) private_interrupted ;;
+  private_interrupted) private_interrupted; private_copy_home ;;
   shared_once) use_shared_display 0; step_case shared once-after-display desktop runs; deadline_case shared program ;;
   shared_refused)
     use_shared_display 1
@@ -220,6 +247,9 @@ esac
 if [[ $case_name == shared_* ]]; then
   end_shared
   rm -rf "$state"
+else
+  for pid in $(processes_of "$ZQ_WINE_TEMPLATE/prefix" | cut -d' ' -f1); do kill -9 "$pid" 2>/dev/null; done
+  rm -rf "$ZQ_WINE_TEMPLATE" "$ZQ_WINE_TEMPLATE.lock"
 fi
 
 [ $failures -eq 0 ] && echo "the runner case $case_name passed" || echo "$failures failures"

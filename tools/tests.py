@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""What tools/zq asks of a build tree's tests.
+
+  tests.py files TREE [CTEST_ARGS...]  the files of TREE's (Ninja) build that the tests
+                                        ctest selects with CTEST_ARGS run or read,
+                                        relative to TREE: the targets a tree builds
+                                        when it runs only those
+  tests.py closest N TREE...            the N tests that came closest to their TIMEOUT
+                                        in the last `tools/zq test` of the trees, with
+                                        their share of it (TREE/ctest-junit.xml)
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+
+def selected(tree, args=()):
+    out = subprocess.run(["ctest", "--show-only=json-v1", *args], cwd=tree, check=True,
+                         capture_output=True, text=True).stdout
+    return json.loads(out).get("tests", [])
+
+
+def commands(tree):
+    """Each test's command words as CMake wrote them (ctest leaves out the command of a
+    test whose program is not built yet)."""
+    result = {}
+    for folder, _, names in os.walk(tree):
+        if "CTestTestfile.cmake" in names:
+            with open(os.path.join(folder, "CTestTestfile.cmake"), encoding="utf-8") as f:
+                for line in f:
+                    m = re.match(r"add_test\(\[=\[(.*?)\]=\] (.*)\)$", line.strip())
+                    if m:
+                        result[m.group(1)] = re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(2))
+    return result
+
+
+def files(tree, args):
+    tree = os.path.realpath(tree)
+    words = commands(tree)
+    # What the build makes (a test may also name a folder of the tree, say its scratch data).
+    made = set(line.rsplit(": ", 1)[0] for line in subprocess.run(
+        ["ninja", "-t", "targets", "all"], cwd=tree, check=True, capture_output=True, text=True).stdout.splitlines())
+    seen = []
+    for test in selected(tree, args):
+        for word in words.get(test["name"], []):
+            path = os.path.relpath(os.path.realpath(word), tree)
+            if path in made and path not in seen:
+                seen.append(path)
+    for path in seen:
+        print(path)
+    return 0
+
+
+def timeouts(tree):
+    result = {}
+    for test in selected(tree):
+        for prop in test.get("properties", []):
+            if prop.get("name") == "TIMEOUT":
+                result[test["name"]] = float(prop["value"])
+    return result
+
+
+def closest(count, trees):
+    rows = []
+    for tree in trees:
+        junit = os.path.join(tree, "ctest-junit.xml")
+        if not os.path.exists(junit):
+            continue
+        budget = timeouts(tree)
+        name = os.path.basename(os.path.normpath(tree))
+        for case in ET.parse(junit).getroot().iter("testcase"):
+            timeout = budget.get(case.get("name"))
+            if timeout and case.get("status") != "notrun":
+                took = float(case.get("time", 0))
+                rows.append((took / timeout, name, case.get("name"), took, timeout))
+    rows.sort(reverse=True)
+    for share, name, test, took, timeout in rows[:count]:
+        print("  %-6s %-40s %7.1f s of %5.0f s (%.2f)" % (name, test, took, timeout, share))
+    return 0
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "files":
+        return files(argv[2], argv[3:])
+    if len(argv) >= 4 and argv[1] == "closest":
+        return closest(int(argv[2]), argv[3:])
+    sys.stderr.write(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
