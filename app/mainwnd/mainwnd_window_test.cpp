@@ -171,19 +171,6 @@ std::vector<std::uint32_t> TitleCorner(HWND window) {
   return CaptureScreen({at.x, at.y, at.x + 24, at.y + 24}).pixels;
 }
 
-// A click of the real mouse on a box's 确定, once the box is in front and the button is
-// what lies under the pointer's place: a click that comes while the box is still being
-// shown can leave the button holding the mouse.
-bool ClickOk(HWND box) {
-  const HWND ok = ::GetDlgItem(box, IDOK);
-  RECT rc = {};
-  ::GetWindowRect(ok, &rc);
-  const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  if (!WaitUntil([&] { return ::GetForegroundWindow() == box && ::WindowFromPoint(centre) == ok; })) return false;
-  MouseClick(ok);
-  return true;
-}
-
 // Runs the main window modally on this thread while `drive` acts on it from another;
 // the driver closes the window at the end.
 template <class Drive>
@@ -592,14 +579,29 @@ TEST(MainWindow, TheMenuKeysLeaveTheBuyKeyAndTheResultBoxWorking) {
       });
     };
     // Alt+Space as the user presses it; the system menu's window once it is on screen.
+    // The keys are injected into Wine's queue, not pressed on the X keyboard: when a window
+    // has just gone from under the pointer (the result box), X's late word on the keyboard
+    // (which holds no Alt) can reach Wine between the two keys and let Alt go, and on a
+    // loaded machine it does. Space then lands in the quantity as a blank: the user takes
+    // it back and presses the keys again.
+    const auto isMenu = [](HWND h) { return WindowClass(h) == "#32768"; };
     const auto openSystemMenu = [&] {
-      KeyboardPress(VK_SPACE, VK_MENU);
-      const HWND menu = WaitForWindow(self, [](HWND h) { return WindowClass(h) == "#32768"; });
+      HWND menu = nullptr;
+      for (int press = 0; press < 3 && !menu; ++press) {
+        const std::string before = WindowText(qty);
+        KeyboardPress(VK_SPACE, VK_MENU);
+        menu = WaitForWindow(self, isMenu, 15000);
+        if (menu || WindowText(qty) != before + " ") break;
+        KeyboardPress(VK_BACK);
+        if (!WaitUntil([&] { return WindowText(qty) == before; })) break;
+      }
+      if (!menu) menu = WaitForWindow(self, isMenu);
       if (!menu) {  // what the thread was in, for the failure that follows
         const GUITHREADINFO now = threadInfo();
-        std::fprintf(stderr, "no system menu: flags 0x%lx, focus %s, active %s, foreground %s\n",
+        std::fprintf(stderr, "no system menu: flags 0x%lx, focus %s, active %s, foreground %s, quantity '%s'\n",
                      static_cast<unsigned long>(now.flags), WindowClass(now.hwndFocus).c_str(),
-                     WindowClass(now.hwndActive).c_str(), WindowClass(::GetForegroundWindow()).c_str());
+                     WindowClass(now.hwndActive).c_str(), WindowClass(::GetForegroundWindow()).c_str(),
+                     WindowText(qty).c_str());
       }
       return menu;
     };
@@ -684,8 +686,7 @@ TEST(MainWindow, TheMenuKeysLeaveTheBuyKeyAndTheResultBoxWorking) {
     const HWND box = WaitForWindow(self, isAboutBox);
     ASSERT_TRUE(box) << "关于 opens the about box";
     EXPECT_EQ(threadInfo().flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u) << "no menu mode";
-    EXPECT_TRUE(ClickOk(box));
-    EXPECT_TRUE(WaitForGone(box)) << "the about box closes";
+    EXPECT_TRUE(MouseClickOk(box)) << "a click on its 确定 closes the about box";
     if (::IsWindow(box)) PostClick(::GetDlgItem(box, IDOK));
     EXPECT_TRUE(backInTheWindow());
     const GUITHREADINFO after = threadInfo();

@@ -136,6 +136,25 @@ void MouseClick(HWND window, POINT at) { SendMouse(window, at, {MOUSEEVENTF_LEFT
 
 void MouseMove(HWND window, POINT at) { SendMouse(window, at, {0}); }
 
+// The click is injected into Wine's queue while X still reports the pointer where it was:
+// on a loaded machine X's late word on it can come between the press and the release, and
+// the button, pressed and left, takes no click. A box still up after that is clicked again,
+// as a user would, each time once it is in front under the pointer.
+bool MouseClickOk(HWND box) {
+  const HWND ok = ::GetDlgItem(box, IDOK);
+  RECT rc = {};
+  ::GetWindowRect(ok, &rc);
+  const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  for (int click = 0; click < 3; ++click) {
+    if (!WaitUntil([&] { return !::IsWindow(box) || (::GetForegroundWindow() == box && ::WindowFromPoint(centre) == ok); }))
+      return false;
+    if (!::IsWindow(box)) return true;
+    MouseClick(ok);
+    if (WaitForGone(box, 15000)) return true;
+  }
+  return WaitForGone(box);
+}
+
 PointerParker::~PointerParker() {
   MouseMove(nullptr, {::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2});
 }

@@ -47,6 +47,9 @@ bool PointAndClick(HWND window, POINT at, const std::function<bool()>& hovered,
 // through the system's input: it reaches the focus of the foreground window, and the
 // system's own handling of it (Alt's) runs.
 void KeyboardPress(UINT vk, UINT modifier = 0);
+// Clicks a box's 确定 with the real mouse, as a user does once the box is in front and the
+// button is what lies under the pointer's place; true when the box then closed.
+bool MouseClickOk(HWND box);
 // Focuses the edit (on its own thread) and types `text` into it, character by character.
 void TypeText(HWND edit, const std::string& text);
 std::string WindowText(HWND window);

@@ -154,17 +154,6 @@ HWND WaitForResultBox(DWORD timeoutMs) {
   return found;
 }
 
-bool MouseClickOk(HWND box) {
-  const HWND ok = ::GetDlgItem(box, IDOK);
-  RECT rc = {};
-  ::GetWindowRect(ok, &rc);
-  const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  if (!WaitUntil([&] { return ::GetForegroundWindow() == box && ::WindowFromPoint(centre) == ok; }))
-    return false;
-  MouseClick(ok);
-  return WaitForGone(box, 3000);
-}
-
 std::string ResultBoxText(HWND box) {
   auto* dialog = dynamic_cast<CLoginResultDlg*>(CWnd::FromHandlePermanent(box));
   return dialog ? std::string(dialog->m_strText.GetString()) : std::string();

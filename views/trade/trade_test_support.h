@@ -41,9 +41,6 @@ class WindowHost {
 
 // A result box of this process, visible; null after the time-out.
 HWND WaitForResultBox(DWORD timeoutMs = kPatienceMs);
-// Clicks the box's 确定 with the mouse, as a user does once the box is on top and under
-// the pointer; true when the box then closed.
-bool MouseClickOk(HWND box);
 // The text a result box shows.
 std::string ResultBoxText(HWND box);
 // Closes with OK every result box that shows within `timeoutMs` of the last one (boxes
