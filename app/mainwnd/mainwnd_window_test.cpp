@@ -238,7 +238,7 @@ TEST(MainWindow, MaximisedWithCaptionButtonsTabsIndexQuotesAndLinkStates) {
     SaveShot(main, L"main_window.png");
     ASSERT_TRUE(WaitUntil([] { return IndexAsks().size() >= 2; }, 15000));
     const std::vector<ReceivedFrame> asks = IndexAsks();
-    EXPECT_NEAR(asks[1].time - asks[0].time, 10.0, 1.0);
+    EXPECT_NEAR(asks[1].time - asks[0].time, 10.0, kLateS) << "not the first 3 s, nor one skipped";
 
     // Link states: the server goes away, then comes back.
     EXPECT_EQ(dlg.m_nLinkState, 1);

@@ -9,6 +9,9 @@
 // A deadline for what comes for sure: it costs nothing when the event comes, and a
 // loaded machine may take its time.
 constexpr DWORD kPatienceMs = 60000;
+// How late a loaded machine may run a timer: a timing check leaves this room, and the
+// wrong outcome it guards against lies further off.
+constexpr double kLateS = 1.5;
 
 // The first visible top-level window of `threadId` that `match` accepts, waiting up to
 // `timeoutMs`; null when none came.

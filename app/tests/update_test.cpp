@@ -47,8 +47,11 @@ bool ServiceSawClose(const char* path) {
 }
 // How soon a stopped request's connection is closed: the tunnel looks for the stop every
 // 50 ms, and a tunnel that missed it would hold the connection for as long as the server
-// sends.
-constexpr DWORD kCutWithinMs = 500;
+// sends (40 s). The rest is room for a loaded machine.
+constexpr DWORD kCutWithinMs = 2000;
+// How long past its deadline a check may return on a loaded machine; a check that waited
+// for the service instead would take the service's 40 s.
+constexpr DWORD kCheckLateMs = 5000;
 
 // Installers ("zqsetup.exe") this process started that still run; -1 when processes
 // cannot be listed. A started one is listed from the moment CreateProcess returns.
@@ -397,7 +400,7 @@ TEST_F(Update, AServiceThatDripsItsReplyHoldsTheCheckNoLongerThanTheDeadlineAndI
     const DWORD start = ::GetTickCount();
     EXPECT_EQ(dlg.CheckVersion(), 0);
     const DWORD deadline = ::GetTickCount();
-    EXPECT_LT(deadline - start, kUpdateCheckDeadlineMs + 2000);
+    EXPECT_LT(deadline - start, kUpdateCheckDeadlineMs + kCheckLateMs);
     EXPECT_TRUE(LogHolds("/nqrVersion/checkVersion"));
     if (WaitUntil([] { return ServiceSawClose("/nqrVersion/checkVersion"); }, 5000))
       EXPECT_LT(::GetTickCount() - deadline, kCutWithinMs) << "the connection closed that long after the deadline";
@@ -499,7 +502,7 @@ void ExpectLaterWhileTheInstallersHeadersDripBringsTheLoginUpAtOnce() {
       return login && closedAt;
     }, kPatienceMs);
     if (login)
-      EXPECT_LT(loginAt - start, 2000u);
+      EXPECT_LT(loginAt - start, kCheckLateMs) << "not at once after 稍后更新";
     else
       ADD_FAILURE() << "no login 10 s after 稍后更新";
     EXPECT_FALSE(::IsWindow(dlg));
@@ -526,7 +529,7 @@ TEST_F(Update, AServiceFloodingHeadersIsCutAndFillsNoMemory) {
   CUpdateDlg dlg;
   const DWORD start = ::GetTickCount();
   EXPECT_EQ(dlg.CheckVersion(), 0);
-  EXPECT_LT(::GetTickCount() - start, kUpdateCheckDeadlineMs + 2000);
+  EXPECT_LT(::GetTickCount() - start, kUpdateCheckDeadlineMs + kCheckLateMs);
   EXPECT_TRUE(WaitUntil([] { return Exists("headflood_sent.txt"); }, kPatienceMs)) << "the request was not cut";
   EXPECT_LT(peak.Stop(), kFewMegabytes);
 }

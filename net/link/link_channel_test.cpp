@@ -52,6 +52,13 @@ ServerEvent AcceptOf(const std::vector<ServerEvent>& events, int connection) {
   return ServerEvent();
 }
 
+// A span on the server's clock for a timer due after `due` seconds: not sooner but for
+// the clock's stamping, and no later than a loaded machine explains.
+::testing::AssertionResult TookAbout(double span, double due) {
+  if (span >= due - kEarlyS && span < due + kLateS) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << span << " s where " << due << " s was due";
+}
+
 // Runs `call` on a thread of its own. A call that does not return within the time is a
 // hung channel: nothing can be cleaned up after it, so the test program ends here. The
 // time finds a hang, not a slow call: a busy machine took over 10 s for one under Wine.
@@ -92,10 +99,10 @@ class LinkScenario : public ::testing::Test {
     Start(t);
     const std::uint16_t port = server->Listen();
     channel->AddServerEntry("127.0.0.1", port, "nst");
-    EXPECT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, kPatienceMs));
     // The client's connect can complete before the server's accept has run: a frame the
     // server sends before then reaches no one.
-    EXPECT_TRUE(WaitUntil([&] { return server->Connections() >= 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return server->Connections() >= 1; }, kPatienceMs));
     return port;
   }
   bool Ask(int askType, const std::string& payload, bool discard, const char* handler = "OnReply",
@@ -109,7 +116,7 @@ class LinkScenario : public ::testing::Test {
     }
     return out;
   }
-  bool WaitFrames(std::uint64_t askType, std::size_t count, int timeoutMs = 3000) {
+  bool WaitFrames(std::uint64_t askType, std::size_t count, int timeoutMs = kPatienceMs) {
     return server->WaitFor([&](const std::vector<ReceivedFrame>& f) { return Only(f, askType).size() >= count; },
                            timeoutMs);
   }
@@ -124,7 +131,7 @@ class LinkScenario : public ::testing::Test {
 TEST_F(LinkScenario, RequestGoesOutFramedAndItsReplyReachesTheCallback) {
   StartConnected();
   ASSERT_TRUE(Ask(kLoginAsk, LoginPayload("demo", "demo"), false));
-  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kLoginAsk).size() == 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kLoginAsk).size() == 1; }, kPatienceMs));
 
   const ReceivedFrame frame = Only(server->Frames(), kLoginAsk).at(0);
   EXPECT_EQ(frame.msgType, MsgType::kRequest);
@@ -178,11 +185,11 @@ TEST_F(LinkScenario, ScriptedReplyOutcomes) {
     const std::size_t framesBefore = Only(server->Frames(), kAssetQueryAsk).size();
     ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false));
     ASSERT_TRUE(WaitFrames(kAssetQueryAsk, framesBefore + 1));
-    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() >= before + c.calls; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() >= before + c.calls; }, kPatienceMs));
     // A later request's reply comes after any extra copy of this one.
     const std::size_t laterBefore = CallsOf(kDealQueryAsk).size();
     ASSERT_TRUE(Ask(kDealQueryAsk, UserPayload(kDemoTrader), false));
-    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kDealQueryAsk).size() == laterBefore + 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kDealQueryAsk).size() == laterBefore + 1; }, kPatienceMs));
     const auto calls = CallsOf(kAssetQueryAsk);
     ASSERT_EQ(calls.size(), before + c.calls);
     if (c.calls == 0) continue;
@@ -239,10 +246,11 @@ TEST_F(LinkScenario, SubscriptionsAreKeptByCodeAndUnsubscribeFindsThem) {
 }
 
 // A, B reset every connection; C refuses. Rotation A -> C -> B -> A, one reconnect
-// delay after each close: A to B spans two delays, B to A one.
+// delay after each close: A to B spans two delays, B to A one. The delay is as long as a
+// loaded machine's lateness, so one delay too many is never taken for lateness.
 TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
   LinkTimers t = ScaledTimers(20);
-  t.reconnect = milliseconds(200);
+  t.reconnect = milliseconds(static_cast<int>(kLateS * 1000));
   Start(t);
   const std::uint16_t a = server->Listen(0, PortMode::ResetOnAccept);
   const std::uint16_t b = server->Listen(0, PortMode::ResetOnAccept);
@@ -257,7 +265,7 @@ TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
       if (e.what == "accept") accepts.push_back(e);
     }
     return accepts.size() >= 4;
-  }, 5000));
+  }, kPatienceMs));
   EXPECT_EQ(accepts[0].port, a);
   EXPECT_EQ(accepts[1].port, b);
   EXPECT_EQ(accepts[2].port, a);
@@ -266,9 +274,9 @@ TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
   const double aToB = accepts[1].time - accepts[0].time;
   const double bToA = accepts[2].time - accepts[1].time;
   EXPECT_GE(aToB, 2 * d);
-  EXPECT_LT(aToB, 2 * d + 0.35);
+  EXPECT_LT(aToB, 2 * d + kLateS);
   EXPECT_GE(bToA, d);
-  EXPECT_LT(bToA, d + 0.35);
+  EXPECT_LT(bToA, d + kLateS);
   // Each attempt is closed once (3) and followed by the next attempt (2); an attempt whose
   // connect completed before the reset arrived also reports 1 first. Which of the two a
   // reset-on-accept port gives depends on timing, so only the pattern is checked.
@@ -288,19 +296,20 @@ TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
 TEST_F(LinkScenario, ConnectThatHangsTimesOutAndClosesOnce) {
   LinkTimers t = ScaledTimers(20);
   t.connect = milliseconds(300);
-  t.reconnect = milliseconds(1000);
+  t.idle = milliseconds(5000);  // no other deadline falls within a late connect deadline
+  t.reconnect = milliseconds(2500);
   Start(t);
   const std::uint16_t port = server->Listen(0, PortMode::NeverAccept);
   const auto start = SteadyClock::now();
   channel->AddServerEntry("127.0.0.1", port, "nst");
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, kPatienceMs));
   const auto states = recorder.States();
   const double waited = Seconds(states[0].second - start);
   EXPECT_EQ(states[0].first, LinkState::kClosed);
   EXPECT_GE(waited, 0.29);
-  EXPECT_LT(waited, 0.8);
-  // The next event is the reconnect, a second later: the aborted connect closed nothing more.
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kReconnecting) >= 1; }, 3000));
+  EXPECT_LT(waited, 0.3 + kLateS);
+  // The next event is the reconnect, a delay later: the aborted connect closed nothing more.
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kReconnecting) >= 1; }, kPatienceMs));
   const auto after = recorder.States();
   ASSERT_GE(after.size(), 2u);
   EXPECT_EQ(after[1].first, LinkState::kReconnecting);
@@ -308,20 +317,21 @@ TEST_F(LinkScenario, ConnectThatHangsTimesOutAndClosesOnce) {
 }
 
 TEST_F(LinkScenario, HeartbeatFirstAfterTheShortDelayThenAtTheLongIntervalUnlessBusy) {
-  LinkTimers t = ScaledTimers(20);  // first 50 ms, then every 400 ms
+  LinkTimers t = ScaledTimers(20);  // the first 50 ms after the connect
+  t.heartbeatEvery = milliseconds(2000);  // further off than the first beat can be late
+  t.idle = milliseconds(6000);
+  const double every = Seconds(t.heartbeatEvery);
   const std::uint16_t port = StartConnected(t);
-  ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 3, 3000));
+  ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 3, kPatienceMs));
   const auto beats = Only(server->Frames(), AskType::kHeartbeat);
   const ServerEvent accept = server->Events().at(0);
   EXPECT_EQ(accept.port, port);
   // The first at the short delay, before the long interval could have passed; then the
   // long interval each time. The timer is armed when a beat has gone, so a loaded machine
   // makes a gap longer, never shorter; the server's clock adds some jitter.
-  EXPECT_LT(beats[0].time - accept.time, 0.4);
+  EXPECT_LT(beats[0].time - accept.time, every);
   for (std::size_t i = 1; i < 3; ++i) {
-    const double gap = beats[i].time - beats[i - 1].time;
-    EXPECT_GE(gap, 0.4 - 0.15) << i;
-    EXPECT_LT(gap, 0.9) << i;
+    EXPECT_TRUE(TookAbout(beats[i].time - beats[i - 1].time, every)) << i;
   }
   for (const ReceivedFrame& beat : beats) {
     EXPECT_EQ(beat.askSequence, kFirstAskSequence);  // one fixed body, built once
@@ -336,55 +346,56 @@ TEST_F(LinkScenario, HeartbeatFirstAfterTheShortDelayThenAtTheLongIntervalUnless
   Ask(kUserListAsk, UserPayload(2), false);
   ASSERT_TRUE(WaitFrames(kUserListAsk, 2));
   const std::size_t beatsBefore = Only(server->Frames(), AskType::kHeartbeat).size();
-  std::this_thread::sleep_for(milliseconds(1000));
+  std::this_thread::sleep_for(t.heartbeatEvery + milliseconds(500));
   EXPECT_EQ(Only(server->Frames(), AskType::kHeartbeat).size(), beatsBefore);
 
   pool->Stop();  // a fresh channel with exactly one request awaiting
   channel.reset();
   Start(t);
   channel->AddServerEntry("127.0.0.1", port, "nst");
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, kPatienceMs));
   Ask(kUserListAsk, UserPayload(3), false);
   const std::size_t beatsNow = Only(server->Frames(), AskType::kHeartbeat).size();
-  EXPECT_TRUE(WaitFrames(AskType::kHeartbeat, beatsNow + 2, 1500));
+  EXPECT_TRUE(WaitFrames(AskType::kHeartbeat, beatsNow + 2, kPatienceMs));
 }
 
 // The production deadlines, at real time: first heartbeat 1 s after the connect, the next 8 s later.
 TEST_F(LinkScenario, HeartbeatAtRealTime) {
   StartConnected(LinkTimers{});
-  ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 2, 12000));
+  ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 2, kPatienceMs));
   const auto beats = Only(server->Frames(), AskType::kHeartbeat);
   const ServerEvent accept = server->Events().at(0);
-  EXPECT_NEAR(beats[0].time - accept.time, 1.0, 0.3);
-  EXPECT_NEAR(beats[1].time - beats[0].time, 8.0, 0.3);
+  EXPECT_TRUE(TookAbout(beats[0].time - accept.time, 1.0));
+  EXPECT_TRUE(TookAbout(beats[1].time - beats[0].time, 8.0));
 }
 
 // After a reconnect the heartbeat starts again: 1 s (scaled) after the connect, then at
 // the long interval, and a server that pushes nothing keeps the link across several idle
 // deadlines.
 TEST_F(LinkScenario, HeartbeatResumesAfterAReconnectAndHoldsAQuietLinkOpen) {
-  LinkTimers t = ScaledTimers(20);  // first 50 ms, every 400 ms, idle 900 ms
+  LinkTimers t = ScaledTimers(20);  // the first 50 ms after the connect
+  t.heartbeatEvery = milliseconds(2000);
+  t.idle = milliseconds(4000);  // a beat as late as a loaded machine makes it still comes first
   t.reconnect = milliseconds(100);
+  const double every = Seconds(t.heartbeatEvery);
   StartConnected(t);
   ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 1));
   server->KillConnections();
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, 3000));
-  // Eight beats span 50 + 7 x 400 ms, more than three idle deadlines of 900 ms.
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, kPatienceMs));
+  // Five beats span 50 + 4 x 2000 ms, two idle deadlines of 4000 ms.
   const int second = 2;
   ASSERT_TRUE(server->WaitFor(
       [&](const std::vector<ReceivedFrame>& f) {
-        return Only(OnConnection(f, second), AskType::kHeartbeat).size() >= 8;
+        return Only(OnConnection(f, second), AskType::kHeartbeat).size() >= 5;
       },
-      6000))
+      kPatienceMs))
       << "no heartbeat on the new connection";
   const auto beats = Only(OnConnection(server->Frames(), second), AskType::kHeartbeat);
-  EXPECT_LT(beats[0].time - AcceptOf(server->Events(), second).time, 0.4);
+  EXPECT_LT(beats[0].time - AcceptOf(server->Events(), second).time, every);
   // Each next beat waits the long interval (not the first one's 50 ms again) and comes
   // before the idle deadline, as above.
   for (std::size_t i = 1; i < beats.size(); ++i) {
-    const double gap = beats[i].time - beats[i - 1].time;
-    EXPECT_GE(gap, 0.4 - 0.15) << i;
-    EXPECT_LT(gap, 0.9) << i;
+    EXPECT_TRUE(TookAbout(beats[i].time - beats[i - 1].time, every)) << i;
   }
   EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 1) << "only the kill closed the link";
   EXPECT_EQ(AcceptOf(server->Events(), 3).what, "") << "no third connection";
@@ -400,10 +411,10 @@ TEST_F(LinkScenario, HeartbeatAfterAReconnectAtRealTime) {
       [&](const std::vector<ReceivedFrame>& f) {
         return Only(OnConnection(f, second), AskType::kHeartbeat).size() >= 2;
       },
-      30000));  // 11 s due; the rest is room for a loaded machine, the timing is checked below
+      kPatienceMs));
   const auto beats = Only(OnConnection(server->Frames(), second), AskType::kHeartbeat);
-  EXPECT_NEAR(beats[0].time - AcceptOf(server->Events(), second).time, 1.0, 0.3);
-  EXPECT_NEAR(beats[1].time - beats[0].time, 8.0, 0.3);
+  EXPECT_TRUE(TookAbout(beats[0].time - AcceptOf(server->Events(), second).time, 1.0));
+  EXPECT_TRUE(TookAbout(beats[1].time - beats[0].time, 8.0));
   EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 1);
 }
 
@@ -423,7 +434,7 @@ TEST_F(LinkScenario, AddressesThatDoNotParseAreFailedConnectsAndNoCallHangs) {
   std::this_thread::sleep_for(milliseconds(50));  // the first attempt runs meanwhile
   MustReturn("SendAsk", [&] { Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false); });
   MustReturn("SentCount", [&] { channel->SentCount(); });
-  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, kPatienceMs));
   EXPECT_EQ(CallsOf(kAssetQueryAsk)[0].result, kAskReplied);
   EXPECT_EQ(AcceptOf(server->Events(), 2).what, "") << "one connection, on the padded address";
   const auto states = recorder.States();
@@ -467,7 +478,7 @@ TEST_F(LinkScenario, AReplyAfterItsWindowIsGoneTouchesNothing) {
   window.reset();
   // A later request answered after the delayed one.
   ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader + 1), false));
-  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, kPatienceMs));
   EXPECT_EQ(replies.load(), 0);
   EXPECT_EQ(channel->SentCount(), 0u) << "the withdrawn reply was still matched and dropped";
 }
@@ -494,17 +505,20 @@ TEST_F(LinkScenario, ANewWindowAtAClosedOnesAddressIsNotItsRepeat) {
 }
 
 TEST_F(LinkScenario, SilentServerIsLeftAfterTheIdleDeadlineAndHeartbeatsHoldTheLinkOpen) {
-  LinkTimers t = ScaledTimers(20);  // idle 900 ms, heartbeat every 400 ms
+  LinkTimers t = ScaledTimers(20);
+  t.heartbeatEvery = milliseconds(1000);
+  t.idle = milliseconds(3000);  // a beat as late as a loaded machine makes it still comes first
+  const double idle = Seconds(t.idle), every = Seconds(t.heartbeatEvery);
   StartConnected(t);
-  std::this_thread::sleep_for(milliseconds(2000));  // heartbeat answers hold it open
+  std::this_thread::sleep_for(t.idle + t.heartbeatEvery);  // heartbeat answers hold it open
   EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 0);
 
   server->SetSilent(true);
   const auto silentFrom = SteadyClock::now();
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, kPatienceMs));
   const double waited = Seconds(recorder.States().back().second - silentFrom);
-  EXPECT_GE(waited, 0.9 - 0.45);  // the last answer came at most one heartbeat before
-  EXPECT_LT(waited, 0.9 + 0.4);
+  EXPECT_GE(waited, idle - every - kLateS);  // the last answer came at most one late beat before
+  EXPECT_LT(waited, idle + kLateS);
 }
 
 TEST_F(LinkScenario, BodyThatStallsClosesAfterTheBodyDeadline) {
@@ -515,10 +529,10 @@ TEST_F(LinkScenario, BodyThatStallsClosesAfterTheBodyDeadline) {
   server->StallNextFrame();
   const auto asked = SteadyClock::now();
   Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, kPatienceMs));
   const double waited = Seconds(recorder.States().back().second - asked);
   EXPECT_GE(waited, 0.3);
-  EXPECT_LT(waited, 0.8);
+  EXPECT_LT(waited, 0.3 + kLateS) << "the body deadline, not the idle one";
 }
 
 // The server dies with work in flight: the next server gets the re-login first, then
@@ -527,13 +541,13 @@ TEST_F(LinkScenario, BodyThatStallsClosesAfterTheBodyDeadline) {
 // is reported with an unknown outcome and not sent again.
 TEST_F(LinkScenario, KilledServerReconnectReplaysInOrder) {
   LinkTimers t = ScaledTimers(20);
-  t.reconnect = milliseconds(300);
+  t.reconnect = milliseconds(2000);  // a second delay lies beyond a loaded machine's lateness
   Start(t);
   const std::uint16_t a = server->Listen();
   const std::uint16_t b = server->Listen();
   channel->AddServerEntry("127.0.0.1", a, "nst");
   channel->AddServerEntry("127.0.0.1", b, "nst");
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, kPatienceMs));
 
   const std::string login = LoginPayload("demo", "demo");
   channel->SetLoginAsk(AskCallback(), &login, &kLoginAsk);
@@ -556,11 +570,11 @@ TEST_F(LinkScenario, KilledServerReconnectReplaysInOrder) {
   server->SetPortMode(a, PortMode::Refuse);
 
   server->KillConnections();
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, kPatienceMs));
   const ReceivedFrame listOnA = Only(server->Frames(), kUserListAsk).at(0);
   Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);  // made while down
 
-  ASSERT_TRUE(WaitUntil([&] { return OnPort(server->Frames(), b).size() >= 4; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return OnPort(server->Frames(), b).size() >= 4; }, kPatienceMs));
   const auto accepts = server->Events();
   const auto onB = OnPort(server->Frames(), b);
   ASSERT_GE(onB.size(), 4u);
@@ -582,12 +596,12 @@ TEST_F(LinkScenario, KilledServerReconnectReplaysInOrder) {
     if (e.what == "reset" && e.port == a && resetAt < 0) resetAt = e.time;
     if (e.what == "accept" && e.port == b) acceptedAt = e.time;
   }
-  EXPECT_GE(acceptedAt - resetAt, 0.3);
-  EXPECT_LT(acceptedAt - resetAt, 0.3 + 0.35);
+  EXPECT_GE(acceptedAt - resetAt, Seconds(t.reconnect));
+  EXPECT_LT(acceptedAt - resetAt, Seconds(t.reconnect) + kLateS);
   const auto orders = CallsOf(kOrderAskType);
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].result, kAskOutcomeUnknown);
-  EXPECT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1; }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1; }, kPatienceMs));
   EXPECT_TRUE(CallsOf(kOrderQueryAsk).empty());
 }
 
@@ -606,10 +620,10 @@ TEST_F(LinkScenario, ChangesQueuedAtADropAreToldNotSentAndNeverGoOutLater) {
   const std::uint16_t next = server->Listen();
   channel->AddServerEntry("127.0.0.1", stuck.Port(), "nst");
   channel->AddServerEntry("127.0.0.1", next, "nst");
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 1; }, kPatienceMs));
   // Far more than the socket buffers hold, and the peer reads nothing.
   ASSERT_TRUE(Ask(kTickAsk, RandomBytes(16 << 20), true, "OnStuck"));
-  ASSERT_TRUE(WaitUntil([&] { return channel->SentCount() == 1 && channel->QueuedCount() == 0; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return channel->SentCount() == 1 && channel->QueuedCount() == 0; }, kPatienceMs));
 
   for (int askType : kChangeAsks) ASSERT_TRUE(Ask(askType, OrderPayload(kDemoTrader, "USAAPL", 100), true));
   ASSERT_TRUE(Ask(kUserListAsk, UserPayload(kDemoManager), false));
@@ -618,7 +632,7 @@ TEST_F(LinkScenario, ChangesQueuedAtADropAreToldNotSentAndNeverGoOutLater) {
   stuck.Reset();
 
   ASSERT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1 && CallsOf(kOrderQueryAsk).size() == 1; },
-                        5000));
+                        kPatienceMs));
   EXPECT_EQ(CallsOf(kUserListAsk)[0].result, kAskReplied);
   EXPECT_EQ(CallsOf(kOrderQueryAsk)[0].result, kAskReplied);
   EXPECT_TRUE(CallsOf(kTickAsk).empty());
@@ -642,22 +656,22 @@ TEST_F(LinkScenario, AChangeMadeWhileNoLinkIsUpIsToldAtOnceAndNeverSent) {
   Start(t);
   const auto askAll = [&](std::size_t told) {
     for (int askType : kChangeAsks) ASSERT_TRUE(Ask(askType, OrderPayload(kDemoTrader, "USAAPL", 100), true));
-    ASSERT_TRUE(WaitUntil([&] { return recorder.CallCount() == told; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.CallCount() == told; }, kPatienceMs));
   };
   askAll(3);  // no server yet
   ASSERT_TRUE(Ask(kUserListAsk, UserPayload(kDemoManager), false));
   const std::uint16_t port = server->Listen();
   channel->AddServerEntry("127.0.0.1", port, "nst");
-  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kUserListAsk).size() == 1; }, kPatienceMs));
 
   server->SetPortMode(port, PortMode::Refuse);
   server->KillConnections();
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kReconnecting) >= 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kReconnecting) >= 1; }, kPatienceMs));
   askAll(7);  // the link is down
   server->SetPortMode(port, PortMode::Normal);
-  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, kPatienceMs));
   ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false));
-  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == 1; }, kPatienceMs));
 
   for (int askType : kChangeAsks) {
     SCOPED_TRACE(askType);
@@ -682,14 +696,14 @@ TEST_F(LinkScenario, HostileFramesCloseOrAreSkippedAndTheLinkRecovers) {
     const int upsBefore = recorder.StateCount(LinkState::kUp);
     server->SendRaw(hostile.wire);
     if (hostile.expected == FrameStatus::CloseLink) {
-      ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) > closesBefore; }, 2000));
-      ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) > upsBefore; }, 2000));
+      ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) > closesBefore; }, kPatienceMs));
+      ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) > upsBefore; }, kPatienceMs));
     }
     // Either way the next request is answered; a skipped frame, read before that reply,
     // closed nothing.
     const std::size_t answered = CallsOf(kAssetQueryAsk).size();
     Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);
-    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == answered + 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() == answered + 1; }, kPatienceMs));
     if (hostile.expected != FrameStatus::CloseLink) {
       EXPECT_EQ(recorder.StateCount(LinkState::kClosed), closesBefore);
     }
@@ -703,7 +717,7 @@ TEST_F(LinkScenario, PushesReachThePushCallback) {
   ASSERT_TRUE(channel->Subscribe(recorder.Callback("OnPush"), &code, &subscribe));
   ASSERT_TRUE(WaitFrames(AskType::kSubscribe, 1));
   server->StartPushes(200);
-  EXPECT_TRUE(WaitUntil([&] { return CallsOf(AskType::kQuotePush).size() >= 20; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return CallsOf(AskType::kQuotePush).size() >= 20; }, kPatienceMs));
   server->StopPushes();
   for (const CallRecord& c : CallsOf(AskType::kQuotePush)) EXPECT_EQ(c.result, kAskReplied);
 }

@@ -34,6 +34,15 @@ class IoPool {
 // The production deadlines divided by `divisor`.
 LinkTimers ScaledTimers(int divisor);
 
+// How long a test waits for something that is due before it calls it lost. The wait ends
+// as soon as the thing comes, so room for a loaded machine costs an idle one nothing.
+constexpr int kPatienceMs = 60000;
+// How late a loaded machine may run a timer. A test of a deadline sets its timers so that
+// the wrong outcome it guards against lies further off than this.
+constexpr double kLateS = 1.5;
+// How much earlier than the client's timer the server may stamp what that timer sent.
+constexpr double kEarlyS = 0.3;
+
 struct CallRecord {
   std::int64_t askType = 0;
   std::uint64_t sequence = 0;

@@ -221,7 +221,8 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
     if (e.what == "accept" && e.connection == frames[0].connection) accepted = e.time;
   const std::vector<ReceivedFrame> beats = FramesOf(server, kHeartbeat);
   ASSERT_FALSE(beats.empty());
-  EXPECT_NEAR(beats[0].time - accepted, 1.0, 0.5) << "the first heartbeat 1 s after connect";
+  EXPECT_GE(beats[0].time - accepted, 1.0 - 0.5) << "the first heartbeat 1 s after connect";
+  EXPECT_LT(beats[0].time - accepted, 1.0 + kLateS) << "the first heartbeat 1 s after connect";
   const std::vector<ReceivedFrame> logins = FramesOf(server, Ask::kLogin);
   const std::vector<ReceivedFrame> users = FramesOf(server, Ask::kUserManageList);
   ASSERT_FALSE(logins.empty());
@@ -230,7 +231,7 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
   EXPECT_LT(logins[0].time, users[0].time) << "the user list after the login";
   const std::vector<ReceivedFrame> index = IndexAsks(server);
   EXPECT_LT(users[0].time, index[0].time);
-  EXPECT_NEAR(index[1].time - index[0].time, 10.0, 1.0);
+  EXPECT_NEAR(index[1].time - index[0].time, 10.0, kLateS);
 
   // The main window as a person sees it: the trade page with live prices, and the user
   // tree with the demo manager over its three groups and their twelve traders.
