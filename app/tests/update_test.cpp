@@ -453,7 +453,8 @@ TEST_F(Update, AClientStartedInAnotherFolderUpdatesItsOwnFolder) {
   const std::string exe = std::string(own) + "\\Tavrin.exe", strayInstaller = std::string(system) + "\\zqsetup.exe";
   ASSERT_TRUE(::CopyFileA(std::getenv("ZQ_TAVRIN_EXE"), exe.c_str(), FALSE));
   ASSERT_FALSE(Exists(strayInstaller.c_str()));
-  STARTUPINFOA si = {sizeof si};
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
   PROCESS_INFORMATION process = {};
   std::string command = "\"" + exe + "\"";
   ASSERT_TRUE(::CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, system, &si, &process));
