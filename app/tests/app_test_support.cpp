@@ -159,12 +159,26 @@ PointerParker::~PointerParker() {
   MouseMove(nullptr, {::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2});
 }
 
+// As with the click above, X's late word on the pointer can take a move back before the
+// window hears of it. A move not heard within a few seconds is made again, by way of the
+// pixel beside (a move to where the pointer already is reports nothing), and so is a
+// click; both are what a user does when the first one is not taken.
 bool PointAndClick(HWND window, POINT at, const std::function<bool()>& hovered,
                    const std::function<bool()>& clicked) {
-  MouseMove(window, at);
-  if (!PumpUntil(hovered)) return false;
-  MouseClick(window, at);
-  return PumpUntil(clicked);
+  constexpr int kTries = 4;
+  constexpr DWORD kRetryAfterMs = 5000;
+  bool heard = false;
+  for (int move = 0; move < kTries && !heard; ++move) {
+    if (move) MouseMove(window, {at.x + 1, at.y});
+    MouseMove(window, at);
+    heard = PumpUntil(hovered, move + 1 < kTries ? kRetryAfterMs : kPatienceMs);
+  }
+  if (!heard) return false;
+  for (int click = 0; click < kTries; ++click) {
+    MouseClick(window, at);
+    if (PumpUntil(clicked, click + 1 < kTries ? kRetryAfterMs : kPatienceMs)) return true;
+  }
+  return false;
 }
 
 void KeyboardPress(UINT vk, UINT modifier) {
