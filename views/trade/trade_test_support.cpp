@@ -214,9 +214,16 @@ void RightClickInList(HWND list, POINT at, int clicked) {
 }
 
 HWND OpenRowMenu(HWND host, HWND list, int index, bool clickFirst) {
-  RightClickInList(list, RowCentre(list, index), clickFirst ? index : -1);
   const DWORD uiThread = ::GetWindowThreadProcessId(host, nullptr);
-  const HWND menu = WaitForWindow(uiThread, IsMenuWindow);
+  // X's late word on the pointer can still come between the press and the release on a
+  // loaded machine: the list takes the press for a drag and opens no menu. As a user
+  // would, the row is right-clicked again when no menu has come for a good while.
+  constexpr int kTries = 3;
+  HWND menu = nullptr;
+  for (int click = 0; click < kTries && !menu; ++click) {
+    RightClickInList(list, RowCentre(list, index), clickFirst ? index : -1);
+    menu = WaitForWindow(uiThread, IsMenuWindow, click + 1 < kTries ? 10000 : kPatienceMs);
+  }
   if (!menu) {  // what the thread was in, for the failure that follows
     GUITHREADINFO state = {sizeof state};
     ::GetGUIThreadInfo(uiThread, &state);
