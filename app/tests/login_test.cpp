@@ -427,16 +427,34 @@ TEST_F(Login, AReplyAfterTheDialogEndedTouchesNothing) {
   EXPECT_EQ(PostedTextsInFlight(), texts) << "nor was it posted to anyone";
 }
 
+// "退出" and a login reply behind it, both posted by the dialog's own thread in one go:
+// posted from another thread, a loaded machine could handle 退出 and take the window
+// away between the two.
+std::string g_queuedReply;
+bool g_replyPosted = false;
+WNDPROC g_dialogProc = nullptr;
+constexpr UINT kPostExitAndReply = WM_APP + 0x3F0;
+LRESULT CALLBACK PostsExitAndReply(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kPostExitAndReply) return ::CallWindowProcA(g_dialogProc, wnd, message, wParam, lParam);
+  const HWND exit = ::GetDlgItem(wnd, IDC_LOGIN_EXIT);
+  ::PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_EXIT, BN_CLICKED), reinterpret_cast<LPARAM>(exit));
+  g_replyPosted = PostTextToWindow(wnd, CLoginDlg::kReplyArrived, kAskLogin, g_queuedReply);
+  return 0;
+}
+
 TEST_F(Login, AReplyQueuedAsTheDialogClosesIsFreedWithIt) {
   const int before = PostedTextsInFlight();
   ZQ::ZQ_NQR_ASK_USATRA_LOGIN_RES reply;
   reply.set_m_info(u8"登录成功");
+  g_queuedReply = reply.SerializeAsString();
+  g_replyPosted = false;
   const INT_PTR result = RunLogin([&](const LoginHands& h) {
     // "退出" is handled first and ends the loop; the reply behind it is never pumped.
-    ::PostMessageA(h.wnd, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_EXIT, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(h.Item(IDC_LOGIN_EXIT)));
-    EXPECT_TRUE(PostTextToWindow(h.wnd, CLoginDlg::kReplyArrived, kAskLogin, reply.SerializeAsString()));
+    g_dialogProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(h.wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PostsExitAndReply)));
+    ::SendMessageA(h.wnd, kPostExitAndReply, 0, 0);
   });
+  EXPECT_TRUE(g_replyPosted);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(PostedTextsInFlight(), before) << "the queued reply's copy went with the window";
 }
