@@ -145,7 +145,15 @@ cat >"$real/win/wine-run.sh" <<SH
 if (exec 3<>"/dev/tcp/127.0.0.1/\$PORT") 2>/dev/null; then echo accepted; else echo refused; fi >"$work/client.txt"
 SH
 chmod +x "$real/win/wine-run.sh"
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# A free port that no case before had: the files in $work named by a port (quit.PORT,
+# switch.PORT, stubborn.PORT, ...) are that case's alone.
+free_port() {
+  local p
+  while p=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') &&
+    grep -qx "$p" "$work/ports" 2>/dev/null; do :; done
+  echo "$p" >>"$work/ports"
+  echo "$p"
+}
 run_real() {  # run_real port: the script's output in $work/out.txt, its status echoed
   rm -f "$work/client.txt"
   local status=0
@@ -240,7 +248,7 @@ ended_with() {  # ended_with name: sets status to the run's exit status, or "run
   wait "${run_pid[$1]}" || status=$?
 }
 a=$(free_port)
-b=$(free_port); while [ "$b" = "$a" ]; do b=$(free_port); done
+b=$(free_port)
 
 # Two runs at once on two ports: a client of the first started anew by 切换账号 signs in to
 # the first run's server, while the second runs and after it has ended; each run names a
@@ -308,7 +316,7 @@ n=0
 for case in "SIGINT group first" "SIGINT group anew" "SIGHUP group anew stubborn" "SIGTERM run first"; do
   read -r sig to which stubborn <<<"$case"
   n=$((n + 1))
-  p=$(free_port); while [ "$p" = "$b" ]; do p=$(free_port); done
+  p=$(free_port)
   [ -z "$stubborn" ] || touch "$work/stubborn.$p"
   start_run "signalled$n" "$p"
   pgid=${run_pid[signalled$n]}
