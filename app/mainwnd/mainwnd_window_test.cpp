@@ -360,11 +360,15 @@ TEST(SettingsDialog, PagesWriteTheSettingsAndTheHotKeyEditTakesTheFocus) {
     HWND autoStart = FindControl(set, IDC_BASIC_AUTOSTART);
     ASSERT_TRUE(autoStart);
     PostClick(autoStart);
+    // The file is written first, the Run value after it.
     EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 1; }));
-    EXPECT_EQ(ReadUserString(kAutoStartKey, kAutoStartValue), "\"" + ModulePath() + "\"");
+    const std::string quoted = "\"" + ModulePath() + "\"";
+    EXPECT_TRUE(WaitUntil([&] { return ReadUserString(kAutoStartKey, kAutoStartValue) == quoted; }))
+        << ReadUserString(kAutoStartKey, kAutoStartValue);
     PostClick(autoStart);
     EXPECT_TRUE(WaitUntil([] { return AutoInFile() == 0; }));
-    EXPECT_EQ(ReadUserString(kAutoStartKey, kAutoStartValue), "");
+    EXPECT_TRUE(WaitUntil([] { return ReadUserString(kAutoStartKey, kAutoStartValue).empty(); }))
+        << ReadUserString(kAutoStartKey, kAutoStartValue);
     PostClick(FindControl(set, IDC_BASIC_EXIT));
     EXPECT_TRUE(WaitUntil([] { return ExitModeInFile() == 1; }));
     EXPECT_EQ(g_IniConfig.GetExitMode(), 1);
