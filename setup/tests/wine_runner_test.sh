@@ -3,7 +3,8 @@
 # the set-up is made again, so the program still runs; a step that always fails is
 # named, the program does not run, and nothing the runner started is left running.
 # At the test's deadline, in the set-up or in the program, a runner ends what it
-# started before ctest's time-out would kill it, says so and fails.
+# started before ctest's time-out would kill it, says so and fails. The build's runner
+# ends with its program, though processes the program started hold its output.
 #   wine_runner_test.sh CASE RUNNER [STATE_DIR]
 # CASE is one of those at the end. A private_ case runs RUNNER, the setup tests' runner;
 # a shared_ case RUNNER, a copy of the build's runner that keeps its display, server and
@@ -145,6 +146,22 @@ end_shared() {
   rm -rf "$state"
   mkdir -p "$state"
 }
+# A program that has to start the prefix's services (the wine server had just ended them)
+# leaves them holding its output. The runner, read to the end of its output as ctest reads
+# a test's, still ends with its program, while they run on.
+shared_output_released() {
+  local case="shared services started by the program" prefix=$state/wineprefix out pid
+  local own='services\.exe|winedevice|plugplay|svchost|rpcss|explorer'
+  for pid in $(processes_of "$prefix" | grep -E "$own" | cut -d' ' -f1); do kill -9 "$pid" 2>/dev/null; done
+  for _ in $(seq 100); do [[ $(processes_of "$prefix") =~ $own ]] || break; sleep 0.1; done
+  runs "$(recorded_pid "$state/wineserver.pid")" wineserver || fail "$case: the wine server went with its services"
+  out=$(ZQ_TEST_SECONDS=300 timeout 600 "$runner" cmd /c echo probe-ran 2>&1 </dev/null)
+  echo "$(date +%T) $case: the runner's output ended; said: $(tr '\n' '|' <<<"$out")"
+  [[ $out == *probe-ran* ]] || fail "$case: the program's output is missing"
+  [[ $(processes_of "$prefix") == *services.exe* ]] ||
+    fail "$case: the runner's output ended only once the services the program started had gone"
+}
+
 # A display number of its own, so that its desktop never shows on the build's display.
 # Each shared case ($1, 0 or 1) has numbers of its own (every second from 950), as the
 # cases start at once; the first one tried is its state folder's own, as other trees may
@@ -236,7 +253,12 @@ case $case_name in
   private_once) step_case private once-after-display desktop-size runs; deadline_case private program ;;
   private_refused) step_case private always-after-display settle:always refused; deadline_case private set-up ;;
   private_interrupted) private_interrupted; private_copy_home ;;
-  shared_once) use_shared_display 0; step_case shared once-after-display desktop runs; deadline_case shared program ;;
+  shared_once)
+    use_shared_display 0
+    step_case shared once-after-display desktop runs
+    shared_output_released
+    deadline_case shared program
+    ;;
   shared_refused)
     use_shared_display 1
     step_case shared always-after-display desktop-size:always refused

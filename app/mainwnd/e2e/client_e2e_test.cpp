@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -221,8 +222,13 @@ TEST_F(ClientEndToEnd, SignsInShowsTheMainWindowAndFollowsTheLink) {
     if (e.what == "accept" && e.connection == frames[0].connection) accepted = e.time;
   const std::vector<ReceivedFrame> beats = FramesOf(server, kHeartbeat);
   ASSERT_FALSE(beats.empty());
-  EXPECT_GE(beats[0].time - accepted, 1.0 - 0.5) << "the first heartbeat 1 s after connect";
-  EXPECT_LT(beats[0].time - accepted, 1.0 + kLateS) << "the first heartbeat 1 s after connect";
+  // The beat is due 1 s after connect and every 8 s after; a due beat is left out while two
+  // asks await their replies (the start-up's, on a loaded machine), so the first one sent
+  // comes on that grid.
+  const double sinceConnect = beats[0].time - accepted;
+  const double dueAt = 1.0 + 8.0 * std::max(0.0, std::round((sinceConnect - 1.0) / 8.0));
+  EXPECT_GE(sinceConnect, dueAt - 0.5) << "the first heartbeat 1 s, 9 s, ... after connect";
+  EXPECT_LT(sinceConnect, dueAt + kLateS) << "the first heartbeat 1 s, 9 s, ... after connect";
   const std::vector<ReceivedFrame> logins = FramesOf(server, Ask::kLogin);
   const std::vector<ReceivedFrame> users = FramesOf(server, Ask::kUserManageList);
   ASSERT_FALSE(logins.empty());
