@@ -146,20 +146,19 @@ end_shared() {
   rm -rf "$state"
   mkdir -p "$state"
 }
-# A program that has to start the prefix's services (the wine server had just ended them)
-# leaves them holding its output. The runner, read to the end of its output as ctest reads
-# a test's, still ends with its program, while they run on.
+# A program may leave a process that holds its output: the prefix's services, when it had
+# to start them (the wine server had just ended the earlier ones), or here a ping it starts
+# in the background. The runner, read to the end of its output as ctest reads a test's,
+# still ends with its program, while that process runs on.
 shared_output_released() {
-  local case="shared services started by the program" prefix=$state/wineprefix out pid
-  local own='services\.exe|winedevice|plugplay|svchost|rpcss|explorer'
-  for pid in $(processes_of "$prefix" | grep -E "$own" | cut -d' ' -f1); do kill -9 "$pid" 2>/dev/null; done
-  for _ in $(seq 100); do [[ $(processes_of "$prefix") =~ $own ]] || break; sleep 0.1; done
-  runs "$(recorded_pid "$state/wineserver.pid")" wineserver || fail "$case: the wine server went with its services"
-  out=$(ZQ_TEST_SECONDS=300 timeout 600 "$runner" cmd /c echo probe-ran 2>&1 </dev/null)
+  local case="shared output held by what the program left" prefix=$state/wineprefix out pid
+  out=$(ZQ_TEST_SECONDS=300 timeout 600 "$runner" cmd /c "start /b ping -n 120 127.0.0.1 >nul & echo probe-ran" \
+    2>&1 </dev/null)
   echo "$(date +%T) $case: the runner's output ended; said: $(tr '\n' '|' <<<"$out")"
   [[ $out == *probe-ran* ]] || fail "$case: the program's output is missing"
-  [[ $(processes_of "$prefix") == *services.exe* ]] ||
-    fail "$case: the runner's output ended only once the services the program started had gone"
+  [[ $(processes_of "$prefix") == *"ping.exe -n 120"* ]] ||
+    fail "$case: the runner's output ended only once the process the program left had gone"
+  for pid in $(processes_of "$prefix" | grep "ping.exe -n 120" | cut -d' ' -f1); do kill -9 "$pid"; done
 }
 
 # A display number of its own, so that its desktop never shows on the build's display.
