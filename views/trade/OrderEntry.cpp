@@ -132,6 +132,15 @@ OrderCheck CheckOrder(const OrderForm& form) {
   return check;
 }
 
+OrderCheck CheckClose(int quantity) {
+  if (quantity <= 0) return Refused(2, "该持仓没有可平仓的数量");
+  OrderCheck check;
+  check.ok = true;
+  check.quantity = quantity;
+  check.orderType = kOrderTypeClose;
+  return check;
+}
+
 std::string MaxQuantityText(int n, bool buy) {
   const char* head = buy ? "最大可买: " : "最大可卖: ";
   char buffer[512];

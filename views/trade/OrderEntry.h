@@ -62,5 +62,9 @@ struct OrderForm {
 // 0.1 the smallest accepted). A market order carries price 0 whatever the price edit holds.
 OrderCheck CheckOrder(const OrderForm& form);
 
+// A position is closed by selling its whole quantity: one with nothing to sell is no
+// order (the server would refuse it). The sell order's check, as CheckOrder's.
+OrderCheck CheckClose(int quantity);
+
 // "最大可买: ..." / "最大可卖: ...": above 10^8 in 亿, above 10^4 in 万, else the number.
 std::string MaxQuantityText(int n, bool buy);

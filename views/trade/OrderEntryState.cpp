@@ -20,19 +20,23 @@ void OrderEntryState::SetCode(const StockCode& code) {
   typed_ = false;
   typedPrice_.clear();
   limitFilled_ = false;
+  entered_ = false;
 }
 
 bool OrderEntryState::AcceptsPush(const StockCode& pushCode) const { return SameCode(pushCode, code_); }
 
-PriceEditUpdate OrderEntryState::OnPush(double lastPrice) {
+void OrderEntryState::OnPriceEditEntered() { entered_ = true; }
+
+PriceEditUpdate OrderEntryState::OnPush(double lastPrice, bool userInEdit) {
   PriceEditUpdate update;
   if (mode_ == PriceMode::Market) {
+    update.enabled = false;
+    if (userInEdit) return update;
     update.setText = true;
     update.text = PriceText(lastPrice);
-    update.enabled = false;
     return update;
   }
-  if (!limitFilled_) {
+  if (!limitFilled_ && !entered_ && !userInEdit) {
     limitFilled_ = true;
     update.setText = true;
     update.text = PriceText(lastPrice);
@@ -42,7 +46,6 @@ PriceEditUpdate OrderEntryState::OnPush(double lastPrice) {
 
 void OrderEntryState::OnPriceTyped(const std::string& priceText) {
   if (mode_ != PriceMode::Limit) return;
-  if (priceText.empty() && !typed_) return;
   typed_ = true;
   typedPrice_ = priceText;
   limitFilled_ = true;

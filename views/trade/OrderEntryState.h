@@ -2,7 +2,9 @@
 // The order column's state between its controls, apart from the window: the current
 // stock, market or limit pricing, the limit price the user typed for that stock, which
 // pushes may write the price edit, and when the maximum quantities are asked for again.
-// UI thread only.
+// A push never writes the price edit while the user is in it, and in limit mode not once
+// the user has been in it for this stock: what the user types is the whole price, never
+// digits put in front of a pushed one. UI thread only.
 #include <string>
 
 #include "OrderEntry.h"
@@ -33,13 +35,15 @@ class OrderEntryState {
 
   // A push is shown only for the current stock.
   bool AcceptsPush(const StockCode& pushCode) const;
+  // The user put the caret in the price edit (the cue going with it is no typed price).
+  void OnPriceEditEntered();
   // The price edit after an accepted push: market shows every price greyed; limit fills
-  // the price once per chosen stock, and never once the user has put a price there.
-  PriceEditUpdate OnPush(double lastPrice);
-  // The user changed the price edit's text (typed, stepped, pasted, deleted). The panel's
-  // own writes (a push, market prices, a restored price, the cue) are not passed here.
-  // An empty text before anything was typed (the cue going as the edit takes the focus)
-  // is no price of the user's.
+  // the price once per chosen stock, and never once the user has been in the edit or put
+  // a price there. `userInEdit`: the edit has the keyboard focus now; nothing is written.
+  PriceEditUpdate OnPush(double lastPrice, bool userInEdit);
+  // The user changed the price edit's text (typed, stepped, pasted, deleted, cut): an
+  // emptied edit is the user's too. The panel's own writes (a push, market prices, a
+  // restored price, the cue) are not passed here.
   void OnPriceTyped(const std::string& priceText);
   // Switching market/limit: market shows the last price greyed; limit gives back the
   // text typed for the stock chosen now.
@@ -56,6 +60,7 @@ class OrderEntryState {
   bool typed_ = false;        // the user put a limit price in since the stock was chosen
   std::string typedPrice_;    // the last such text
   bool limitFilled_ = false;  // a limit-mode push or the user has set this stock's price
+  bool entered_ = false;      // the user has been in the price edit since the stock was chosen
   StockCode maxCode_;         // the stock of the last market-mode maximum request
   bool requeryMax_ = false;
 };

@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CTradeInfoDlg, CSkinDialog)
   ON_BN_CLICKED(IDC_TRADE_SELL, &CTradeInfoDlg::OnSell)
   ON_EN_CHANGE(IDC_TRADE_CODE, &CTradeInfoDlg::OnCodeChange)
   ON_EN_CHANGE(IDC_TRADE_PRICE, &CTradeInfoDlg::OnPriceChange)
+  ON_EN_SETFOCUS(IDC_TRADE_PRICE, &CTradeInfoDlg::OnPriceFocus)
   ON_MESSAGE(um::UM_PICK_STOCK, &CTradeInfoDlg::OnPickStock)
   ON_MESSAGE(um::UM_SHOW_STOCK, &CTradeInfoDlg::OnShowStock)
   ON_WM_MOVE()
@@ -57,6 +58,11 @@ constexpr COLORREF kSellText = 0x0000FF;
 const char kCodeCue[] = "请输入代码";
 
 int TodayYmd() { return LocalYmd(static_cast<std::int64_t>(std::time(nullptr))); }
+
+void CaretToEnd(CEdit& edit) {
+  const int length = ::GetWindowTextLengthA(edit.m_hWnd);
+  edit.SetSel(length, length);
+}
 
 }  // namespace
 
@@ -535,7 +541,7 @@ LRESULT CTradeInfoDlg::OnDataArrived(WPARAM wParam, LPARAM) {
       }
       if (!newest) break;
       InvalidateRect(&m_rcMaxQty, TRUE);
-      ApplyPriceUpdate(m_entry.OnPush(newest->lastPrice));
+      ApplyPriceUpdate(m_entry.OnPush(newest->lastPrice, ::GetFocus() == m_editPrice.m_hWnd));
       break;
     }
     case Ask::kCanSellBuyNum: InvalidateRect(&m_rcMaxQty, TRUE); break;
@@ -649,8 +655,7 @@ void CTradeInfoDlg::ChooseStock(const StockCode& code) {
   StockNameRecord record;
   if (g_ClientAsk.FindStockName(&record, code))
     g_ClientAsk.Subscribe(AskCallback::Member(m_askOwner, this, &CTradeInfoDlg::OnPanKouPush), code);
-  const int length = ::GetWindowTextLengthA(m_editCode.m_hWnd);
-  m_editCode.SetSel(length, length);
+  CaretToEnd(m_editCode);
   if (!changed) return;
   // Nothing of the previous stock's price stays: the edit waits for this stock's first
   // push, which also asks for the maximum quantities at that price.
@@ -710,10 +715,15 @@ void CTradeInfoDlg::OnPriceTypeChange(NMHDR*, LRESULT* result) {
   if (result) *result = 0;
 }
 
+// The edit's modify flag tells the user's change (an emptied edit included) from the
+// cue leaving as the edit takes the focus: setting the text clears the flag.
 void CTradeInfoDlg::OnPriceChange() {
-  if (!m_bSettingPrice) m_entry.OnPriceTyped(m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice));
+  if (!m_bSettingPrice && m_editPrice.GetModify())
+    m_entry.OnPriceTyped(m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice));
   RequestMaxQuantities();
 }
+
+void CTradeInfoDlg::OnPriceFocus() { m_entry.OnPriceEditEntered(); }
 
 void CTradeInfoDlg::RequestMaxQuantities() {
   const std::string priceText = m_editPrice.IsCueShown() ? std::string() : EditText(m_editPrice);
@@ -729,6 +739,7 @@ void CTradeInfoDlg::StepQuantity(bool up) {
   if (text.empty()) return;
   m_editQty.ShowCueText(FALSE);
   m_editQty.SetWindowText(text.c_str());
+  CaretToEnd(m_editQty);  // keys typed next follow the number, never precede it
 }
 
 void CTradeInfoDlg::StepPrice(bool up) {
@@ -736,6 +747,8 @@ void CTradeInfoDlg::StepPrice(bool up) {
   if (text.empty()) return;
   m_editPrice.ShowCueText(FALSE);
   m_editPrice.SetWindowText(text.c_str());
+  CaretToEnd(m_editPrice);  // keys typed next follow the price, never precede it
+  m_entry.OnPriceTyped(text);  // a step is the user's price, though written by the panel
 }
 
 LRESULT CTradeInfoDlg::OnEditIconClick(WPARAM wParam, LPARAM lParam) {
@@ -796,11 +809,19 @@ void CTradeInfoDlg::OnPositionRClick(NMHDR* nm, LRESULT* result) {
   const StockCode code("US" + std::string(m_listPositions.GetItemText(row, 0).GetString()));
   const int accountId = m_nAccountId;  // the account whose row was clicked
   if (!TrackMenu("平仓")) return;
+  // A position with nothing to sell is refused at once, and again should it come to that
+  // while the box is open.
+  PositionRow position;
+  auto refused = [&] {
+    const OrderCheck check = CheckClose(position.qty);
+    if (!check.ok) ShowBox(check.boxMode, check.message);
+    return !check.ok;
+  };
+  if (m_data.FindPosition(accountId, code, &position) && refused()) return;
   if (ShowBox(CLoginResultDlg::MODE_NOTICE, "请确认是否平仓？") != IDOK) return;
   // The position, or the account, may have changed while the box was open: only a
   // position the clicked account still holds is closed, and only for that account.
-  PositionRow position;
-  if (accountId != m_nAccountId || !m_data.FindPosition(accountId, code, &position)) return;
+  if (accountId != m_nAccountId || !m_data.FindPosition(accountId, code, &position) || refused()) return;
   if (!LinkUpForOrder()) return;
   g_ClientAsk.ReqEntrust(Tagged(m_data.CurrentTag()), accountId, position.code.Text().c_str(), position.qty, 0, 2,
                          kOrderTypeClose);

@@ -90,6 +90,7 @@ class CTradeInfoDlg : public CSkinDialog {
   afx_msg void OnSell();
   afx_msg void OnCodeChange();
   afx_msg void OnPriceChange();
+  afx_msg void OnPriceFocus();
   afx_msg LRESULT OnPickStock(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowStock(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMove(int x, int y);

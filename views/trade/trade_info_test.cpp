@@ -14,6 +14,7 @@
 #include "LookupIds.h"
 #include "LookupMessages.h"
 #include "NQR_AKS_USATRA_CANCELLATION.pb.h"
+#include "NQR_AKS_USATRA_QERY_ASSETS.pb.h"
 #include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "NQR_ASK_USACLEAR_QUERY_HISENTRUST.pb.h"
 #include "NQR_ASK_USATRA_ENTRUST.pb.h"
@@ -373,6 +374,55 @@ TEST_F(TradeInfoTest, ClosingAHeldPositionSellsItAllAtPriceZeroWithOrderTypeZero
   });
 }
 
+// A position the server lists with nothing left to sell (sold out today) is not closed:
+// 平仓 says why and sends no order for quantity 0.
+TEST_F(TradeInfoTest, ClosingAPositionWithNothingToSellSaysWhyAndSendsNothing) {
+  const int account = kTrader1 + 3;
+  PanelHost host;
+  host.m_panel.SelectAccount(account);
+  host.Run([&] {
+    BoxesAndMenusClosedAtEnd closer;
+    const HWND list = host.Item(IDC_TRADE_POSITIONS);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }));
+    // The refreshes go unanswered from now on, and the account's assets hold one position
+    // of quantity 0 besides one that can be sold.
+    Reaction never;
+    never.kind = Reaction::Never;
+    Server().SetReaction(Ask::kQueryAssets, never);
+    ZQ::ZQ_NQR_AKS_USATRA_QERY_ASSETS_RES assets;
+    auto* held = assets.add_m_pack();
+    held->set_m_stockid("USHELD");
+    held->set_m_holdnum(300);
+    auto* soldOut = assets.add_m_pack();
+    soldOut->set_m_stockid("USSOLD");
+    soldOut->set_m_holdnum(0);
+    const ReplyEffect effect = host.m_panel.m_data.OnReply(host.m_panel.m_data.CurrentTag(), Ask::kQueryAssets,
+                                                           assets.SerializeAsString(), kAskReplied);
+    ASSERT_EQ(effect.post, Ask::kQueryAssets);
+    ::PostMessageA(host.m_panel.m_hWnd, um::UM_DATA_ARRIVED, Ask::kQueryAssets, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list) == 2 && ListCell(list, 1, 0) == "SOLD"; }));
+    const std::size_t orders = CountFrames(Ask::kEntrust);
+    ASSERT_TRUE(ChooseFromRowMenu(host.m_host.m_hWnd, list, 1));
+    const HWND box = WaitForResultBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(ResultBoxText(box), "该持仓没有可平仓的数量") << "no confirmation for an order that cannot be";
+    PostClick(::GetDlgItem(box, IDOK));
+    ASSERT_TRUE(WaitForGone(box));
+    // The other row still closes: its order is the next frame of that kind.
+    const HWND confirm = ConfirmFromMenu(host.m_host.m_hWnd, list, 0);
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_EQ(ResultBoxText(confirm), "请确认是否平仓？");
+    PostClick(::GetDlgItem(confirm, IDOK));
+    ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1));
+    ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+    ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
+    EXPECT_EQ(sent.m_stockid(), "USHELD");
+    EXPECT_EQ(sent.m_entrustnum(), 300);
+    EXPECT_EQ(CountFrames(Ask::kEntrust), orders + 1) << "nothing for the sold-out position";
+    CloseResultBoxes();
+  });
+}
+
 // A ticker typed into the code edit but not picked from the suggestions: the order is
 // refused, not sent for the stock chosen before, whose code the edit no longer shows.
 TEST_F(TradeInfoTest, ATickerTypedButNotPickedSendsNoOrder) {
@@ -491,6 +541,70 @@ TEST_F(TradeInfoTest, ATypedLimitPriceOutlastsThePushesAndIsWhatTheOrderCarries)
       EXPECT_EQ(sent.m_ordertype(), 2);
       EXPECT_DOUBLE_EQ(sent.m_entrustprice(), atof(path.typed));
       EXPECT_EQ(CloseResultBoxes().size(), 1u) << "the order's result (trader1 holds neither stock)";
+    }
+  });
+}
+
+// Pushes never write where the user's caret is, so the digits typed are the whole price:
+// in 限价 with the caret put into a new stock's empty edit before its first push; and in
+// an edit the user emptied with Delete after 市价 had shown the price and 限价 kept it.
+TEST_F(TradeInfoTest, NoPushWritesUnderTheCaretSoTheTypedDigitsAreThePrice) {
+  const std::vector<std::string> tickers = SomeTickers(2);
+  ASSERT_EQ(tickers.size(), 2u);
+  const struct Path {
+    const char* name;
+    const std::string& ticker;
+    bool chosenInMarket;
+    const char* typed;
+  } paths[] = {{"限价, the caret in the empty edit before the first push", tickers[0], false, "300"},
+               {"市价, then 限价, the price kept there deleted", tickers[1], true, "188"}};
+  PanelHost host;
+  host.m_panel.SelectAccount(kTrader1);
+  host.Run([&] {
+    ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
+    const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE),
+               types = host.Item(IDC_TRADE_PRICE_TYPE);
+    for (const Path& path : paths) {
+      SCOPED_TRACE(path.name);
+      ClickTab(types, path.chosenInMarket ? 0 : 1);
+      if (path.chosenInMarket) Server().StartPushes(20);
+      TypeText(code, path.ticker);
+      PostKey(code, VK_RETURN);
+      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == path.ticker; })) << "the stock is picked";
+      if (path.chosenInMarket) {
+        ASSERT_TRUE(WaitUntil([&] { return ParsePrice(WindowText(price)) > 0 && !::IsWindowEnabled(price); }))
+            << "市价 shows the pushed price greyed: " << WindowText(price);
+        Server().StopPushes();
+        ClickTab(types, 1);
+        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+      }
+      if (path.chosenInMarket) {
+        ASSERT_GT(ParsePrice(WindowText(price)), 0) << "限价 keeps the price 市价 showed";
+        // Tabbed into, the edit selects its whole text; one Delete empties it.
+        ::PostMessageA(host.m_panel.m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(price), TRUE);
+        ASSERT_TRUE(WaitUntil([&] { return Focus(price) == price; })) << "the caret is in the price edit";
+        PostKey(price, VK_DELETE);
+      } else {
+        PostClick(price);
+        ASSERT_TRUE(WaitUntil([&] { return Focus(price) == price; })) << "the caret is in the price edit";
+      }
+      ASSERT_TRUE(WaitUntil([&] { return WindowText(price).empty(); })) << WindowText(price);
+      Server().StartPushes(20);
+      ASSERT_TRUE(PanelAppliesPushes(path.ticker, 5)) << "the stock's pushes reach the panel";
+      EXPECT_EQ(WindowText(price), "") << "no push writes where the caret is";
+      for (const char* key = path.typed; *key; ++key) PostKey(price, static_cast<UINT>(*key));
+      EXPECT_TRUE(WaitUntil([&] { return WindowText(price) == path.typed; })) << WindowText(price);
+      const std::size_t orders = CountFrames(Ask::kEntrust, kTrader1);
+      PostClick(host.Item(IDC_TRADE_BUY));
+      ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, kPatienceMs, kTrader1));
+      Server().StopPushes();
+      ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+      ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
+      EXPECT_EQ(sent.m_stockid(), "US" + path.ticker);
+      EXPECT_EQ(sent.m_sides(), 1);
+      EXPECT_EQ(sent.m_ordertype(), 2);
+      EXPECT_DOUBLE_EQ(sent.m_entrustprice(), atof(path.typed)) << "the order carries the typed price alone";
+      EXPECT_EQ(CloseResultBoxes().size(), 1u) << "the order's result";
     }
   });
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -100,6 +101,27 @@ TEST(OrderEntry, Checks) {
       EXPECT_EQ(check.quantity, c.sentQty);
       EXPECT_DOUBLE_EQ(check.price, c.sentPrice);
       EXPECT_EQ(check.orderType, c.sentType);
+    }
+  }
+}
+
+// A position is closed for its whole quantity; one with nothing to sell is refused with
+// the reason, not sent as an order for 0.
+TEST(OrderEntry, CloseChecks) {
+  const struct Case {
+    int quantity;
+    bool ok;
+  } cases[] = {{300, true}, {1, true}, {0, false}, {-100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quantity);
+    const OrderCheck check = CheckClose(c.quantity);
+    EXPECT_EQ(check.ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(check.quantity, c.quantity);
+      EXPECT_EQ(check.orderType, kOrderTypeClose);
+    } else {
+      EXPECT_EQ(check.boxMode, 2);
+      EXPECT_EQ(check.message, "该持仓没有可平仓的数量");
     }
   }
 }
@@ -440,19 +462,36 @@ TEST(AccountBoxes, TextsAndColours) {
 namespace {
 
 // The price edit as the panel drives it: a change of stock shows the cue (empty), the
-// panel writes what the state asks, and a typed text is the user's.
+// panel writes what the state asks, and the user's keys go in at the caret. A write puts
+// the caret before the first character, as the edit control does: digits typed then
+// would stand in front of the written price.
 struct PriceEditModel {
   OrderEntryState state{StockCode("USBABA")};
   std::string text;
+  std::size_t caret = 0;
   bool enabled = false;
+  bool focused = false;
   void Apply(const PriceEditUpdate& u) {
-    if (u.setText) text = u.text;
+    if (u.setText) {
+      text = u.text;
+      caret = 0;
+    }
     enabled = u.enabled;
   }
 };
 
 struct PriceStep {
-  enum Kind { kCode, kMarket, kLimit, kPush, kType } kind;
+  enum Kind {
+    kCode,    // another stock chosen
+    kMarket,  // 市价 clicked
+    kLimit,   // 限价 clicked
+    kPush,    // a push of the stock
+    kEnter,   // a click into the price edit: the caret goes to the end of its text
+    kLeave,   // the focus goes elsewhere
+    kKeys,    // keys typed at the caret
+    kDelete,  // all selected, then Delete
+    kType,    // all selected, then the text typed over it
+  } kind;
   const char* text;  // the code, or the typed text
   double price;      // the pushed price, or the last price a switch of mode sees
 };
@@ -481,9 +520,33 @@ TEST(OrderEntryState, OnlyTheUserChangesATypedLimitPrice) {
       {"market shows every push greyed",
        {{S::kCode, "USLUJY", 0}, {S::kPush, "", 10}, {S::kPush, "", 11.5}},
        "11.500"},
-      {"the cue going as the edit takes the focus is no typed price",
-       {{S::kLimit, "", 0}, {S::kCode, "USLUJY", 0}, {S::kType, "", 0}, {S::kPush, "", 10}},
-       "10.000"},
+      {"being in the edit is no typed price: 市价 and back shows the market price",
+       {{S::kLimit, "", 0}, {S::kCode, "USLUJY", 0}, {S::kEnter, "", 0}, {S::kLeave, "", 0},
+        {S::kMarket, "", 30}, {S::kLimit, "", 30}},
+       "30.000"},
+      {"limit, the caret in the empty edit, the first push, typed: the typed digits alone",
+       {{S::kLimit, "", 0}, {S::kCode, "USNBK", 0}, {S::kEnter, "", 0}, {S::kPush, "", 201.29},
+        {S::kKeys, "300", 0}},
+       "300"},
+      {"limit, in the edit and out again untyped: no push fills it for this stock",
+       {{S::kLimit, "", 0}, {S::kCode, "USNBK", 0}, {S::kEnter, "", 0}, {S::kLeave, "", 0},
+        {S::kPush, "", 201.29}},
+       ""},
+      {"market, limit, emptied with Delete, push, typed",
+       {{S::kCode, "USLUJY", 0}, {S::kPush, "", 270.2}, {S::kLimit, "", 270.2}, {S::kEnter, "", 0},
+        {S::kDelete, "", 0}, {S::kPush, "", 270.3}, {S::kKeys, "188", 0}},
+       "188"},
+      {"market, limit, emptied and left: it stays the user's empty edit",
+       {{S::kCode, "USLUJY", 0}, {S::kPush, "", 270.2}, {S::kLimit, "", 270.2}, {S::kEnter, "", 0},
+        {S::kDelete, "", 0}, {S::kLeave, "", 0}, {S::kPush, "", 270.3}},
+       ""},
+      {"market, limit, untouched: the next push brings the price up to date",
+       {{S::kCode, "USLUJY", 0}, {S::kPush, "", 270.2}, {S::kLimit, "", 270.2}, {S::kPush, "", 270.3}},
+       "270.300"},
+      {"a new stock may be filled again after the user was in the previous one's edit",
+       {{S::kLimit, "", 0}, {S::kCode, "USA", 0}, {S::kEnter, "", 0}, {S::kLeave, "", 0}, {S::kCode, "USB", 0},
+        {S::kPush, "", 20}},
+       "20.000"},
       {"a price the user cleared stays cleared",
        {{S::kLimit, "", 0}, {S::kCode, "USLUJY", 0}, {S::kType, "12", 0}, {S::kType, "", 0}, {S::kPush, "", 13}},
        ""},
@@ -503,17 +566,38 @@ TEST(OrderEntryState, OnlyTheUserChangesATypedLimitPrice) {
     for (const PriceStep& step : row.steps) {
       switch (step.kind) {
         case S::kCode:
-          if (!SameCode(StockCode(step.text), edit.state.Code())) edit.text.clear();
+          if (!SameCode(StockCode(step.text), edit.state.Code())) {
+            edit.text.clear();
+            edit.caret = 0;
+          }
           edit.state.SetCode(StockCode(step.text));
           break;
         case S::kMarket: edit.Apply(edit.state.OnPriceTypeChange(PriceMode::Market, step.price)); break;
         case S::kLimit: edit.Apply(edit.state.OnPriceTypeChange(PriceMode::Limit, step.price)); break;
         case S::kPush:
           ASSERT_TRUE(edit.state.AcceptsPush(edit.state.Code())) << row.name;
-          edit.Apply(edit.state.OnPush(step.price));
+          edit.Apply(edit.state.OnPush(step.price, edit.focused));
+          break;
+        case S::kEnter:
+          ASSERT_TRUE(edit.enabled) << row.name << ": a greyed edit takes no caret";
+          edit.focused = true;
+          edit.caret = edit.text.size();
+          edit.state.OnPriceEditEntered();
+          break;
+        case S::kLeave: edit.focused = false; break;
+        case S::kKeys:
+          edit.text.insert(edit.caret, step.text);
+          edit.caret += std::strlen(step.text);
+          edit.state.OnPriceTyped(edit.text);
+          break;
+        case S::kDelete:
+          edit.text.clear();
+          edit.caret = 0;
+          edit.state.OnPriceTyped(edit.text);
           break;
         case S::kType:
           edit.text = step.text;
+          edit.caret = edit.text.size();
           edit.state.OnPriceTyped(step.text);
           break;
       }

@@ -249,14 +249,6 @@ TEST_F(TradePageTest, TheWatchListTitleIsWholeAfterEveryUserPanelToggle) {
   });
 }
 
-// The window that has the keyboard focus on `window`'s thread: where a key typed now goes.
-HWND Focus(HWND window) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
-  return info.hwndFocus;
-}
-
 // The trading panel closed with its ✕ orders nothing: closing it takes the focus out of
 // it, and neither Space nor choosing a stock (which focuses 买入 on a panel shown) puts it
 // back in; a key that reaches the panel all the same orders nothing either. Shown again

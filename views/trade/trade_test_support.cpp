@@ -257,6 +257,13 @@ BoxesAndMenusClosedAtEnd::~BoxesAndMenusClosedAtEnd() {
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
+HWND Focus(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
 void ClickTab(HWND tabs, int index) {
   RECT rc = {};
   ::SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));

@@ -89,6 +89,8 @@ std::vector<HWND> VisibleMenus();
 bool ChooseFromRowMenu(HWND host, HWND list, int index);
 
 HWND Item(HWND dialog, int id);
+// The window that has the keyboard focus on `window`'s thread: where a key typed now goes.
+HWND Focus(HWND window);
 void ClickTab(HWND tabs, int index);
 int ListRows(HWND list);
 std::string ListCell(HWND list, int row, int column);
