@@ -654,7 +654,9 @@ TEST_F(TradeInfoTest, TheLimitPriceComesBackAsItWasLastShown) {
     EXPECT_EQ(marketAndBack(), "12.5");
     PostKey(price, VK_UP);  // one price step
     ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == "12.510"; })) << WindowText(price);
-    EXPECT_EQ(marketAndBack(), "12.510");
+    PostKey(price, '1');  // a key after the step follows the stepped price
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == "12.5101"; })) << WindowText(price);
+    EXPECT_EQ(marketAndBack(), "12.5101");
   });
 }
 
