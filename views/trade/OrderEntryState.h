@@ -32,6 +32,9 @@ class OrderEntryState {
   // unless the user types a price first. Nothing typed for the previous stock comes back.
   void SetCode(const StockCode& code);
   PriceMode Mode() const { return mode_; }
+  // The price edit holds what the user put there for this stock (typed, stepped, emptied),
+  // not a price the panel wrote.
+  bool PriceTyped() const { return typed_; }
 
   // A push is shown only for the current stock.
   bool AcceptsPush(const StockCode& pushCode) const;

@@ -868,6 +868,15 @@ BOOL CTradeInfoDlg::PreTranslateMessage(MSG* msg) {
   // The second click of a double click on 买入 or 卖出 is not a second order.
   if (msg->message == WM_LBUTTONDBLCLK && (msg->hwnd == m_btnBuy.m_hWnd || msg->hwnd == m_btnSell.m_hWnd))
     return TRUE;
+  // A click into a price the panel wrote (a push, the market price kept by 限价) selects
+  // it whole: a price that came in just before the click is replaced by what the user
+  // types, never joined by it. A second click places the caret.
+  if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_editPrice.m_hWnd && ::GetFocus() != m_editPrice.m_hWnd &&
+      !m_entry.PriceTyped() && !m_editPrice.IsCueShown()) {
+    m_editPrice.SetFocus();
+    m_editPrice.SetSel(0, -1);
+    return TRUE;
+  }
   if (msg->message == WM_LBUTTONDOWN && msg->hwnd) ::SetFocus(msg->hwnd);
   if (msg->message != WM_KEYDOWN) return CSkinDialog::PreTranslateMessage(msg);
   const UINT key = static_cast<UINT>(msg->wParam);

@@ -545,54 +545,70 @@ TEST_F(TradeInfoTest, ATypedLimitPriceOutlastsThePushesAndIsWhatTheOrderCarries)
   });
 }
 
-// Pushes never write where the user's caret is, so the digits typed are the whole price:
-// in 限价 with the caret put into a new stock's empty edit before its first push; and in
-// an edit the user emptied with Delete after 市价 had shown the price and 限价 kept it.
-TEST_F(TradeInfoTest, NoPushWritesUnderTheCaretSoTheTypedDigitsAreThePrice) {
-  const std::vector<std::string> tickers = SomeTickers(2);
-  ASSERT_EQ(tickers.size(), 2u);
+// What the user types into the price edit is the whole price, never joined to a pushed
+// one: no push writes where the caret is (限价, the caret put into a new stock's empty
+// edit before its first push; an edit the user emptied with Delete after 市价 had shown
+// the price and 限价 kept it), and a click into a price a push has just written selects
+// it whole, so the keys replace it.
+TEST_F(TradeInfoTest, TheTypedDigitsAreThePriceWhereverThePushesWrite) {
+  const std::vector<std::string> tickers = SomeTickers(3);
+  ASSERT_EQ(tickers.size(), 3u);
+  enum How { kClickEmpty, kDeleteMarketPrice, kClickPushedPrice };
   const struct Path {
     const char* name;
     const std::string& ticker;
-    bool chosenInMarket;
+    How how;
     const char* typed;
-  } paths[] = {{"限价, the caret in the empty edit before the first push", tickers[0], false, "300"},
-               {"市价, then 限价, the price kept there deleted", tickers[1], true, "188"}};
+  } paths[] = {{"限价, the caret in the empty edit before the first push", tickers[0], kClickEmpty, "300"},
+               {"市价, then 限价, the price kept there deleted", tickers[1], kDeleteMarketPrice, "188"},
+               {"限价, a click into the price the first push wrote", tickers[2], kClickPushedPrice, "277.5"}};
   PanelHost host;
   host.m_panel.SelectAccount(kTrader1);
   host.Run([&] {
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
     const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE),
                types = host.Item(IDC_TRADE_PRICE_TYPE);
+    auto pushedPrice = [&] { return ParsePrice(WindowText(price)) > 0; };
     for (const Path& path : paths) {
       SCOPED_TRACE(path.name);
-      ClickTab(types, path.chosenInMarket ? 0 : 1);
-      if (path.chosenInMarket) Server().StartPushes(20);
+      ClickTab(types, path.how == kDeleteMarketPrice ? 0 : 1);
+      if (path.how != kClickEmpty) Server().StartPushes(20);
       TypeText(code, path.ticker);
       PostKey(code, VK_RETURN);
       ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == path.ticker; })) << "the stock is picked";
-      if (path.chosenInMarket) {
-        ASSERT_TRUE(WaitUntil([&] { return ParsePrice(WindowText(price)) > 0 && !::IsWindowEnabled(price); }))
-            << "市价 shows the pushed price greyed: " << WindowText(price);
-        Server().StopPushes();
-        ClickTab(types, 1);
-        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+      switch (path.how) {
+        case kClickEmpty:
+          PostClick(price);
+          ASSERT_TRUE(WaitUntil([&] { return Focus(price) == price; })) << "the caret is in the price edit";
+          ASSERT_TRUE(WaitUntil([&] { return WindowText(price).empty(); })) << WindowText(price);
+          Server().StartPushes(20);
+          ASSERT_TRUE(PanelAppliesPushes(path.ticker, 5)) << "the stock's pushes reach the panel";
+          EXPECT_EQ(WindowText(price), "") << "no push writes where the caret is";
+          break;
+        case kDeleteMarketPrice:
+          ASSERT_TRUE(WaitUntil([&] { return pushedPrice() && !::IsWindowEnabled(price); }))
+              << "市价 shows the pushed price greyed: " << WindowText(price);
+          Server().StopPushes();
+          ClickTab(types, 1);
+          ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
+          ASSERT_TRUE(pushedPrice()) << "限价 keeps the price 市价 showed";
+          // Tabbed into, the edit selects its whole text; one Delete empties it.
+          ::PostMessageA(host.m_panel.m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(price), TRUE);
+          ASSERT_TRUE(WaitUntil([&] { return Focus(price) == price; })) << "the caret is in the price edit";
+          PostKey(price, VK_DELETE);
+          ASSERT_TRUE(WaitUntil([&] { return WindowText(price).empty(); })) << WindowText(price);
+          Server().StartPushes(20);
+          ASSERT_TRUE(PanelAppliesPushes(path.ticker, 5)) << "the stock's pushes reach the panel";
+          EXPECT_EQ(WindowText(price), "") << "the emptied edit is the user's";
+          break;
+        case kClickPushedPrice:
+          ASSERT_TRUE(WaitUntil(pushedPrice)) << "the first push fills the untouched edit";
+          PostClick(price);
+          ASSERT_TRUE(WaitUntil([&] { return Focus(price) == price; })) << "the caret is in the price edit";
+          break;
       }
-      if (path.chosenInMarket) {
-        ASSERT_GT(ParsePrice(WindowText(price)), 0) << "限价 keeps the price 市价 showed";
-        // Tabbed into, the edit selects its whole text; one Delete empties it.
-        ::PostMessageA(host.m_panel.m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(price), TRUE);
-        ASSERT_TRUE(WaitUntil([&] { return Focus(price) == price; })) << "the caret is in the price edit";
-        PostKey(price, VK_DELETE);
-      } else {
-        PostClick(price);
-        ASSERT_TRUE(WaitUntil([&] { return Focus(price) == price; })) << "the caret is in the price edit";
-      }
-      ASSERT_TRUE(WaitUntil([&] { return WindowText(price).empty(); })) << WindowText(price);
-      Server().StartPushes(20);
-      ASSERT_TRUE(PanelAppliesPushes(path.ticker, 5)) << "the stock's pushes reach the panel";
-      EXPECT_EQ(WindowText(price), "") << "no push writes where the caret is";
-      for (const char* key = path.typed; *key; ++key) PostKey(price, static_cast<UINT>(*key));
+      // The characters as the keyboard gives them, at the caret (or over the selection).
+      for (const char* key = path.typed; *key; ++key) ::PostMessageA(price, WM_CHAR, static_cast<unsigned char>(*key), 1);
       EXPECT_TRUE(WaitUntil([&] { return WindowText(price) == path.typed; })) << WindowText(price);
       const std::size_t orders = CountFrames(Ask::kEntrust, kTrader1);
       PostClick(host.Item(IDC_TRADE_BUY));
