@@ -65,6 +65,11 @@ class FolderAccess {
   // "\\server\share\..."): one text for every path to one file or folder.
   // Empty when nothing can be opened there.
   virtual std::string FinalPathOf(const std::string& path) const = 0;
+  // Does every link on the volume that holds `path` carry its reparse tag? A
+  // volume that keeps reparse points on Windows does; Wine's volumes keep
+  // none, and their links show as plain files and folders. FALSE when it
+  // cannot be told.
+  virtual bool LinksCarryTags(const std::string& path) const = 0;
   // What `folder` holds, without "." and ".."; empty when it cannot be read.
   virtual std::vector<Entry> List(const std::string& folder) const = 0;
   // Reads the file at `path` whole; FALSE when it cannot, or holds more than `maxBytes`.

@@ -11,6 +11,8 @@
 namespace zqsetup {
 namespace {
 
+constexpr std::size_t kCmdPathLimit = 260;
+
 // Both open, and to one place.
 bool SameOnDisk(const FolderAccess& fs, const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
@@ -47,7 +49,13 @@ std::string RealFolderOf(const FolderAccess& fs, const std::string& folder) {
     return folder;
   const std::string onDisk = TrimTrailingBackslashes(fs.FinalPathOf(folder));
   const bool belowDriveRoot = onDisk.size() > 3 && onDisk[1] == ':' && onDisk[2] == '\\';
-  return belowDriveRoot ? onDisk : folder;
+  // cmd names no path of MAX_PATH (260) characters or more: the batch stops at the first.
+  const auto fits = [&] {
+    for (const std::string& file : FilesOfTheBatch())
+      if (JoinInstallPath(onDisk, file.c_str()).size() >= kCmdPathLimit) return false;
+    return true;
+  };
+  return belowDriveRoot && fits() ? onDisk : folder;
 }
 
 std::string UninstallerLockName(const FolderAccess& fs, const std::string& folder) {

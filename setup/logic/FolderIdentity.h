@@ -30,7 +30,9 @@ bool EntryNamesFolder(const FolderAccess& fs, const std::string& registered, con
 // folder a symbolic link leads to and leaves the link. Any other path (a
 // mapped drive, a link further up) reaches the folder itself and stays as
 // written, and so does a link whose final path is no folder below a drive
-// root (Wine names a folder by a drive letter mapped onto it as that root).
+// root (Wine names a folder by a drive letter mapped onto it as that root),
+// or where the batch's files would have paths too long for cmd, which stops
+// the batch at the first of them.
 // A folder link is told by where it leads: Wine's carry no reparse tag.
 std::string RealFolderOf(const FolderAccess& fs, const std::string& folder);
 

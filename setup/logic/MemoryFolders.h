@@ -63,6 +63,8 @@ class MemoryFolders : public FolderAccess {
   // A volume the mount manager does not know (a RAM disk, a mounted image): no
   // final path of anything on it can be read.
   void NoFinalPaths() { noFinalPaths_ = true; }
+  // A volume whose links carry no tag, and which says so: Wine's.
+  void UntaggedLinks() { untaggedLinks_ = true; }
   // A reparse point that is no link (a cloud file's placeholder): an ordinary
   // file or folder where it stands, which only its tag tells from a link.
   void AddPlaceholder(const std::string& path, bool folder, const std::string& content = std::string()) {
@@ -111,6 +113,7 @@ class MemoryFolders : public FolderAccess {
     const auto it = nodes_.find(key);
     return it == nodes_.end() ? std::string() : it->second.path;
   }
+  bool LinksCarryTags(const std::string&) const override { return !untaggedLinks_; }
   std::vector<Entry> List(const std::string& folder) const override {
     std::vector<Entry> entries;
     for (const auto& [key, node] : nodes_)
@@ -256,6 +259,7 @@ class MemoryFolders : public FolderAccess {
   std::vector<std::string> sealed_;
   std::set<std::string> dangling_;  // keys where they are
   bool noFinalPaths_ = false;
+  bool untaggedLinks_ = false;
 };
 
 }  // namespace zqsetup

@@ -2,12 +2,29 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "setup/logic/InstallPaths.h"
 #include "setup/logic/InstallRecord.h"
 #include "setup/logic/Uninstall.h"
 
 namespace zqsetup {
+
+// Where the base is on disk: its final path, and where that cannot be read,
+// whether the tags alone tell a link.
+struct BaseOnDisk {
+  std::string path;
+  bool tagsTell = false;
+
+  // `path`: the base's final path, as read.
+  static BaseOnDisk Of(const FolderAccess& fs, const std::string& base, std::string path) {
+    const bool tagsTell = path.empty() && fs.LinksCarryTags(base);
+    return BaseOnDisk{std::move(path), tagsTell};
+  }
+  // Can a name below the base that is there be told from a link elsewhere?
+  bool Tells() const { return !path.empty() || tagsTell; }
+};
+
 namespace {
 
 std::string NameOf(const std::string& relative) { return TrimTrailingBackslashes(WithBackslashes(relative)); }
@@ -24,19 +41,21 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 // Is the path's final form the base's final form joined with `name`? Where
-// the base's own cannot be read, the tags alone have told.
-bool InItsPlace(const FolderAccess& fs, const std::string& base, const std::string& baseOnDisk,
+// the base's own cannot be read, the tags have told where they do; where they
+// do not either (Wine's links carry none), no name that is there is taken for
+// the base's own.
+bool InItsPlace(const FolderAccess& fs, const std::string& base, const BaseOnDisk& baseOnDisk,
                 const std::string& name) {
-  if (baseOnDisk.empty()) return true;
+  if (baseOnDisk.path.empty()) return baseOnDisk.tagsTell;
   const std::string onDisk = fs.FinalPathOf(Join(base, name));
-  return !onDisk.empty() && NameKey(onDisk) == NameKey(Join(baseOnDisk, name));
+  return !onDisk.empty() && NameKey(onDisk) == NameKey(Join(baseOnDisk.path, name));
 }
 
 // The judgement of `name` below `base` (both in their forms here). `baseOnDisk`
-// gives the base's final path; with `wayKnown` the folders on the way were
+// gives where the base is on disk; with `wayKnown` the folders on the way were
 // found the base's own already.
-template <typename BaseOnDisk>
-Place JudgeIn(const FolderAccess& fs, const std::string& base, const BaseOnDisk& baseOnDisk, const std::string& name,
+template <typename BaseOnDiskOf>
+Place JudgeIn(const FolderAccess& fs, const std::string& base, const BaseOnDiskOf& baseOnDisk, const std::string& name,
               bool wayKnown) {
   FolderAccess::Entry entry;
   if (name.empty()) return fs.Lookup(base, &entry) ? Place::kOwn : Place::kFree;
@@ -87,7 +106,7 @@ FileContent FileContent::Of(std::string bytes) {
 
 Place JudgePlace(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
   const std::string base = BaseForm(folder);
-  return JudgeIn(fs, base, [&] { return fs.FinalPathOf(base); }, NameOf(relative), false);
+  return JudgeIn(fs, base, [&] { return BaseOnDisk::Of(fs, base, fs.FinalPathOf(base)); }, NameOf(relative), false);
 }
 
 bool IsOwnPlace(const FolderAccess& fs, const std::string& folder, const std::string& relative) {
@@ -102,19 +121,22 @@ OwnFiles::OwnFiles(FolderAccess& fs, const std::string& base) : m_fs(fs), m_base
 
 Place OwnFiles::Judge(const std::string& relative) const {
   const std::string name = NameOf(relative);
-  // Made here exclusively, in a folder found its own: whatever its final path says.
-  if (m_staged.count(NameKey(name))) {
+  // Made here exclusively, in a folder found its own, or a folder found its
+  // own here: whatever its final path says.
+  if (m_staged.count(NameKey(name)) || m_ownFolders.count(NameKey(name))) {
     FolderAccess::Entry entry;
     if (!m_fs.Lookup(PathOf(name), &entry)) return Place::kFree;
     return entry.link ? Place::kElsewhere : Place::kOwn;
   }
   const std::string way = TargetFolderOf(name);
-  // The base's final path once it is there (it may be made meanwhile).
-  const auto baseOnDisk = [this] {
-    if (m_baseOnDisk.empty()) m_baseOnDisk = m_fs.FinalPathOf(m_base);
-    return m_baseOnDisk;
-  };
-  return JudgeIn(m_fs, m_base, baseOnDisk, name, way.empty() || m_ownFolders.count(NameKey(way)) != 0);
+  return JudgeIn(m_fs, m_base, [this] { return WhereBaseIs(); }, name,
+                 way.empty() || m_ownFolders.count(NameKey(way)) != 0);
+}
+
+BaseOnDisk OwnFiles::WhereBaseIs() const {
+  // The final path is kept once it is read (the base may be made meanwhile).
+  if (m_baseOnDisk.empty()) m_baseOnDisk = m_fs.FinalPathOf(m_base);
+  return BaseOnDisk::Of(m_fs, m_base, m_baseOnDisk);
 }
 
 void OwnFiles::KnowOwnFolder(const std::string& name) const { m_ownFolders.insert(NameKey(name)); }
@@ -250,7 +272,9 @@ Removal OwnFiles::Remove(const std::string& relative) {
     case Place::kFree:
       break;
     case Place::kElsewhere:
-      return Removal::kKept;
+      // Kept where it is told to lead elsewhere; where it cannot be told, it
+      // stays as a file that could not be removed.
+      return WhereBaseIs().Tells() ? Removal::kKept : Removal::kFailed;
     case Place::kOwn:
       if (!m_fs.RemoveFile(PathOf(relative))) return Removal::kFailed;
       break;

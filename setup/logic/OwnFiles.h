@@ -8,10 +8,12 @@
 // it leads to. The folder itself is taken where it is on disk, so a folder
 // reached through a junction or a mapped drive is as good as its own path.
 // Where the folder's own final path cannot be read (a volume the mount
-// manager does not know: a RAM disk, a mounted image), the reparse tags alone
-// tell: a link carries its tag on Windows, and Wine, whose folder links carry
-// none, always gives a final path. A staging name this object made
-// exclusively is the folder's own while it is there.
+// manager does not know: a RAM disk, a mounted image), the reparse tags tell
+// where the volume gives every link one, as Windows does; where it gives none
+// (Wine's links carry no tag), no name that is there is the folder's own: it
+// is kept, and a removal says it stayed. A staging name this object made
+// exclusively, and a folder it made or found its own, is the folder's own
+// while it is there.
 #pragma once
 #include <set>
 #include <string>
@@ -20,6 +22,8 @@
 #include "setup/logic/FolderAccess.h"
 
 namespace zqsetup {
+
+struct BaseOnDisk;
 
 enum class Place {
   kFree,       // nothing there: the name may be made
@@ -30,7 +34,7 @@ enum class Place {
 enum class Removal {
   kGone,    // nothing is there now
   kKept,    // it leads elsewhere: kept, like a file of the user's
-  kFailed,  // it stayed (in use, say)
+  kFailed,  // it stayed (in use, say, or where it leads cannot be told)
 };
 
 class OwnFiles {
@@ -69,9 +73,11 @@ class OwnFiles {
   void RemoveMadeFolder(const std::string& fullPath);
 
  private:
-  // A folder below the base found its own (by MakeFolders): the names below it
-  // are judged without going up the way again, as an install makes hundreds.
+  // A folder below the base found its own (by MakeFolders): it stays so, and
+  // the names below it are judged without going up the way again, as an
+  // install makes hundreds.
   void KnowOwnFolder(const std::string& name) const;
+  BaseOnDisk WhereBaseIs() const;
 
   FolderAccess& m_fs;
   const std::string m_base;  // without trailing backslashes

@@ -224,6 +224,7 @@ class LinkedFolders : public FolderAccess {
     const auto it = folders_.find(key);
     return it == folders_.end() ? std::string() : it->second;
   }
+  bool LinksCarryTags(const std::string&) const override { return true; }
   // Only looked at: nothing here changes a folder.
   std::vector<Entry> List(const std::string&) const override { return {}; }
   bool ReadFile(const std::string&, std::size_t, std::string*) const override { return false; }

@@ -494,7 +494,8 @@ TEST(SetupFolderIdentity, OneLockNameForEveryPathToAFolder) {
 
 // The batch file's "rd" names where the folder really is when the folder is
 // a link: "rd" of it would take the junction (Windows) or leave the link
-// (Wine). Through a mapped drive or a link further up it reaches the folder.
+// (Wine). Through a mapped drive or a link further up it reaches the folder;
+// where the real path would give cmd paths too long for it, as started.
 TEST(SetupFolderIdentity, TheBatchFileRemovesTheRealFolder) {
   MemoryFolders fs = PathsToTwoInstalls();
   fs.AddFolder("C:\\apps\\zq");
@@ -503,6 +504,14 @@ TEST(SetupFolderIdentity, TheBatchFileRemovesTheRealFolder) {
   fs.AddUntaggedLinkTo("C:\\wl", "C:\\vivevir");  // a folder link as Wine shows it
   fs.AddFolder("C:\\long");
   fs.NameAs("C:\\long", "C:\\lon");  // Wine cuts a name too long for its file system
+  // A link to a folder whose files' paths cmd cannot take.
+  const std::string deep = "C:\\deep\\" + std::string(200, 'a') + "\\" + std::string(30, 'b');
+  fs.AddFolder(deep);
+  fs.AddUntaggedLinkTo("C:\\dl", deep);
+  EXPECT_EQ(RealFolderOf(fs, "C:\\dl"), "C:\\dl");
+  const std::string shorter = deep.substr(0, deep.rfind('\\'));
+  fs.AddUntaggedLinkTo("C:\\sl", shorter);
+  EXPECT_EQ(RealFolderOf(fs, "C:\\sl"), shorter);
   const struct {
     const char* started;
     const char* real;

@@ -5,6 +5,7 @@
 // points that are no links). Each goes as on the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,28 +175,74 @@ TEST(SetupVolumes, InstallUpdateAndUninstallGoAsAnywhereElse) {
   }
 }
 
-// Where nothing's final path can be read, a link is told by its tag, as
-// Windows gives every link one: what it leads to is kept, and a shortcut kept
-// so is said to stay, as is one that cannot be told on a volume that reads.
+// A name that leads elsewhere is kept with what it leads to, on a volume
+// whose final paths cannot be read too: there a link is told by its tag where
+// the volume gives its links one, as Windows does; where it gives none
+// either, as Wine does, nothing that is there is removed, and the removal says
+// so. A shortcut kept so is said to stay.
 TEST(SetupVolumes, ANameThatLeadsElsewhereIsKeptAndSaid) {
-  for (bool finalPaths : {false, true}) {
-    SCOPED_TRACE(finalPaths ? "with final paths" : "without final paths");
+  const struct {
+    const char* what;
+    bool finalPaths, tags;
+    Removal linked;  // of a file below a folder link
+  } volumes[] = {
+      {"without final paths, links tagged", false, true, Removal::kKept},
+      {"with final paths, links untagged", true, false, Removal::kKept},
+      {"without final paths or tags", false, false, Removal::kFailed},
+  };
+  for (const auto& v : volumes) {
+    SCOPED_TRACE(v.what);
     MemoryFolders fs;
-    if (!finalPaths) fs.NoFinalPaths();
+    if (!v.finalPaths) fs.NoFinalPaths();
+    if (!v.tags) fs.UntaggedLinks();
     fs.AddFolder("R:\\apps");
     fs.AddFolder(kDesktop);
     ASSERT_EQ(InstallPayload(fs, "v1"), Placing::kPlaced);
     fs.AddFile("D:\\mine\\copy.lnk", false, In(kClientExe));  // the user's copy of the shortcut
     fs.AddFile("D:\\mine\\pics\\a.png", false, "mine");
-    fs.AddFileLinkTo(kDesktop + "\\" + kLink, "D:\\mine\\copy.lnk", !finalPaths);
-    fs.AddLinkTo(In("Res\\pics"), "D:\\mine\\pics");
+    fs.AddFileLinkTo(kDesktop + "\\" + kLink, "D:\\mine\\copy.lnk", v.tags);
+    if (v.tags) fs.AddLinkTo(In("Res\\pics"), "D:\\mine\\pics");
+    else fs.AddUntaggedLinkTo(In("Res\\pics"), "D:\\mine\\pics");
     const auto targetOf = [&fs](const std::string& path) { return TargetOf(fs, path); };
     EXPECT_FALSE(RemoveShortcutsInto(fs, kDesktop, "", kDir, targetOf));
     EXPECT_EQ(OwnFiles(fs, kDir).Judge("Res\\pics\\a.png"), Place::kElsewhere);
-    EXPECT_EQ(OwnFiles(fs, kDir).Remove("Res\\pics\\a.png"), Removal::kKept);
+    EXPECT_EQ(OwnFiles(fs, kDir).Remove("Res\\pics\\a.png"), v.linked);
     for (const char* file : {"D:\\mine\\copy.lnk", "D:\\mine\\pics\\a.png"}) EXPECT_TRUE(fs.Has(file)) << file;
     EXPECT_TRUE(fs.LeadsElsewhere(kDesktop + "\\" + kLink));
   }
+}
+
+// Where neither a final path nor a tag tells a link from a plain name (Wine,
+// where a final path cannot be read), the install goes only where nothing is:
+// an update moves nothing aside, and the uninstall leaves every name that is
+// there and names the suite's files it left, the user's file a link leads to
+// untouched.
+TEST(SetupVolumes, WhereNothingTellsALinkNoNameThereIsActedOn) {
+  MemoryFolders fs;
+  fs.NoFinalPaths();
+  fs.UntaggedLinks();
+  fs.AddFolder("R:\\apps");
+  fs.AddFolder(kDesktop);
+  fs.AddFolder(kPrograms);
+  ASSERT_EQ(InstallPayload(fs, "v1"), Placing::kPlaced);
+  EXPECT_TRUE(FinishInstall(fs));
+  fs.AddFile("D:\\mine\\notes.txt", false, "my notes");
+  fs.AddFileLinkTo(In("config.ini"), "D:\\mine\\notes.txt");
+  fs.AddFile("D:\\mine\\client.exe", false, "my program");
+  fs.AddFileLinkTo(In("Tavrin.exe"), "D:\\mine\\client.exe");
+
+  EXPECT_EQ(InstallPayload(fs, "v2"), Placing::kFailed);
+  EXPECT_EQ(fs.ContentAt(In("zqunsetup.exe")), "v1 zqunsetup.exe");
+  EXPECT_FALSE(AnyStagingCopy(fs));
+
+  const auto targetOf = [&fs](const std::string& path) { return TargetOf(fs, path); };
+  EXPECT_FALSE(RemoveShortcutsInto(fs, kDesktop, "", kDir, targetOf));
+  const Names left = RemoveSuite(fs, kDir, {}, kPayload);
+  for (const char* file : {"config.ini", "Tavrin.exe", "Tavrin.XML", "Res\\login\\bg.png"})
+    EXPECT_NE(std::find(left.begin(), left.end(), file), left.end()) << file << " is not named";
+  EXPECT_EQ(fs.ContentAt(In("Tavrin.XML")), "v1 Tavrin.XML");
+  EXPECT_EQ(fs.ContentAt("D:\\mine\\notes.txt"), "my notes");
+  EXPECT_EQ(fs.ContentAt("D:\\mine\\client.exe"), "my program");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "setup/shared/WinFolderAccess.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <vector>
 
@@ -18,6 +19,45 @@ FolderAccess::Entry EntryOf(const WIN32_FIND_DATAA& found) {
   entry.link = IsLinkReparse(found.dwFileAttributes, found.dwReserved0);
   entry.reparse = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   return entry;
+}
+
+// A folder opens only with backup semantics.
+HANDLE OpenToLook(const std::string& path) {
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  return ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr);
+}
+
+// "\\?\C:\..." and "\\?\UNC\server\share\..." (or "\??\..." as the object
+// manager names them) as "C:\..." and "\\server\share\..."; empty for any other
+// form (a device name).
+std::string DosPathOf(const std::string& text) {
+  for (const char* prefix : {"\\\\?\\", "\\??\\"}) {
+    if (text.compare(0, 4, prefix) != 0) continue;
+    if (text.compare(4, 4, "UNC\\") == 0) return "\\\\" + text.substr(8);
+    if (text.size() >= 7 && text[5] == ':' && text[6] == '\\') return text.substr(4);
+  }
+  return std::string();
+}
+
+// The name of the file's object at full length. Wine's GetFinalPathNameByHandle
+// reads it into a buffer of MAX_PATH characters and fails (error 234) on any
+// final path longer than about 268 characters; the object's name is that same
+// "\??\C:\..." path. On Windows it is a device name, which DosPathOf refuses.
+std::string ObjectNameOf(HANDLE file) {
+  std::vector<char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 32768 * sizeof(WCHAR));
+  ULONG length = 0;
+  if (!NT_SUCCESS(::NtQueryObject(file, ObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                                  &length)))
+    return std::string();
+  const UNICODE_STRING& name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data())->Name;
+  const int chars = name.Length / sizeof(WCHAR);
+  if (!name.Buffer || chars == 0) return std::string();
+  const int bytes = ::WideCharToMultiByte(CP_ACP, 0, name.Buffer, chars, nullptr, 0, nullptr, nullptr);
+  std::string text(bytes, '\0');
+  if (bytes == 0 || !::WideCharToMultiByte(CP_ACP, 0, name.Buffer, chars, &text[0], bytes, nullptr, nullptr))
+    return std::string();
+  return text;
 }
 
 }  // namespace
@@ -47,10 +87,7 @@ bool WinFolderAccess::Lookup(const std::string& path, Entry* entry) const {
 
 std::string WinFolderAccess::FinalPathOf(const std::string& path) const {
   if (path.empty()) return std::string();
-  // A folder opens only with backup semantics.
-  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE file = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShare, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = OpenToLook(path);
   if (file == INVALID_HANDLE_VALUE) return std::string();
   constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
   // "\\?\" and a path of up to MAX_PATH fit at once (a staging copy's path may
@@ -61,13 +98,20 @@ std::string WinFolderAccess::FinalPathOf(const std::string& path) const {
     buffer.resize(n + 1);
     n = ::GetFinalPathNameByHandleA(file, buffer.data(), static_cast<DWORD>(buffer.size()), kForm);
   }
+  const std::string text = n > 0 && n < buffer.size() ? std::string(buffer.data(), n) : ObjectNameOf(file);
   ::CloseHandle(file);
-  if (n == 0 || n >= buffer.size()) return std::string();
-  // "\\?\C:\..." and "\\?\UNC\server\share\...".
-  const std::string text(buffer.data(), n);
-  if (text.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + text.substr(8);
-  if (text.compare(0, 4, "\\\\?\\") == 0) return text.substr(4);
-  return text;
+  return DosPathOf(text);
+}
+
+bool WinFolderAccess::LinksCarryTags(const std::string& path) const {
+  HANDLE file = OpenToLook(path);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD flags = 0;
+  const bool read = ::GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0);
+  ::CloseHandle(file);
+  // Wine's volumes say they keep none (flags 0xA). On Windows a volume without
+  // them (FAT) holds no links at all, but that cannot be told from Wine's.
+  return read && (flags & FILE_SUPPORTS_REPARSE_POINTS);
 }
 
 std::vector<FolderAccess::Entry> WinFolderAccess::List(const std::string& folder) const {
@@ -156,10 +200,27 @@ bool WinFolderAccess::SetAttributes(const std::string& path, std::uint32_t attri
 bool WinFolderAccess::RemoveFile(const std::string& path) {
   const DWORD a = ::GetFileAttributesA(path.c_str());
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
-  if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
-  if (::DeleteFileA(path.c_str())) return true;
-  if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), a);
-  return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  if (!(a & FILE_ATTRIBUTE_READONLY))
+    return ::DeleteFileA(path.c_str()) || ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  // Read-only belongs to the file, not to the name: a hard link's other names
+  // have it too. It is cleared for the delete and set again through the same
+  // handle before that goes, so those names keep it; this one goes at the
+  // close. (Wine 8 has no FileDispositionInfoEx to delete past it: error 87.)
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE file = ::CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShare, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  FILE_BASIC_INFO basic = {};  // times 0: left as they are
+  basic.FileAttributes = (a & ~FILE_ATTRIBUTE_READONLY) ? (a & ~FILE_ATTRIBUTE_READONLY) : FILE_ATTRIBUTE_NORMAL;
+  bool deleted = false;
+  if (::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    deleted = ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    basic.FileAttributes = a;
+    ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+  }
+  ::CloseHandle(file);
+  return deleted || ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 void WinFolderAccess::RemoveEmptyFolder(const std::string& path) { ::RemoveDirectoryA(path.c_str()); }

@@ -11,8 +11,10 @@ namespace zqsetup {
 class WinFolderAccess : public FolderAccess {
  public:
   bool Lookup(const std::string& path, Entry* entry) const override;
-  // The final path of a handle opened on `path` (a folder too).
+  // The final path of a handle opened on `path` (a folder too), at any length.
   std::string FinalPathOf(const std::string& path) const override;
+  // By the volume's flags: one that keeps reparse points tags its links.
+  bool LinksCarryTags(const std::string& path) const override;
   std::vector<Entry> List(const std::string& folder) const override;
   bool ReadFile(const std::string& path, std::size_t maxBytes, std::string* bytes) const override;
   Creation CreateNewFile(const std::string& path, const FileContent& content) override;

@@ -129,8 +129,15 @@ struct Case {
   std::vector<UsersFile> files;
   std::vector<Link> links;
   std::vector<Step> steps;
+  std::string leadsTo;  // when set, the folder is a link to this one, made first
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// A folder whose path is longer than about 268 characters, past what Wine's
+// GetFinalPathNameByHandle can name: 200 and 100 characters below C:\deep.
+std::string LongFolder(const std::string& tag) {
+  return "C:\\deep" + tag + "\\" + std::string(200, 'a') + "\\" + std::string(100, 'b');
+}
 
 // Each of these names, when written, moved or deleted through its link, changed or
 // took the user's file: the batch file's text went into it and ran from it; the record's
@@ -177,6 +184,23 @@ std::vector<Case> Cases() {
        {{"C:\\userdata\\rec9.txt", "the user's own list", ""}},
        {{"C:\\ln9\\zqsetup.lst", "C:\\userdata\\rec9.txt", true}},
        {{false, true, kWriteRefused, {}, L"link_update_record.png"}}},
+      // The folder a link to one whose final path is longer than Wine's final-path buffer
+      // takes: there too a name's final path tells where it leads.
+      {"ClientWritesLeadToAUsersFileInALongFolderAtUninstall", "C:\\ln10", true,
+       {{"C:\\userdata\\c10_notes.txt", "notes of the 10th", ""}},
+       {{"C:\\ln10\\config.ini", "C:\\userdata\\c10_notes.txt", true}},
+       {{true, false, zqsetup::kFolderKeptText, {"config.ini"}, L"link_uninstall_long.png"}},
+       LongFolder("10")},
+      {"ClientLeadsToAUsersFileInALongFolderAtUpdate", "C:\\ln11", true,
+       {{"C:\\userdata\\c11_program.exe", "the user's own program", ""}},
+       {{"C:\\ln11\\Tavrin.exe", "C:\\userdata\\c11_program.exe", true}},
+       {{false, true, kWriteRefused, {}, nullptr}},
+       LongFolder("11")},
+      {"AFolderOfThePayloadLeadsToAUsersFolderInALongFolder", "C:\\ln12", true,
+       {{"C:\\userdata\\upd12\\left.png", "my left picture", ""}},
+       {{"C:\\ln12\\Res\\update", "C:\\userdata\\upd12", true}},
+       {{false, true, kWriteRefused, {}, nullptr}},
+       LongFolder("12")},
       {"ProgramsFolderLeadsToTheUsersCopiesOfTheShortcutsAtUninstall", "C:\\ln8", true,
        {{"C:\\userdata\\progs\\" + clientLink, "", programs + "\\" + clientLink},
         {"C:\\userdata\\progs\\" + std::string(zqsetup::kUninstallLink), "",
@@ -190,10 +214,14 @@ class SetupLinks : public ::testing::TestWithParam<Case> {
  protected:
   // The links that still are go, so that the next case starts from plain names.
   void TearDown() override {
-    for (const Link& l : GetParam().links)
+    const Case& c = GetParam();
+    for (const Link& l : c.links)
       if (LeadsTo(l.at, l.to)) {
         EXPECT_TRUE(UnlinkInPrefix(PrefixPathOf(l.at), l.at)) << l.at;
       }
+    if (!c.leadsTo.empty() && FolderExists(c.folder)) {
+      EXPECT_TRUE(UnlinkInPrefix(PrefixPathOf(c.folder), c.folder)) << c.folder;
+    }
   }
 };
 
@@ -237,6 +265,13 @@ void Install(const Case& c, const Step& step) {
 // theirs, and each link is still one unless the program's own file took its name.
 TEST_P(SetupLinks, WhatTheyLeadToStaysAsItWas) {
   const Case& c = GetParam();
+  if (!c.leadsTo.empty()) {
+    // Made folder by folder; the last is past MAX_PATH, which the wide call takes.
+    for (std::size_t at = c.leadsTo.find('\\', 3); at != std::string::npos; at = c.leadsTo.find('\\', at + 1))
+      ::CreateDirectoryA(c.leadsTo.substr(0, at).c_str(), nullptr);
+    ASSERT_TRUE(::CreateDirectoryW(std::wstring(c.leadsTo.begin(), c.leadsTo.end()).c_str(), nullptr));
+    ASSERT_TRUE(FileLinkInPrefix(c.folder, c.leadsTo)) << c.folder;
+  }
   if (c.installedFirst) {
     ASSERT_NO_FATAL_FAILURE(InstallByUpdate(c.folder));
   }

@@ -1,7 +1,7 @@
 // The setup's one place for files over Wine's file system, where only Wine
 // shows it: a dangling symbolic link at a staging name, which no look finds
-// yet no file can be made at, and folders made by the zip wrapper below a
-// folder link to the user's.
+// yet no file can be made at, folders made by the zip wrapper below a folder
+// link to the user's, and a hard link to a read-only file of the user's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -142,6 +142,34 @@ TEST_F(SetupPlaces, TheWrapperWritesNothingThroughALink) {
   EXPECT_TRUE(FolderExists(kInstall + "\\Own\\next"));
   EXPECT_TRUE(FileExists(kInstall + "\\Own\\y.png"));
   RemoveTree(mine);
+}
+
+// A read-only file of the user's with a second name in the install folder (a
+// hard link): removing that name leaves the user's name as it was, read-only
+// too, as the attribute is the file's and not the name's. A read-only file with
+// no other name goes as any other.
+TEST_F(SetupPlaces, RemovingAHardLinkLeavesTheOtherNameReadOnly) {
+  const std::string mine = kUsers + "\\linked_notes.txt";
+  ::SetFileAttributesA(mine.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileA(mine.c_str());
+  ASSERT_TRUE(WriteWholeFile(mine, "my notes"));
+  ASSERT_TRUE(::CreateDirectoryA(kInstall.c_str(), nullptr));
+  ASSERT_TRUE(::CreateHardLinkA((kInstall + "\\config.ini").c_str(), mine.c_str(), nullptr));
+  ASSERT_TRUE(::SetFileAttributesA(mine.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+  ASSERT_TRUE(WriteWholeFile(kInstall + "\\user.dat", "remembered"));
+  ASSERT_TRUE(::SetFileAttributesA((kInstall + "\\user.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+
+  zqsetup::WinFolderAccess fs;
+  for (const char* name : {"config.ini", "user.dat"}) {
+    EXPECT_EQ(zqsetup::RemoveOwnFile(fs, kInstall, name), zqsetup::Removal::kGone) << name;
+    EXPECT_FALSE(FileExists(kInstall + "\\" + name)) << name;
+  }
+  EXPECT_EQ(::GetFileAttributesA(mine.c_str()), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
+  std::string got;
+  EXPECT_TRUE(ReadWholeFile(mine, &got));
+  EXPECT_EQ(got, "my notes");
+  ::SetFileAttributesA(mine.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileA(mine.c_str());
 }
 
 }  // namespace
