@@ -3,10 +3,11 @@
 // request a page's change becomes, and what an accepted reply writes into the store.
 //
 // A settings request carries every field of the record, so a change must start from
-// what the server holds, with only the fields the manager edited laid over it. Changes to one user therefore go out one at a time: a change
-// submitted while an earlier one to the same user awaits its reply waits, and is planned
-// only once that one has ended, from the store as its reply left it (an accepted change
-// written in, a refused or unanswered one not). A refused change thus never reaches the
+// what the server holds, with only the fields the manager edited laid over it. Changes
+// to one user therefore go out one at a time: a change submitted while an earlier one to
+// the same user awaits its reply waits, and is planned only once that one has ended,
+// from the store as its reply left it (an accepted change written in, a refused or
+// unanswered one not). A refused change thus never reaches the
 // server through a later one, and the store holds what the server holds.
 #include <cstdint>
 #include <deque>

@@ -532,7 +532,8 @@ TEST_F(ChangeServerTest, TwoPermissionSubmitsBeforeTheFirstReplyEachSetOnlyTheir
 
 // One user's changes wait for each other; another user's go out at once. A waiting change
 // belongs to the user it was submitted for, keeps the password digest it was given, and
-// is dropped when its user has left the store or the pane goes.
+// is dropped when its user has left the store or the pane goes; a selected user that left
+// the store is selected no more.
 TEST_F(ChangeServerTest, ChangesWaitOnlyForTheSameUsersEarlierChange) {
   ChangeDesk desk(store_.get());
   UserRecord page;
@@ -573,12 +574,16 @@ TEST_F(ChangeServerTest, ChangesWaitOnlyForTheSameUsersEarlierChange) {
 
   // A waiting change whose user left the store goes nowhere.
   ASSERT_TRUE(desk.Select(30006));
+  EXPECT_TRUE(desk.KeepSelection()) << "still listed";
   OutgoingChange again, orphan;
   ASSERT_EQ(SubmitWhole(&desk, kChangeFee, other, &again), ChangeDesk::Submitted::kSend);
   ASSERT_EQ(SubmitWhole(&desk, kChangeFee, other, &orphan), ChangeDesk::Submitted::kWaiting);
   store_->LoadUserList(ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES());
   EXPECT_FALSE(desk.Ended(again.tag, &orphan));
   EXPECT_EQ(desk.Waiting(), 0u);
+  EXPECT_FALSE(desk.KeepSelection()) << "a user the store no longer lists is selected no more";
+  EXPECT_EQ(desk.SelectedId(), 0);
+  EXPECT_EQ(desk.Submit(kChangeFee, nullptr, nullptr, &orphan), ChangeDesk::Submitted::kNoSelection);
 }
 
 // The account list draws a group's own row from the group's record and its row among
