@@ -50,25 +50,41 @@ BOOL CAccFeeSetDlg::OnInitDialog() {
 }
 
 void CAccFeeSetDlg::SetUserInfo(UserRecord record) {
-  m_user = record;
   if (!m_feeRateEdit.m_hWnd) return;
-  m_feeRateEdit.SetWindowText(FormatRate(m_user.m_Fee).c_str());
-  m_feeMinEdit.SetWindowText(FormatAmount(m_user.m_FeeLimit).c_str());
+  m_feeRateEdit.SetWindowText(FormatRate(record.m_Fee).c_str());
+  m_feeMinEdit.SetWindowText(FormatAmount(record.m_FeeLimit).c_str());
+  m_marks.ShownAll();
+}
+
+void CAccFeeSetDlg::ShowChange(const UserRecord& now, const PageChange& change) {
+  if (!m_feeRateEdit.m_hWnd) return;
+  ShowCarriedAmount(m_feeRateEdit, FormatRate(now.m_Fee), kRate, (change.fields & kCarriesFee) != 0,
+                    change.editClock, &m_marks);
+  ShowCarriedAmount(m_feeMinEdit, FormatAmount(now.m_FeeLimit), kMinimum, (change.fields & kCarriesFeeLimit) != 0,
+                    change.editClock, &m_marks);
+}
+
+void CAccFeeSetDlg::OnEdited(UINT id) {
+  if (id == IDC_FEE_RATE) m_marks.Edited(kRate);
+  if (id == IDC_FEE_MIN) m_marks.Edited(kMinimum);
 }
 
 void CAccFeeSetDlg::OnButton(UINT id) {
   if (id != IDC_FEE_SUBMIT) return;
-  // A field left as shown sends what the record holds.
-  const double rate = EditedAmount(WindowText(m_feeRateEdit), FormatRate(m_user.m_Fee), m_user.m_Fee);
-  const double minimum =
-      EditedAmount(WindowText(m_feeMinEdit), FormatAmount(m_user.m_FeeLimit), m_user.m_FeeLimit);
+  // A field the manager typed into goes out as typed, also when it reads as shown; one left
+  // alone goes out as the store holds it. Only what goes out from here is checked.
+  const bool rateTyped = m_marks.IsEdited(kRate), minimumTyped = m_marks.IsEdited(kMinimum);
+  const double rate = rateTyped ? ParseAmount(WindowText(m_feeRateEdit)) : 0;
+  const double minimum = minimumTyped ? ParseAmount(WindowText(m_feeMinEdit)) : 0;
   if (!FeeInputAccepted(rate, minimum)) {
     ShowResultBox(AfxGetMainWnd(), "请输入手续费和最低手续费");
     return;
   }
-  m_change = m_user;
-  m_change.m_Fee = rate;
-  m_change.m_FeeLimit = minimum;
+  m_change = PageChange();
+  m_change.editClock = m_marks.Clock();
+  m_change.fields = (rateTyped ? kCarriesFee : 0u) | (minimumTyped ? kCarriesFeeLimit : 0u);
+  m_change.values.m_Fee = rate;
+  m_change.values.m_FeeLimit = minimum;
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeFee, reinterpret_cast<LPARAM>(&m_change));
 }
 

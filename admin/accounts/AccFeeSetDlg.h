@@ -1,9 +1,10 @@
 #pragma once
 // The detail pane's fee tab: five fee columns, of which the commission column is the
 // account's. The rate shows every decimal it has, the minimum two. The submit posts the
-// record the pane last showed (the server's) with the rate and minimum (neither
-// negative) as the edits now stand, code 4.
+// rate and minimum the manager typed into (neither negative), code 4.
 #include "AccountDetailPage.h"
+#include "ChangeProtocol.h"
+#include "EditMarks.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinEdit.h"
@@ -11,8 +12,11 @@
 class CAccFeeSetDlg : public CAccountDetailPage {
  public:
   CAccFeeSetDlg();
+  // A newly selected record: both fields show it.
   void SetUserInfo(UserRecord record);
-  const UserRecord& User() const { return m_user; }
+  // `now`, the store's record once `change` from this tab was accepted, in the fields that
+  // change carried and the manager has not typed into since.
+  void ShowChange(const UserRecord& now, const accounts::PageChange& change);
 
   static constexpr int kEdits = 12;
   static constexpr int kButtons = 5;
@@ -26,8 +30,10 @@ class CAccFeeSetDlg : public CAccountDetailPage {
   void DoDataExchange(CDataExchange* pDX) override;
   void DrawBackground(CDC* pDC, int cx, int cy) override;
   void OnButton(UINT id) override;
+  void OnEdited(UINT id) override;
   void Layout(int cx, int cy) override;
 
-  UserRecord m_user;
-  UserRecord m_change;  // what the submit posts; the pane reads it when it takes the message
+  enum Field : std::size_t { kRate, kMinimum, kFields };
+  accounts::EditMarks m_marks{kFields};
+  accounts::PageChange m_change;  // what the submit posts; the pane reads it when it takes the message
 };

@@ -81,6 +81,14 @@ std::string WindowText(const CWnd& wnd) {
   return text;
 }
 
+void ShowCarriedAmount(CSkinEdit& edit, const std::string& text, std::size_t field, bool carried,
+                       std::uint64_t clock, EditMarks* marks) {
+  // An edit the manager is in keeps its text and caret.
+  if (!carried || !marks->ShowsAfterChange(field, true, clock) || ::GetFocus() == edit.m_hWnd) return;
+  edit.SetWindowText(text.c_str());
+  marks->Shown(field);
+}
+
 int PickerDate(const CDateTimeCtrl& picker) {
   SYSTEMTIME st = {};
   picker.GetTime(&st);

@@ -1,7 +1,10 @@
 #pragma once
 // Control set-up shared by the account pages and popups, and their small readers.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "EditMarks.h"
 
 #include "skin/SkinButton.h"
 #include "skin/SkinComboBox.h"
@@ -26,6 +29,11 @@ void SetupDatePicker(CSkinDateTimeCtrl& picker, HDC parentDC);
 void SetupPushButton(CSkinButton& button, const char* image, HDC parentDC);
 
 std::string WindowText(const CWnd& wnd);
+// After an accepted change: `text`, the store's value, into the edit of the tab's field
+// `field` when the change carried that field, the manager has not typed into it since and
+// is not in it now.
+void ShowCarriedAmount(CSkinEdit& edit, const std::string& text, std::size_t field, bool carried,
+                       std::uint64_t clock, EditMarks* marks);
 int PickerDate(const CDateTimeCtrl& picker);
 // Shows the yyyymmdd date; anything that is no date leaves the picker as it is.
 void SetPickerDate(CDateTimeCtrl& picker, std::int64_t ymd);

@@ -74,14 +74,35 @@ void CAccountDlg::InitList() {
   m_userList.SetItemHeight(30);
 }
 
+// Every group closed but the pane user's own, so that its row shows highlighted.
 void CAccountDlg::RefreshList() {
-  for (const AccountGroupRows& group : BuildAccountRows(g_UserStore.GetGroupMap())) {
+  const std::vector<AccountGroupRows> built = BuildAccountRows(g_UserStore.GetGroupMap());
+  int openGroup = 0;
+  if (m_detailPane.KeepSelection())
+    FindAccountRow(built, static_cast<std::int32_t>(m_detailPane.SelectedId()), &openGroup);
+  for (const AccountGroupRows& group : built) {
     SortListGroup rows;
-    rows.row = SortListRow{group.group.key, false, group.group.cells};
+    rows.row = SortListRow{group.group.key, openGroup != 0 && group.group.key == openGroup, group.group.cells};
     for (const AccountRow& member : group.members) rows.children.push_back(SortListRow{member.key, false, member.cells});
     m_userList.AddGroup(rows);
   }
   m_userList.RebuildRows();
+  m_paneRow = -1;
+  HighlightPaneUser();
+}
+
+void CAccountDlg::HighlightPaneUser() {
+  const std::int64_t user = m_detailPane.SelectedId();
+  auto names = [&](int row) { return user != 0 && static_cast<std::int32_t>(m_userList.GetItemData(row)) == user; };
+  int row = m_paneRow >= 0 && m_paneRow < m_userList.GetItemCount() && names(m_paneRow) ? m_paneRow : -1;
+  for (int i = 0; row < 0 && i < m_userList.GetItemCount(); ++i)
+    if (names(i)) row = i;
+  m_userList.SetItemState(-1, 0, LVIS_SELECTED);
+  m_userList.Invalidate(FALSE);
+  if (row < 0) return;
+  m_userList.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_userList.SetSelectionMark(row);
+  m_userList.EnsureVisible(row, FALSE);
 }
 
 void CAccountDlg::OnSize(UINT, int cx, int cy) {
@@ -92,30 +113,39 @@ void CAccountDlg::OnSize(UINT, int cx, int cy) {
 }
 
 // Both clicks act on the row under the pointer, or on none: the selection mark stays on
-// the row clicked before when a click on no row clears the highlight.
+// the row clicked before when a click on no row clears the highlight. Either way the
+// highlight ends on the pane's user.
 void CAccountDlg::OnListClick(NMHDR* nm, LRESULT* result) {
   *result = 0;
   const int row = m_userList.ClickedItem(nm);
-  if (row < 0) return;
-  m_detailPane.SelectUser(static_cast<std::int32_t>(m_userList.GetItemData(row)));
+  if (row >= 0) {
+    m_detailPane.SelectUser(static_cast<std::int32_t>(m_userList.GetItemData(row)));
+    m_paneRow = row;
+  }
+  HighlightPaneUser();
 }
 
 void CAccountDlg::OnListRClick(NMHDR* nm, LRESULT* result) {
   *result = 0;
   const int row = m_userList.ClickedItem(nm);
-  if (row < 0) return;
   UserRecord group;
-  if (!g_UserStore.FindUser(static_cast<std::int32_t>(m_userList.GetItemData(row)), &group) || group.m_UserAttr != 2)
-    return;
-  CMenu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(MF_STRING, IDM_MODIFY_GROUP, "修改分组");
-  menu.AppendMenu(MF_STRING, IDM_DELETE_GROUP, "删除分组");
-  POINT cursor;
-  ::GetCursorPos(&cursor);
-  const int choice = menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, cursor.x, cursor.y, this);
-  menu.DestroyMenu();
-  if (choice == IDM_MODIFY_GROUP) ModifyGroup(group);
+  const bool isGroup = row >= 0 &&
+                       g_UserStore.FindUser(static_cast<std::int32_t>(m_userList.GetItemData(row)), &group) &&
+                       group.m_UserAttr == 2;
+  if (isGroup) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, IDM_MODIFY_GROUP, "修改分组");
+    menu.AppendMenu(MF_STRING, IDM_DELETE_GROUP, "删除分组");
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    const int choice = menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, cursor.x, cursor.y, this);
+    menu.DestroyMenu();
+    if (choice == IDM_MODIFY_GROUP) ModifyGroup(group);
+  }
+  // The list moved the highlight to the row under the pointer, where it marks the row the
+  // menu is for; the pane kept its user.
+  HighlightPaneUser();
 }
 
 void CAccountDlg::ModifyGroup(const UserRecord& group) {

@@ -1,7 +1,9 @@
 #pragma once
 // The trading-accounts tab: the groups of the user store with their members in a
 // two-level list, and the detail pane below it. A click selects the row's record in the
-// pane; a right click on a group offers to modify it.
+// pane; a right click on a group offers to modify it. The list highlights the pane's user
+// and no other row: through a rebuild (its group opened), a click on no row and a right
+// click; a user the store no longer lists leaves nothing selected.
 #include "AccountDownDlg.h"
 #include "AskOwner.h"
 #include "ReplyRelay.h"
@@ -20,6 +22,9 @@ class CAccountDlg : public CDlgControlItem {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void InitList();
+  // Moves the highlight to the pane's user: the row last clicked for it while that row
+  // still names it, else its first row shown; none while the pane has no user.
+  void HighlightPaneUser();
   // Opens the group popup in mode 2 for the group's record.
   virtual void ModifyGroup(const UserRecord& group);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -34,4 +39,5 @@ class CAccountDlg : public CDlgControlItem {
   CReplyRelay m_replies;  // the group popup's replies, shown here once it has closed
   AskOwner m_askOwner;
   std::uint64_t m_nextTag = 1;
+  int m_paneRow = -1;  // the row last clicked
 };

@@ -123,6 +123,14 @@ void CAccountDownDlg::ShowUserInPages() {
   for (UINT16 i = 0; i < m_pages.size(); ++i) ShowUserInPage(i);
 }
 
+void CAccountDownDlg::ShowChangeInPage(int tab, const PageChange& change) {
+  UserRecord user;
+  if (!m_desk.Current(&user)) return;
+  if (tab == 0) m_purviewPage.ShowChange(user, change);
+  if (tab == 1) m_creditPage.ShowChange(user, change);
+  if (tab == 2) m_feePage.ShowChange(user, change);
+}
+
 LRESULT CAccountDownDlg::OnUserChanged(WPARAM wParam, LPARAM lParam) {
   const int code = static_cast<int>(wParam);
   char* digestBuffer = code == kChangePassword ? reinterpret_cast<char*>(lParam) : nullptr;
@@ -132,7 +140,7 @@ LRESULT CAccountDownDlg::OnUserChanged(WPARAM wParam, LPARAM lParam) {
       if (buffer) SecureClear(buffer, CPwdSetDlg::kDigestBufferSize);
     }
   } wipe{digestBuffer};
-  const UserRecord* page = code == kChangePassword ? nullptr : reinterpret_cast<const UserRecord*>(lParam);
+  const PageChange* page = code == kChangePassword ? nullptr : reinterpret_cast<const PageChange*>(lParam);
   OutgoingChange change;
   switch (m_desk.Submit(code, page, digestBuffer, &change)) {
     case ChangeDesk::Submitted::kNoSelection:
@@ -168,10 +176,10 @@ LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
 }
 
 // The box first; an accepted change reaches the store once it is closed, and the tab that
-// sent it shows the user as the server now holds it. Only then does the request end, and
-// a change to the same user that waited for it go out. A refused change changes nothing
-// here: the store and the tab's record stay as the server holds them, and the tab keeps
-// what the manager chose on it.
+// sent it shows what the server now holds in the fields the change bore on, except where
+// the manager has edited them since. Only then does the request end, and a change to the
+// same user that waited for it go out. A refused change changes nothing here: the store
+// stays as the server holds it, and the tab keeps what the manager chose on it.
 void CAccountDownDlg::ShowResult(const PostedOutcome& posted) {
   if (!posted.outcome.read) return;
   ShowResultBox(this, posted.outcome.text);
@@ -179,5 +187,5 @@ void CAccountDownDlg::ShowResult(const PostedOutcome& posted) {
   const ChangeEffect& effect = posted.request->effect;
   m_desk.Accepted(effect);
   const int tab = TabOfChange(effect.code);
-  if (tab >= 0 && effect.userId == m_desk.SelectedId()) ShowUserInPage(static_cast<UINT16>(tab));
+  if (tab >= 0 && effect.userId == m_desk.SelectedId()) ShowChangeInPage(tab, effect.page);
 }

@@ -2,9 +2,10 @@
 // The lower pane of the account list: four detail tabs for the selected user or group.
 // The tabs post their changes (UM_USER_CHANGED with a change code); the pane turns each
 // into one request for the selected user's record as the store holds it (ChangeDesk),
-// shows each outcome, writes an accepted change into the user store and shows the user
-// again in the tab that sent it. A change to a user whose earlier change still awaits
-// its reply goes out once that one has ended.
+// shows each outcome, writes an accepted change into the user store and shows what the
+// store then holds in the fields of the tab that the change bore on, where the manager
+// has not edited them since. A change to a user whose earlier change still awaits its
+// reply goes out once that one has ended.
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,9 @@ class CAccountDownDlg : public CSkinDialog {
 
   // A click on a list row. An id the store does not know clears the selection.
   void SelectUser(std::int64_t userId);
+  // The store has changed: a selected user it no longer lists is selected no more. False
+  // when nothing is selected.
+  bool KeepSelection() { return m_desk.KeepSelection(); }
   BOOL SelectPage(UINT16 index);
   std::int64_t SelectedId() const { return m_desk.SelectedId(); }
   // Requests whose state the pane still holds: sent and unanswered, or answered and not
@@ -49,6 +53,7 @@ class CAccountDownDlg : public CSkinDialog {
   void InitTabs();
   void ShowUserInPage(UINT16 index);
   void ShowUserInPages();
+  void ShowChangeInPage(int tab, const accounts::PageChange& change);
   void ShowResult(const PostedOutcome& posted);
   void Send(accounts::OutgoingChange* change);
   afx_msg LRESULT OnUserChanged(WPARAM wParam, LPARAM lParam);

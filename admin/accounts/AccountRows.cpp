@@ -38,4 +38,19 @@ std::vector<AccountGroupRows> BuildAccountRows(const GroupMemberMap& groups) {
   return rows;
 }
 
+bool FindAccountRow(const std::vector<AccountGroupRows>& rows, int key, int* openGroup) {
+  for (const AccountGroupRows& group : rows)
+    if (group.group.key == key) {
+      *openGroup = 0;
+      return true;
+    }
+  for (const AccountGroupRows& group : rows)
+    for (const AccountRow& member : group.members)
+      if (member.key == key) {
+        *openGroup = group.group.key;
+        return true;
+      }
+  return false;
+}
+
 }  // namespace accounts

@@ -22,4 +22,9 @@ struct AccountGroupRows {
 
 std::vector<AccountGroupRows> BuildAccountRows(const GroupMemberMap& groups);
 
+// Where the record `key` shows: on a group row of its own (a group: `*openGroup` 0), else
+// as a member of the first group that lists it, which must be open (`*openGroup` that
+// group's key). False when no row names it.
+bool FindAccountRow(const std::vector<AccountGroupRows>& rows, int key, int* openGroup);
+
 }  // namespace accounts

@@ -68,10 +68,6 @@ double ParseAmount(const std::string& text) {
   return std::isfinite(value) ? value : 0;
 }
 
-double EditedAmount(const std::string& text, const std::string& shown, double held) {
-  return text == shown ? held : ParseAmount(text);
-}
-
 bool FeeInputAccepted(double rate, double minimum) {
   return std::isfinite(rate) && std::isfinite(minimum) && rate >= 0 && minimum >= 0;
 }

@@ -20,6 +20,8 @@ constexpr std::int64_t kStatusBits = kTradeLong | kTradeShort | kTransferCash;
 // The permission page's six check boxes, in their order on the page.
 constexpr std::array<std::int64_t, 6> kPermissionBits = {kTradeLong,    kTradeShort,    kOpenPosition,
                                                          kTransferCash, kExtendedHours, kOddLots};
+// All six: bit 0x4 and the high word are never the page's.
+constexpr std::int64_t kPageBits = kTradeLong | kTradeShort | kOpenPosition | kTransferCash | kExtendedHours | kOddLots;
 
 bool IsAccountEnabled(std::int64_t mask);
 // "开启" or "禁用".
@@ -43,10 +45,6 @@ std::string FormatAmount(double value);
 std::string FormatRate(double value);
 // The typed text as a number; text that is no finite number gives 0.
 double ParseAmount(const std::string& text);
-// What an edit that was given `shown` for the value `held` now stands for: `held` itself
-// while it still holds that text (a field left alone keeps what the server holds, also
-// where the text is rounded), else the number typed.
-double EditedAmount(const std::string& text, const std::string& shown, double held);
 // The commission rate and minimum are taken when neither is negative.
 bool FeeInputAccepted(double rate, double minimum);
 

@@ -17,7 +17,7 @@ struct ChangeDesk::WaitingChange {
 
   int code = 0;
   bool hasPage = false;
-  UserRecord page;
+  PageChange page;
   std::string digest;
 };
 
@@ -30,23 +30,29 @@ bool ChangeDesk::Select(std::int64_t id) {
   return selectedId_ != 0;
 }
 
+bool ChangeDesk::KeepSelection() {
+  UserRecord found;
+  if (selectedId_ != 0 && !store_->FindUser(selectedId_, &found)) selectedId_ = 0;
+  return selectedId_ != 0;
+}
+
 bool ChangeDesk::Current(UserRecord* out) const { return selectedId_ != 0 && store_->FindUser(selectedId_, out); }
 
-bool ChangeDesk::PlanFor(std::int64_t userId, int code, const UserRecord* pageRecord, const char* digest,
+bool ChangeDesk::PlanFor(std::int64_t userId, int code, const PageChange* page, const char* digest,
                          OutgoingChange* out) {
   UserRecord current;
   if (!store_->FindUser(userId, &current)) return false;
-  PlanChange(code, current, pageRecord, digest, &out->plan);
+  PlanChange(code, current, page, digest, &out->plan);
   if (out->plan.askType == 0) return false;
   out->tag = nextTag_++;
   return true;
 }
 
-ChangeDesk::Submitted ChangeDesk::Submit(int code, const UserRecord* pageRecord, const char* digest,
+ChangeDesk::Submitted ChangeDesk::Submit(int code, const PageChange* page, const char* digest,
                                          OutgoingChange* out) {
   UserRecord current;
   if (!Current(&current)) return Submitted::kNoSelection;
-  if (!PlanFor(selectedId_, code, pageRecord, digest, out)) return Submitted::kNothing;
+  if (!PlanFor(selectedId_, code, page, digest, out)) return Submitted::kNothing;
   auto line = lines_.find(selectedId_);
   if (line == lines_.end()) {
     lines_[selectedId_].awaited = out->tag;
@@ -57,8 +63,8 @@ ChangeDesk::Submitted ChangeDesk::Submit(int code, const UserRecord* pageRecord,
   SecureClear(&out->plan.passwordDigest);
   std::unique_ptr<WaitingChange> waiting(new WaitingChange);
   waiting->code = code;
-  waiting->hasPage = pageRecord != nullptr;
-  if (pageRecord) waiting->page = *pageRecord;
+  waiting->hasPage = page != nullptr;
+  if (page) waiting->page = *page;
   if (digest) waiting->digest.assign(digest, strnlen(digest, 127));
   line->second.waiting.push_back(std::move(waiting));
   return Submitted::kWaiting;

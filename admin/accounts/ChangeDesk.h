@@ -3,10 +3,11 @@
 // request a page's change becomes, and what an accepted reply writes into the store.
 //
 // A settings request carries every field of the record, so a change must start from
-// what the server holds. Changes to one user therefore go out one at a time: a change
-// submitted while an earlier one to the same user awaits its reply waits, and is planned
-// only once that one has ended, from the store as its reply left it (an accepted change
-// written in, a refused or unanswered one not). A refused change thus never reaches the
+// what the server holds, with only the fields the manager edited laid over it. Changes
+// to one user therefore go out one at a time: a change submitted while an earlier one to
+// the same user awaits its reply waits, and is planned only once that one has ended,
+// from the store as its reply left it (an accepted change written in, a refused or
+// unanswered one not). A refused change thus never reaches the
 // server through a later one, and the store holds what the server holds.
 #include <cstdint>
 #include <deque>
@@ -42,17 +43,19 @@ class ChangeDesk {
 
   // A click on a list row. An id the store does not know selects nothing (false).
   bool Select(std::int64_t id);
+  // The store has changed: a selected user it no longer lists is selected no more (false).
+  bool KeepSelection();
   std::int64_t SelectedId() const { return selectedId_; }
 
   // The selected user as the store holds it. False when nothing is selected or the store
   // no longer lists it.
   bool Current(UserRecord* out) const;
 
-  // A page's change for the selected user (PlanChange): `pageRecord` is the page's record
-  // (codes 2 to 6), `digest` the password page's text (code 1). A waiting change keeps
-  // copies of both; the user it was submitted for stays its user whatever is selected
-  // later.
-  Submitted Submit(int code, const UserRecord* pageRecord, const char* digest, OutgoingChange* out);
+  // A page's change for the selected user (PlanChange): `page` is what the page's submit
+  // carries (codes 2 to 6), `digest` the password page's text (code 1). A waiting change
+  // keeps copies of both; the user it was submitted for stays its user whatever is
+  // selected later.
+  Submitted Submit(int code, const PageChange* page, const char* digest, OutgoingChange* out);
 
   // The request `tag` has ended: its outcome shown and, when accepted, stored (Accepted),
   // or it was dropped without a reply. True with `out` when the next waiting change of
@@ -78,8 +81,7 @@ class ChangeDesk {
   };
 
   // Plans `change` for `userId` from the store's record; false when it asks for nothing.
-  bool PlanFor(std::int64_t userId, int code, const UserRecord* pageRecord, const char* digest,
-               OutgoingChange* out);
+  bool PlanFor(std::int64_t userId, int code, const PageChange* page, const char* digest, OutgoingChange* out);
 
   CUserStore* store_;
   std::int64_t selectedId_ = 0;

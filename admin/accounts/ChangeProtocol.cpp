@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "AccountRules.h"
 #include "AskCallback.h"
 #include "ClientAsk.h"
 #include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
@@ -50,7 +51,7 @@ void ApplyEffect(const ChangeEffect& effect, UserRecord* record) {
   }
 }
 
-void PlanChange(int code, const UserRecord& selected, const UserRecord* page, const char* digest,
+void PlanChange(int code, const UserRecord& selected, const PageChange* page, const char* digest,
                 ChangePlan* plan) {
   plan->askType = 0;
   plan->userId = selected.m_UserID;
@@ -62,28 +63,34 @@ void PlanChange(int code, const UserRecord& selected, const UserRecord* page, co
     return;
   }
   if (page == nullptr) return;
+  plan->effect.page = *page;
   plan->record = selected;
+  UserRecord& record = plan->record;
+  const UserRecord& typed = page->values;
   switch (code) {
     case kChangePermission:
-    case kChangeRisk:
-      plan->record.m_UserPurView = page->m_UserPurView.bits;
+    case kChangeRisk: {
+      const std::int64_t bits = page->bits & kPageBits;
+      record.m_UserPurView = (record.m_UserPurView.bits & ~bits) | (typed.m_UserPurView.bits & bits);
       break;
+    }
     case kChangeFee:
-      plan->record.m_Fee = page->m_Fee;
-      plan->record.m_FeeLimit = page->m_FeeLimit;
+      if (page->fields & kCarriesFee) record.m_Fee = typed.m_Fee;
+      if (page->fields & kCarriesFeeLimit) record.m_FeeLimit = typed.m_FeeLimit;
       break;
     case kChangeCredit:
-      plan->record.m_AlertRatio = page->m_AlertRatio;
-      plan->record.m_ForceRatio = page->m_ForceRatio;
+      if (page->fields & kCarriesAlert) record.m_AlertRatio = typed.m_AlertRatio;
+      if (page->fields & kCarriesForce) record.m_ForceRatio = typed.m_ForceRatio;
       break;
     case kChangeGroup:
+      if (!(page->fields & kCarriesGroup)) return;
       plan->currCtrlId = selected.m_CtrlID;
-      plan->modifyCtrlId = page->m_CtrlID;
+      plan->modifyCtrlId = typed.m_CtrlID;
       plan->askType = Ask::kModifyUserGroup;
       plan->effect.askType = Ask::kModifyUserGroup;
       plan->effect.userId = plan->userId;
       plan->effect.fromGroup = selected.m_CtrlID;
-      plan->effect.toGroup = page->m_CtrlID;
+      plan->effect.toGroup = typed.m_CtrlID;
       return;
     default:
       return;

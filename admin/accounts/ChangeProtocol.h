@@ -1,8 +1,9 @@
 #pragma once
 // What the account detail pages ask for and what it becomes on the wire. A page posts a
-// change code with its data; the pane plans one request from it and the selected user's
-// current record, reads the reply back into a text to show and, once the server has
-// accepted it, writes what the request carried into the user store.
+// change code with the fields the manager edited; the pane plans one request from them
+// laid over the selected user's current record, reads the reply back into a text to show
+// and, once the server has accepted it, writes what the request carried into the user
+// store.
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,25 @@ enum ChangeCode : int {
   kChangeGroup = 6,
 };
 
+// The record fields a page's change may carry besides permission bits.
+enum CarriedField : unsigned {
+  kCarriesFee = 1u << 0,
+  kCarriesFeeLimit = 1u << 1,
+  kCarriesAlert = 1u << 2,
+  kCarriesForce = 1u << 3,
+  kCarriesGroup = 1u << 4,
+  kCarriesStatus = 1u << 5,  // the account status, as its three permission bits
+};
+
+// What a page's submit carries (lParam of UM_USER_CHANGED for codes 2 to 6): the fields
+// the manager edited, with their values, and the page's edit clock at the submit.
+struct PageChange {
+  unsigned fields = 0;      // CarriedField flags
+  std::int64_t bits = 0;    // the permission bits it sets; their values in `values`
+  UserRecord values;        // the carried fields' values
+  std::uint64_t editClock = 0;
+};
+
 // What an accepted request leaves on the server: a settings request (1050021) sets every
 // field it carries, a group request (1050023) the group. askType 0 changes no record.
 struct ChangeEffect {
@@ -31,6 +51,7 @@ struct ChangeEffect {
   UserRecord carried;  // settings: the record whose fields went out
   std::int32_t fromGroup = 0, toGroup = 0;  // group
   int code = 0;  // the change it came from: the tab that shows its fields
+  PageChange page;  // what that tab sent, and when
 };
 
 // The detail tab (0 permissions, 1 credit, 2 fees) whose fields a change of `code` sets,
@@ -59,13 +80,14 @@ struct ChangePlan {
   ChangeEffect effect;  // what the store takes once the server has accepted it
 };
 
-// `selected` is the selected user's current record. Settings changes send it with only
-// the fields of that code taken from the page's copy (permissions; fee and fee limit;
-// alert and force ratios), so another user's or a stale copy never goes out; the credit
-// page's end date is not sent. `pageRecord` is the page's record (codes 2 to 6), `digest`
-// the password page's text (code 1). No request for an unknown code, a missing argument
-// or an empty digest.
-void PlanChange(int code, const UserRecord& selected, const UserRecord* pageRecord, const char* digest,
+// `selected` is the selected user's current record. Settings changes send it with the
+// fields of that code that the page's change carries laid over it (the permission bits
+// bit by bit, 0x4 and the high word never; fee and fee limit; alert and force ratios), so
+// nothing the manager left alone, nor another user's or a stale value, goes out; a change
+// that carries none re-sends the record. A group change needs its group. `page` is the
+// page's change (codes 2 to 6), `digest` the password page's text (code 1). No request
+// for an unknown code, a missing argument or an empty digest.
+void PlanChange(int code, const UserRecord& selected, const PageChange* page, const char* digest,
                 ChangePlan* plan);
 
 // Sends the planned request; the digest is wiped from the plan.

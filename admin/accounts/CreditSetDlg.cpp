@@ -39,12 +39,12 @@ BOOL CCreditSetDlg::OnInitDialog() {
 }
 
 void CCreditSetDlg::SetUserInfo(UserRecord record) {
-  m_user = record;
   if (!m_alertEdit.m_hWnd) return;
-  SetDlgItemText(IDC_CR_DEBT, FormatAmount(m_user.m_Borrow).c_str());
-  m_alertEdit.SetWindowText(FormatAmount(m_user.m_AlertRatio).c_str());
-  m_forceEdit.SetWindowText(FormatAmount(m_user.m_ForceRatio).c_str());
-  SetPickerDate(m_endDatePicker, m_user.m_EndDate);
+  SetDlgItemText(IDC_CR_DEBT, FormatAmount(record.m_Borrow).c_str());
+  m_alertEdit.SetWindowText(FormatAmount(record.m_AlertRatio).c_str());
+  m_forceEdit.SetWindowText(FormatAmount(record.m_ForceRatio).c_str());
+  m_marks.ShownAll();
+  SetPickerDate(m_endDatePicker, record.m_EndDate);
   for (int id : {IDC_CR_DEBT, IDC_CR_QUOTA}) {
     if (CWnd* label = GetDlgItem(id)) {
       CRect rc;
@@ -55,13 +55,29 @@ void CCreditSetDlg::SetUserInfo(UserRecord record) {
   }
 }
 
+void CCreditSetDlg::ShowChange(const UserRecord& now, const PageChange& change) {
+  if (!m_alertEdit.m_hWnd) return;
+  ShowCarriedAmount(m_alertEdit, FormatAmount(now.m_AlertRatio), kAlert, (change.fields & kCarriesAlert) != 0,
+                    change.editClock, &m_marks);
+  ShowCarriedAmount(m_forceEdit, FormatAmount(now.m_ForceRatio), kForce, (change.fields & kCarriesForce) != 0,
+                    change.editClock, &m_marks);
+}
+
+void CCreditSetDlg::OnEdited(UINT id) {
+  if (id == IDC_CR_ALERT) m_marks.Edited(kAlert);
+  if (id == IDC_CR_FORCE) m_marks.Edited(kForce);
+}
+
 void CCreditSetDlg::OnButton(UINT id) {
   if (id != IDC_CR_SUBMIT) return;
-  // A line left as shown (two decimals) sends what the record holds, not its rounding.
-  m_change = m_user;
-  m_change.m_AlertRatio = EditedAmount(WindowText(m_alertEdit), FormatAmount(m_user.m_AlertRatio), m_user.m_AlertRatio);
-  m_change.m_ForceRatio = EditedAmount(WindowText(m_forceEdit), FormatAmount(m_user.m_ForceRatio), m_user.m_ForceRatio);
-  m_change.m_EndDate = PickerDate(m_endDatePicker);
+  // A line the manager typed into goes out as typed, also when it reads as shown; one left
+  // alone goes out as the store holds it, not as its rounding.
+  const bool alertTyped = m_marks.IsEdited(kAlert), forceTyped = m_marks.IsEdited(kForce);
+  m_change = PageChange();
+  m_change.editClock = m_marks.Clock();
+  m_change.fields = (alertTyped ? kCarriesAlert : 0u) | (forceTyped ? kCarriesForce : 0u);
+  if (alertTyped) m_change.values.m_AlertRatio = ParseAmount(WindowText(m_alertEdit));
+  if (forceTyped) m_change.values.m_ForceRatio = ParseAmount(WindowText(m_forceEdit));
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeCredit, reinterpret_cast<LPARAM>(&m_change));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The detail pane's credit tab: the selected record's debt, alert line, liquidation line
-// and end date; its submit posts the record the pane last showed (the server's) with the
-// three as they now stand, code 5.
+// and end date; its submit posts the lines the manager typed into (code 5). The end date
+// is shown, not sent.
 #include "AccountDetailPage.h"
+#include "ChangeProtocol.h"
+#include "EditMarks.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinComboBox.h"
@@ -12,8 +14,11 @@
 class CCreditSetDlg : public CAccountDetailPage {
  public:
   CCreditSetDlg();
+  // A newly selected record: every field shows it.
   void SetUserInfo(UserRecord record);
-  const UserRecord& User() const { return m_user; }
+  // `now`, the store's record once `change` from this tab was accepted, in the lines that
+  // change carried and the manager has not typed into since.
+  void ShowChange(const UserRecord& now, const accounts::PageChange& change);
 
   CSkinComboBox m_loanTypeCombo, m_ratioCombo;
   CSkinDateTimeCtrl m_endDatePicker;
@@ -24,8 +29,10 @@ class CCreditSetDlg : public CAccountDetailPage {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnButton(UINT id) override;
+  void OnEdited(UINT id) override;
   void Layout(int cx, int cy) override;
 
-  UserRecord m_user;
-  UserRecord m_change;  // what the submit posts; the pane reads it when it takes the message
+  enum Field : std::size_t { kAlert, kForce, kFields };
+  accounts::EditMarks m_marks{kFields};
+  accounts::PageChange m_change;  // what the submit posts; the pane reads it when it takes the message
 };

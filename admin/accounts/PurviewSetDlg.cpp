@@ -82,43 +82,65 @@ void CPurviewSetDlg::SelectStatus(bool enable) {
 }
 
 void CPurviewSetDlg::SetUserInfo(UserRecord record) {
-  m_user = record;
-  const std::int64_t mask = m_user.m_UserPurView.bits;
-  if (m_btnEnable.m_hWnd) SelectStatus(IsAccountEnabled(mask));
+  std::array<bool, kPermissionFields> all;
+  all.fill(true);
+  ShowFields(record, all);
+  m_marks.ShownAll();
+}
+
+void CPurviewSetDlg::ShowChange(const UserRecord& now, const PageChange& change) {
+  ShowFields(now, FieldsToShowAfter(change, m_marks));
+}
+
+void CPurviewSetDlg::ShowFields(const UserRecord& record, const std::array<bool, kPermissionFields>& which) {
+  const std::int64_t mask = record.m_UserPurView.bits;
+  if (which[kStatusChoice] && m_btnEnable.m_hWnd) {
+    SelectStatus(IsAccountEnabled(mask));
+    m_marks.Shown(kStatusChoice);
+  }
   const std::array<bool, 6> checked = PermissionChecks(mask);
   for (int i = 0; i < 6; ++i)
-    if (Checks(i)->m_hWnd) {
+    if (which[i] && Checks(i)->m_hWnd) {
       Checks(i)->SetCheck(checked[i] ? BST_CHECKED : BST_UNCHECKED);
       Checks(i)->Invalidate(FALSE);
+      m_marks.Shown(i);
     }
-  if (m_groupCombo.m_hWnd) {
+  if (which[kGroupChoice] && m_groupCombo.m_hWnd) {
+    const std::int32_t group = record.m_CtrlID;
     for (int item = 0; item < m_groupCombo.GetCount(); ++item)
-      if (static_cast<std::int32_t>(m_groupCombo.GetItemData(item)) == m_user.m_CtrlID) m_groupCombo.SetCurSel(item);
+      if (static_cast<std::int32_t>(m_groupCombo.GetItemData(item)) == group) m_groupCombo.SetCurSel(item);
     m_groupCombo.Invalidate(FALSE);
+    m_marks.Shown(kGroupChoice);
   }
 }
 
+void CPurviewSetDlg::OnEdited(UINT id) {
+  const UINT checks[6] = {IDC_PV_LONG, IDC_PV_SHORT, IDC_PV_OPEN, IDC_PV_TRANSFER, IDC_PV_EXT, IDC_PV_ODD};
+  for (std::size_t i = 0; i < 6; ++i)
+    if (id == checks[i]) m_marks.Edited(i);
+  if (id == IDC_PV_GROUP) m_marks.Edited(kGroupChoice);
+}
+
 void CPurviewSetDlg::OnButton(UINT id) {
-  if (id == IDC_PV_ENABLE) SelectStatus(true);
-  if (id == IDC_PV_DISABLE) SelectStatus(false);
-  // Each submit posts the record as shown with its own change, so a refused change never
-  // rides along with a later one.
+  if (id == IDC_PV_ENABLE || id == IDC_PV_DISABLE) {
+    SelectStatus(id == IDC_PV_ENABLE);
+    m_marks.Edited(kStatusChoice);
+  }
+  // Each submit posts only what it owns and the manager set, laid over the store's record
+  // by the pane: what another submit or the list left stays as the server holds it.
   if (id == IDC_PV_STATUS_SUBMIT) {
-    m_statusChange = m_user;
-    m_statusChange.m_UserPurView = ApplyStatus(m_user.m_UserPurView.bits, m_btnEnable.IsSelected() != FALSE);
+    m_statusChange = StatusChange(m_btnEnable.IsSelected() != FALSE, m_marks.Clock());
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_statusChange));
   }
   if (id == IDC_PV_PURVIEW_SUBMIT) {
     std::array<bool, 6> checked{};
     for (int i = 0; i < 6; ++i) checked[i] = Checks(i)->GetCheck() == BST_CHECKED;
-    m_permissionChange = m_user;
-    m_permissionChange.m_UserPurView = ApplyPermissionChecks(m_user.m_UserPurView.bits, checked);
+    m_permissionChange = CheckBoxesChange(checked, m_marks);
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission,
                              reinterpret_cast<LPARAM>(&m_permissionChange));
   }
   if (id == IDC_PV_GROUP_SUBMIT) {
-    m_groupChange = m_user;
-    m_groupChange.m_CtrlID = SelectedItemData(m_groupCombo);
+    m_groupChange = GroupChange(SelectedItemData(m_groupCombo), m_marks.Clock());
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeGroup, reinterpret_cast<LPARAM>(&m_groupChange));
   }
 }

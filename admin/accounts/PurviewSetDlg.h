@@ -1,9 +1,12 @@
 #pragma once
 // The detail pane's permission tab: the account status, six trading permissions and
-// the group of the selected record. Its copy of the record is the one the pane last
-// showed it (the server's); each submit posts that record with its change to the pane
-// (UM_USER_CHANGED, code 2, or 6 for the group).
+// the group of the selected record. Each submit posts to the pane (UM_USER_CHANGED,
+// code 2, or 6 for the group) what it owns: the status its three bits, the permission
+// submit the boxes the manager clicked, the group submit the group.
 #include "AccountDetailPage.h"
+#include "ChangeProtocol.h"
+#include "EditMarks.h"
+#include "PermissionEdits.h"
 #include "UserRecord.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinComboBox.h"
@@ -11,8 +14,11 @@
 class CPurviewSetDlg : public CAccountDetailPage {
  public:
   CPurviewSetDlg();
+  // A newly selected record: every field shows it.
   void SetUserInfo(UserRecord record);
-  const UserRecord& User() const { return m_user; }
+  // `now`, the store's record once `change` from this tab was accepted, in the fields that
+  // change bears on and the manager has not edited since.
+  void ShowChange(const UserRecord& now, const accounts::PageChange& change);
 
   CTabButton m_btnEnable, m_btnDisable;
   CSkinButton m_btnStatusSubmit, m_btnPurviewSubmit, m_btnGroupSubmit;
@@ -27,10 +33,12 @@ class CPurviewSetDlg : public CAccountDetailPage {
   void InitGroupCombo();
   void SelectStatus(bool enable);
   CSkinButton* Checks(int index);
+  void ShowFields(const UserRecord& record, const std::array<bool, accounts::kPermissionFields>& which);
   void OnButton(UINT id) override;
+  void OnEdited(UINT id) override;
   void Layout(int cx, int cy) override;
 
-  UserRecord m_user;
+  accounts::EditMarks m_marks{accounts::kPermissionFields};
   // What each submit posts; the pane reads it when it takes the message.
-  UserRecord m_statusChange, m_permissionChange, m_groupChange;
+  accounts::PageChange m_statusChange, m_permissionChange, m_groupChange;
 };

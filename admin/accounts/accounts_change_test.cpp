@@ -11,15 +11,18 @@
 #include <mutex>
 
 #include "AccountRows.h"
+#include "AccountRules.h"
 #include "ChangeDesk.h"
 #include "ChangeProtocol.h"
 #include "ClientAsk.h"
+#include "EditMarks.h"
 #include "NQR_ASK_USATRA_MODIFY_USERGROUP.pb.h"
 #include "NQR_ASK_USATRA_NEW_TRAD_USER.pb.h"
 #include "NQR_ASK_USATRA_UPDATE_USER_ACCOUNT_INF.pb.h"
 #include "NQR_ASK_USATRA_UPDATE_USER_INF.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST.pb.h"
 #include "NQR_ASK_USATRA_USER_MANGAGE_LIST_SETTOTAL.pb.h"
+#include "PermissionEdits.h"
 #include "RequestBuilders.h"
 #include "TestServer.h"
 #include "TextCodec.h"
@@ -53,7 +56,7 @@ UserRecord Record(int id, int ctrl, std::int64_t mask) {
 // Packed fields are read by value, never bound to a reference.
 std::int64_t MaskOf(const UserRecord& r) { return r.m_UserPurView.bits; }
 
-// The other user's copy a page might still hold: every field differs.
+// The other user's values: every field differs.
 UserRecord Stale() {
   UserRecord r = Record(30002, 20002, 0x8);
   r.m_Fee = 0.005;
@@ -65,47 +68,74 @@ UserRecord Stale() {
   return r;
 }
 
-TEST(ChangePlanTest, EachCodeTakesOnlyItsFieldsFromThePageOverTheSelectedRecord) {
-  const UserRecord selected = Record(30001, 20001, 0x100000007BLL);
-  const UserRecord page = Stale();
-  struct Case {
+// A page's change carrying `fields` and the permission `bits` with the values of `values`.
+PageChange Carrying(unsigned fields, std::int64_t bits, const UserRecord& values) {
+  PageChange change;
+  change.fields = fields;
+  change.bits = bits;
+  change.values = values;
+  return change;
+}
+constexpr unsigned kEveryField =
+    kCarriesFee | kCarriesFeeLimit | kCarriesAlert | kCarriesForce | kCarriesGroup | kCarriesStatus;
+// A page's change carrying every field and permission bit of `values`.
+PageChange Whole(const UserRecord& values) { return Carrying(kEveryField, -1, values); }
+// Submits a change carrying every field of `page`.
+ChangeDesk::Submitted SubmitWhole(ChangeDesk* desk, int code, const UserRecord& page, OutgoingChange* out) {
+  const PageChange change = Whole(page);
+  return desk->Submit(code, &change, nullptr, out);
+}
+
+// Each code lays only its own carried fields over the selected record; the permission
+// bits one by one, never 0x4 nor the high word; nothing carried re-sends the record.
+TEST(ChangePlanTest, EachCodeLaysOnlyItsCarriedFieldsOverTheSelectedRecord) {
+  const UserRecord selected = Record(30001, 20001, 0x100000007FLL);
+  const struct {
+    const char* name;
     int code;
-    int askType;
+    unsigned fields;
+    std::int64_t bits;
     std::int64_t mask;
     double fee, feeLimit, alert, force;
-    int endDate;
   } cases[] = {
-      {kChangePermission, Ask::kUpdateUserInf, 0x8, 0.0003, 1, 0.5, 0.3, 20991231},
-      {kChangeRisk, Ask::kUpdateUserInf, 0x8, 0.0003, 1, 0.5, 0.3, 20991231},
-      {kChangeFee, Ask::kUpdateUserInf, 0x100000007BLL, 0.005, 2, 0.5, 0.3, 20991231},
-      {kChangeCredit, Ask::kUpdateUserInf, 0x100000007BLL, 0.0003, 1, 0.8, 0.6, 20991231},
+      {"permission, every bit", kChangePermission, kEveryField, -1, 0x100000000CLL, 0.0003, 1, 0.5, 0.3},
+      {"permission, 盘前盘后 only", kChangePermission, 0, 0x20, 0x100000005FLL, 0.0003, 1, 0.5, 0.3},
+      {"permission, nothing", kChangePermission, 0, 0, 0x100000007FLL, 0.0003, 1, 0.5, 0.3},
+      {"risk, as permission", kChangeRisk, 0, 0x13, 0x100000006CLL, 0.0003, 1, 0.5, 0.3},
+      {"fee, both", kChangeFee, kEveryField, -1, 0x100000007FLL, 0.005, 2, 0.5, 0.3},
+      {"fee, the minimum only", kChangeFee, kCarriesFeeLimit, 0, 0x100000007FLL, 0.0003, 2, 0.5, 0.3},
+      {"fee, nothing", kChangeFee, 0, 0, 0x100000007FLL, 0.0003, 1, 0.5, 0.3},
+      {"credit, both", kChangeCredit, kEveryField, -1, 0x100000007FLL, 0.0003, 1, 0.8, 0.6},
+      {"credit, the alert line only", kChangeCredit, kCarriesAlert, 0, 0x100000007FLL, 0.0003, 1, 0.8, 0.3},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageChange page = Carrying(c.fields, c.bits, Stale());
     ChangePlan plan;
     PlanChange(c.code, selected, &page, nullptr, &plan);
-    EXPECT_EQ(plan.askType, c.askType) << c.code;
+    EXPECT_EQ(plan.askType, Ask::kUpdateUserInf);
     EXPECT_EQ(plan.userId, 30001);
     EXPECT_EQ(plan.record.m_UserID, 30001);
     EXPECT_EQ(plan.record.m_CtrlID, 20001);
     const std::int64_t mask = plan.record.m_UserPurView.bits;  // packed field: read by value
-    EXPECT_EQ(mask, c.mask) << c.code;
-    EXPECT_DOUBLE_EQ(plan.record.m_Fee, c.fee) << c.code;
-    EXPECT_DOUBLE_EQ(plan.record.m_FeeLimit, c.feeLimit) << c.code;
-    EXPECT_DOUBLE_EQ(plan.record.m_AlertRatio, c.alert) << c.code;
-    EXPECT_DOUBLE_EQ(plan.record.m_ForceRatio, c.force) << c.code;
-    EXPECT_EQ(plan.record.m_EndDate, c.endDate) << c.code;
+    EXPECT_EQ(mask, c.mask);
+    EXPECT_DOUBLE_EQ(plan.record.m_Fee, c.fee);
+    EXPECT_DOUBLE_EQ(plan.record.m_FeeLimit, c.feeLimit);
+    EXPECT_DOUBLE_EQ(plan.record.m_AlertRatio, c.alert);
+    EXPECT_DOUBLE_EQ(plan.record.m_ForceRatio, c.force);
+    EXPECT_EQ(plan.record.m_EndDate, 20991231);
     EXPECT_DOUBLE_EQ(plan.record.m_LimitSingle, 7) << "never from the page";
     EXPECT_EQ(plan.effect.askType, Ask::kUpdateUserInf);
     EXPECT_EQ(plan.effect.userId, 30001);
     EXPECT_EQ(MaskOf(plan.effect.carried), mask) << "the store takes what went out";
-    EXPECT_DOUBLE_EQ(plan.effect.carried.m_Fee, c.fee) << c.code;
+    EXPECT_DOUBLE_EQ(plan.effect.carried.m_Fee, c.fee);
+    EXPECT_EQ(plan.effect.page.fields, c.fields) << "the tab learns what it sent";
   }
 }
 
 TEST(ChangePlanTest, GroupPasswordAndNothing) {
   const UserRecord selected = Record(30001, 20001, 0x7B);
-  UserRecord page = Stale();
-  page.m_CtrlID = -1;  // no group chosen in the combo: CB_ERR goes out as it is
+  const PageChange page = GroupChange(-1, 3);  // no group chosen in the combo: CB_ERR goes out as it is
   ChangePlan group;
   PlanChange(kChangeGroup, selected, &page, nullptr, &group);
   EXPECT_EQ(group.askType, Ask::kModifyUserGroup);
@@ -115,6 +145,7 @@ TEST(ChangePlanTest, GroupPasswordAndNothing) {
   EXPECT_EQ(group.effect.userId, 30001);
   EXPECT_EQ(group.effect.fromGroup, 20001);
   EXPECT_EQ(group.effect.toGroup, -1);
+  EXPECT_EQ(group.effect.page.editClock, 3u);
 
   ChangePlan password;
   PlanChange(kChangePassword, selected, nullptr, "900150983cd24fb0d6963f7d28e17f72", &password);
@@ -122,12 +153,13 @@ TEST(ChangePlanTest, GroupPasswordAndNothing) {
   EXPECT_EQ(password.passwordDigest, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(password.effect.askType, 0) << "no field of the record changes";
 
+  const PageChange noGroup = Carrying(kEveryField & ~kCarriesGroup, -1, Stale());
   struct Case {
     int code;
-    const UserRecord* page;
+    const PageChange* page;
     const char* digest;
   } none[] = {{kChangePassword, nullptr, ""}, {kChangePassword, nullptr, nullptr}, {kChangePermission, nullptr, nullptr},
-              {kChangeGroup, nullptr, nullptr}, {0, &page, "x"}, {7, &page, "x"}};
+              {kChangeGroup, nullptr, nullptr}, {kChangeGroup, &noGroup, nullptr}, {0, &page, "x"}, {7, &page, "x"}};
   for (const Case& c : none) {
     ChangePlan plan;
     PlanChange(c.code, selected, c.page, c.digest, &plan);
@@ -299,10 +331,12 @@ class ChangeServerTest : public ::testing::Test {
     }
     return out;
   }
-  // Plans a change for the selected record and sends it; waits for its reply.
+  // Plans a change carrying every field of `page` (none: a password change) for the
+  // selected record and sends it; waits for its reply.
   ChangeOutcome Submit(int code, const UserRecord& selected, const UserRecord* page, const char* digest = nullptr) {
+    const PageChange change = page ? Whole(*page) : PageChange();
     ChangePlan plan;
-    PlanChange(code, selected, page, digest, &plan);
+    PlanChange(code, selected, page ? &change : nullptr, digest, &plan);
     Outcomes outcomes;
     SendChange(ask_.get(), outcomes.Callback(), &plan);
     EXPECT_TRUE(plan.passwordDigest.empty()) << "wiped once sent";
@@ -333,7 +367,7 @@ TEST_F(ChangeServerTest, SwitchingToAnotherUserSubmitsThatUsersValues) {
   page.m_FeeLimit = 1;
   ASSERT_TRUE(desk.Select(30002));
   OutgoingChange change;
-  ASSERT_EQ(desk.Submit(kChangeFee, &page, nullptr, &change), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(SubmitWhole(&desk, kChangeFee, page, &change), ChangeDesk::Submitted::kSend);
   Outcomes outcomes;
   SendChange(ask_.get(), outcomes.Callback(), &change.plan);
   ASSERT_TRUE(outcomes.WaitFor(1));
@@ -350,7 +384,7 @@ TEST_F(ChangeServerTest, SwitchingToAnotherUserSubmitsThatUsersValues) {
   EXPECT_DOUBLE_EQ(b.m_ForceRatio, 0.4);
   EXPECT_FALSE(desk.Select(99999)) << "an id the store does not list selects nothing";
   OutgoingChange none;
-  EXPECT_EQ(desk.Submit(kChangeFee, &page, nullptr, &none), ChangeDesk::Submitted::kNoSelection);
+  EXPECT_EQ(SubmitWhole(&desk, kChangeFee, page, &none), ChangeDesk::Submitted::kNoSelection);
   Reload();
   EXPECT_DOUBLE_EQ(Find(30002).m_Fee, 0.005);
   EXPECT_DOUBLE_EQ(Find(30001).m_Fee, 0.0003) << "the first user is untouched";
@@ -397,8 +431,8 @@ TEST_F(ChangeServerTest, OverlappingChangesLeaveTheStoreAsTheServerHoldsIt) {
     c.first(&firstPage);
     c.second(&secondPage);
     OutgoingChange first, second;
-    ASSERT_EQ(desk.Submit(c.firstCode, &firstPage, nullptr, &first), ChangeDesk::Submitted::kSend);
-    ASSERT_EQ(desk.Submit(c.secondCode, &secondPage, nullptr, &second), ChangeDesk::Submitted::kWaiting);
+    ASSERT_EQ(SubmitWhole(&desk, c.firstCode, firstPage, &first), ChangeDesk::Submitted::kSend);
+    ASSERT_EQ(SubmitWhole(&desk, c.secondCode, secondPage, &second), ChangeDesk::Submitted::kWaiting);
     EXPECT_EQ(desk.Waiting(), 1u);
 
     if (c.firstEnds == kRefused) {
@@ -438,27 +472,86 @@ TEST_F(ChangeServerTest, OverlappingChangesLeaveTheStoreAsTheServerHoldsIt) {
   }
 }
 
+// Two submits of the permission tab before the first reply, as the tab makes them: each
+// carries only its own bits, laid over the store as the first reply left it. For user
+// 30008 at 0x8, 开启 and then 盘前盘后 end at 0x3B (not 0x28, a disabled account); a
+// refused 开启 is not carried by the 盘前盘后 after it.
+TEST_F(ChangeServerTest, TwoPermissionSubmitsBeforeTheFirstReplyEachSetOnlyTheirBits) {
+  const struct {
+    const char* name;
+    std::int64_t user;
+    bool firstRefused;
+    std::int64_t mask;  // what the server and the store end with
+  } cases[] = {{"开启 accepted", 30008, false, 0x3B}, {"开启 refused", 30012, true, 0x28}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeDesk desk(store_.get());
+    ASSERT_TRUE(desk.Select(c.user));
+    ASSERT_EQ(MaskOf(Find(c.user)), 0x8);
+    // The tab shows 0x8: 开启 chosen and submitted, then 盘前盘后 ticked and submitted.
+    EditMarks marks(kPermissionFields);
+    marks.Edited(kStatusChoice);
+    const PageChange enable = StatusChange(true, marks.Clock());
+    marks.Edited(4);
+    std::array<bool, 6> boxes = PermissionChecks(0x8);
+    boxes[4] = true;
+    const PageChange extendedHours = CheckBoxesChange(boxes, marks);
+    OutgoingChange first, second;
+    ASSERT_EQ(desk.Submit(kChangePermission, &enable, nullptr, &first), ChangeDesk::Submitted::kSend);
+    ASSERT_EQ(desk.Submit(kChangePermission, &extendedHours, nullptr, &second), ChangeDesk::Submitted::kWaiting);
+
+    if (c.firstRefused) {
+      Reaction refuse;
+      refuse.kind = Reaction::Error;
+      refuse.info = u8"拒绝";
+      server_->SetReaction(Ask::kUpdateUserInf, refuse);
+    }
+    Outcomes outcomes;
+    SendChange(ask_.get(), outcomes.Callback(), &first.plan);
+    ASSERT_TRUE(outcomes.WaitFor(1));
+    server_->ClearReactions();
+    if (outcomes.All()[0].errCode == 0) desk.Accepted(first.plan.effect);
+    ASSERT_TRUE(desk.Ended(first.tag, &second));
+    SendChange(ask_.get(), outcomes.Callback(), &second.plan);
+    ASSERT_TRUE(outcomes.WaitFor(2));
+    EXPECT_EQ(outcomes.All()[0].errCode != 0, c.firstRefused);
+    ASSERT_EQ(outcomes.All()[1].errCode, 0) << outcomes.All()[1].text;
+    desk.Accepted(second.plan.effect);
+
+    const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2].m_userperview(), 0x1B) << "开启 sets its three bits";
+    EXPECT_EQ(sent.back().m_userperview(), c.mask);
+    UserRecord ours, theirs;
+    ASSERT_TRUE(store_->FindUser(c.user, &ours));
+    ASSERT_TRUE(ServerView()->FindUser(c.user, &theirs));
+    EXPECT_EQ(MaskOf(theirs), c.mask);
+    EXPECT_EQ(MaskOf(ours), c.mask);
+  }
+}
+
 // One user's changes wait for each other; another user's go out at once. A waiting change
 // belongs to the user it was submitted for, keeps the password digest it was given, and
-// is dropped when its user has left the store or the pane goes.
+// is dropped when its user has left the store or the pane goes; a selected user that left
+// the store is selected no more.
 TEST_F(ChangeServerTest, ChangesWaitOnlyForTheSameUsersEarlierChange) {
   ChangeDesk desk(store_.get());
   UserRecord page;
   ASSERT_TRUE(desk.Select(30003));
   ASSERT_TRUE(desk.Current(&page));
   OutgoingChange a, password, fee;
-  ASSERT_EQ(desk.Submit(kChangeFee, &page, nullptr, &a), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(SubmitWhole(&desk, kChangeFee, page, &a), ChangeDesk::Submitted::kSend);
   ASSERT_EQ(desk.Submit(kChangePassword, nullptr, "900150983cd24fb0d6963f7d28e17f72", &password),
             ChangeDesk::Submitted::kWaiting);
   EXPECT_TRUE(password.plan.passwordDigest.empty()) << "no copy left in the plan that is not sent";
-  ASSERT_EQ(desk.Submit(0, &page, nullptr, &fee), ChangeDesk::Submitted::kNothing) << "an unknown code asks nothing";
+  ASSERT_EQ(SubmitWhole(&desk, 0, page, &fee), ChangeDesk::Submitted::kNothing) << "an unknown code asks nothing";
 
   // Another user, selected meanwhile: its change goes out at once.
   ASSERT_TRUE(desk.Select(30006));
   UserRecord other;
   ASSERT_TRUE(desk.Current(&other));
   OutgoingChange b;
-  ASSERT_EQ(desk.Submit(kChangeFee, &other, nullptr, &b), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(SubmitWhole(&desk, kChangeFee, other, &b), ChangeDesk::Submitted::kSend);
   EXPECT_EQ(b.plan.userId, 30006);
 
   // The first user's change ends: its waiting password change goes out for that user.
@@ -473,7 +566,7 @@ TEST_F(ChangeServerTest, ChangesWaitOnlyForTheSameUsersEarlierChange) {
   // The pane goes: what waits is never sent.
   ASSERT_TRUE(desk.Select(30003));
   OutgoingChange dropped;
-  ASSERT_EQ(desk.Submit(kChangeFee, &page, nullptr, &dropped), ChangeDesk::Submitted::kWaiting)
+  ASSERT_EQ(SubmitWhole(&desk, kChangeFee, page, &dropped), ChangeDesk::Submitted::kWaiting)
       << "the password change still awaits its reply";
   desk.DropWaiting();
   EXPECT_EQ(desk.Waiting(), 0u);
@@ -481,12 +574,16 @@ TEST_F(ChangeServerTest, ChangesWaitOnlyForTheSameUsersEarlierChange) {
 
   // A waiting change whose user left the store goes nowhere.
   ASSERT_TRUE(desk.Select(30006));
+  EXPECT_TRUE(desk.KeepSelection()) << "still listed";
   OutgoingChange again, orphan;
-  ASSERT_EQ(desk.Submit(kChangeFee, &other, nullptr, &again), ChangeDesk::Submitted::kSend);
-  ASSERT_EQ(desk.Submit(kChangeFee, &other, nullptr, &orphan), ChangeDesk::Submitted::kWaiting);
+  ASSERT_EQ(SubmitWhole(&desk, kChangeFee, other, &again), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(SubmitWhole(&desk, kChangeFee, other, &orphan), ChangeDesk::Submitted::kWaiting);
   store_->LoadUserList(ZQ::ZQ_NQR_ASK_USATRA_USER_MANGAGE_LIST_RES());
   EXPECT_FALSE(desk.Ended(again.tag, &orphan));
   EXPECT_EQ(desk.Waiting(), 0u);
+  EXPECT_FALSE(desk.KeepSelection()) << "a user the store no longer lists is selected no more";
+  EXPECT_EQ(desk.SelectedId(), 0);
+  EXPECT_EQ(desk.Submit(kChangeFee, nullptr, nullptr, &orphan), ChangeDesk::Submitted::kNoSelection);
 }
 
 // The account list draws a group's own row from the group's record and its row among
@@ -509,7 +606,7 @@ TEST_F(ChangeServerTest, ADisabledGroupIsDisabledOnBothOfItsRows) {
   ASSERT_TRUE(desk.Current(&page));
   page.m_UserPurView = page.m_UserPurView.bits & ~0x13LL;
   OutgoingChange change;
-  ASSERT_EQ(desk.Submit(kChangePermission, &page, nullptr, &change), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(SubmitWhole(&desk, kChangePermission, page, &change), ChangeDesk::Submitted::kSend);
   Outcomes outcomes;
   SendChange(ask_.get(), outcomes.Callback(), &change.plan);
   ASSERT_TRUE(outcomes.WaitFor(1));
@@ -581,8 +678,9 @@ TEST_F(ChangeServerTest, TwoQuickSubmitsSendTwoRequests) {
   UserRecord page = a;
   page.m_Fee = 0.002;
   ChangePlan first, second;
-  PlanChange(kChangeFee, a, &page, nullptr, &first);
-  PlanChange(kChangeFee, a, &page, nullptr, &second);
+  const PageChange fee = Whole(page);
+  PlanChange(kChangeFee, a, &fee, nullptr, &first);
+  PlanChange(kChangeFee, a, &fee, nullptr, &second);
   Outcomes outcomes;
   SendChange(ask_.get(), outcomes.Callback(), &first);
   SendChange(ask_.get(), outcomes.Callback(), &second);

@@ -1,11 +1,16 @@
 // The account pages' rules without a window: permission bits, status texts, row
-// building, dates, amounts, the fee check and the password check and digest.
+// building and finding, dates, amounts, the tabs' edit marks and what their submits
+// carry, the fee check and the password check and digest.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "AccountRows.h"
 #include "AccountRules.h"
+#include "EditMarks.h"
+#include "PermissionEdits.h"
 
 using namespace accounts;
 
@@ -138,18 +143,137 @@ TEST(AccountRulesTest, RatesShowTheDecimalsTheyNeedAndReadBackTheSame) {
   }
 }
 
-TEST(AccountRulesTest, AnEditLeftAsShownStandsForTheValueItWasGiven) {
+// A field edited before a submit is carried by it and shows the store's value once the
+// change is accepted; one edited after it keeps what the manager left. A field a change
+// only bears on shows the store's value unless the manager edited it at all.
+TEST(AccountRulesTest, EditMarksTellWhatAnAcceptedChangeMayShow) {
   struct Case {
-    const char* text;
-    const char* shown;
-    double held, value;
+    const char* name;
+    std::vector<int> before, after;  // fields edited before the submit and after it
+    std::vector<int> shown;          // fields given the store's value in between
+    int field;
+    bool edited, showsCarried, showsBorne;
   } cases[] = {
-      {"1.00", "1.00", 1.005, 1.005},  // the minimum's two decimals do not round it
-      {"1.0", "1.00", 1.005, 1},       // a change of text is a value typed
-      {"2.5", "1.00", 1.005, 2.5},
-      {"", "1.00", 1.005, 0},
+      {"never edited", {}, {}, {}, 0, false, true, true},
+      {"edited before the submit", {0}, {}, {}, 0, true, true, false},
+      {"edited after the submit", {}, {0}, {}, 0, true, false, false},
+      {"edited before and after", {0}, {0}, {}, 0, true, false, false},
+      {"another field edited after", {0}, {1}, {}, 0, true, true, false},
+      {"shown again after the edit", {}, {0}, {0}, 0, false, true, true},
+      {"no such field", {0}, {}, {}, 7, false, false, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(EditedAmount(c.text, c.shown, c.held), c.value) << c.text << " / " << c.shown;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditMarks marks(2);
+    for (int f : c.before) marks.Edited(static_cast<std::size_t>(f));
+    const std::uint64_t submitted = marks.Clock();
+    for (int f : c.after) marks.Edited(static_cast<std::size_t>(f));
+    for (int f : c.shown) marks.Shown(static_cast<std::size_t>(f));
+    const std::size_t field = static_cast<std::size_t>(c.field);
+    EXPECT_EQ(marks.IsEdited(field), c.edited);
+    EXPECT_EQ(marks.ShowsAfterChange(field, true, submitted), c.showsCarried);
+    EXPECT_EQ(marks.ShowsAfterChange(field, false, submitted), c.showsBorne);
+  }
+  EditMarks marks(2);
+  marks.Edited(0);
+  marks.Edited(1);
+  marks.ShownAll();
+  EXPECT_FALSE(marks.IsEdited(0));
+  EXPECT_FALSE(marks.IsEdited(1));
+}
+
+// The status submit carries its three bits whatever was clicked; the permission submit
+// only the boxes clicked, as they stand, so a box left alone never goes out.
+TEST(AccountRulesTest, PermissionSubmitsCarryOnlyWhatTheyOwn) {
+  const PageChange on = StatusChange(true, 4), off = StatusChange(false, 4);
+  EXPECT_EQ(on.bits, 0x13);
+  EXPECT_EQ(static_cast<std::int64_t>(on.values.m_UserPurView.bits), 0x13);
+  EXPECT_EQ(static_cast<std::int64_t>(off.values.m_UserPurView.bits), 0);
+  EXPECT_EQ(on.fields, static_cast<unsigned>(kCarriesStatus));
+  EXPECT_EQ(on.editClock, 4u);
+
+  struct Case {
+    std::vector<int> clicked;  // boxes, in their order on the tab
+    std::int64_t shownMask;    // as the boxes stand at the submit
+    std::int64_t bits, values;
+  } cases[] = {
+      {{}, 0x7B, 0, 0},
+      {{4}, 0x28, 0x20, 0x20},         // 盘前盘后 ticked on a record of 0x8: not the 0x8
+      {{0, 1}, 0x79, 0x3, 0x1},        // 做多 left ticked, 做空 cleared
+      {{0, 1, 2, 3, 4, 5}, 0, 0x7B, 0},
+  };
+  for (const Case& c : cases) {
+    EditMarks marks(kPermissionFields);
+    marks.Edited(kStatusChoice);  // not the permission submit's
+    for (int box : c.clicked) marks.Edited(static_cast<std::size_t>(box));
+    const PageChange change = CheckBoxesChange(PermissionChecks(c.shownMask), marks);
+    EXPECT_EQ(change.bits, c.bits) << c.shownMask;
+    EXPECT_EQ(static_cast<std::int64_t>(change.values.m_UserPurView.bits), c.values) << c.shownMask;
+    EXPECT_EQ(change.fields, 0u);
+    EXPECT_EQ(change.editClock, marks.Clock());
+  }
+  const PageChange group = GroupChange(-1, 9);
+  EXPECT_EQ(group.fields, static_cast<unsigned>(kCarriesGroup));
+  EXPECT_EQ(group.values.m_CtrlID, -1);
+}
+
+// Once a change from the permission tab is accepted: the fields it carried show the
+// store's value unless edited since; the status choice follows a change of its bits and
+// the boxes of those bits follow a status change, unless the manager edited them.
+TEST(AccountRulesTest, PermissionFieldsShownAfterAnAcceptedChange) {
+  using Show = std::array<bool, kPermissionFields>;
+  const auto boxes = [](std::initializer_list<std::size_t> on) {
+    Show s{};
+    for (std::size_t f : on) s[f] = true;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> before, after;  // edited before and after the submit
+    int submit;                              // 0 status, 1 boxes, 2 group
+    Show expected;
+  } cases[] = {
+      {"status, nothing else edited", {kStatusChoice}, {}, 0, boxes({0, 1, 3, kStatusChoice})},
+      {"status, 盘前盘后 clicked after", {kStatusChoice}, {4}, 0, boxes({0, 1, 3, kStatusChoice})},
+      {"status, 做多 clicked before", {0, kStatusChoice}, {}, 0, boxes({1, 3, kStatusChoice})},
+      {"status, chosen again after", {kStatusChoice}, {kStatusChoice}, 0, boxes({0, 1, 3})},
+      {"盘前盘后", {4}, {}, 1, boxes({4})},
+      {"盘前盘后, clicked again after", {4}, {4}, 1, boxes({})},
+      {"做多: the status follows", {0}, {}, 1, boxes({0, kStatusChoice})},
+      {"做多 with a status chosen", {0, kStatusChoice}, {}, 1, boxes({0})},
+      {"group", {kGroupChoice}, {}, 2, boxes({kGroupChoice})},
+      {"group, chosen again after", {kGroupChoice}, {kGroupChoice}, 2, boxes({})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditMarks marks(kPermissionFields);
+    for (std::size_t f : c.before) marks.Edited(f);
+    const PageChange change = c.submit == 0   ? StatusChange(true, marks.Clock())
+                              : c.submit == 1 ? CheckBoxesChange(PermissionChecks(0x7B), marks)
+                                              : GroupChange(20002, marks.Clock());
+    for (std::size_t f : c.after) marks.Edited(f);
+    EXPECT_EQ(FieldsToShowAfter(change, marks), c.expected);
+  }
+}
+
+// The list opens the group of the user it highlights, and none for a group's own row.
+TEST(AccountRulesTest, ARecordIsFoundOnItsGroupsRowOrUnderTheGroupListingIt) {
+  GroupMemberMap groups;
+  groups[Record(10001, 0, 2, 0x7F, 20991231, "demo")] = {Record(20001, 10001, 2, 0x7B, 20991231, "一组"),
+                                                          Record(20002, 10001, 2, 0x7B, 20991231, "二组")};
+  groups[Record(20001, 10001, 2, 0x7B, 20991231, "一组")] = {Record(30001, 20001, 1, 0x7B, 20991231, "trader1")};
+  groups[Record(20002, 10001, 2, 0x7B, 20991231, "二组")] = {Record(30002, 20002, 1, 0x7B, 20991231, "trader2")};
+  const std::vector<AccountGroupRows> rows = BuildAccountRows(groups);
+  struct Case {
+    int key;
+    bool found;
+    int openGroup;
+  } cases[] = {{30002, true, 20002}, {30001, true, 20001}, {20001, true, 0}, {10001, true, 0}, {30099, false, -1}};
+  for (const Case& c : cases) {
+    int open = -1;
+    EXPECT_EQ(FindAccountRow(rows, c.key, &open), c.found) << c.key;
+    EXPECT_EQ(open, c.openGroup) << c.key;
+  }
 }
 
 TEST(AccountRulesTest, FeeInputRefusesNegativeRateOrMinimum) {

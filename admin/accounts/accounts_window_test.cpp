@@ -516,7 +516,7 @@ TEST_F(AccountPagesTest, SelectAThenBSubmitsBsValuesFromEveryPage) {
   EXPECT_DOUBLE_EQ(b.m_Fee, 0.005);
   EXPECT_DOUBLE_EQ(b.m_AlertRatio, 0.8);
   EXPECT_EQ(b.m_EndDate, 20991231);
-  ClickRow(List(), RowOf(List(), 20003), true);  // rebuilt by the move
+  EXPECT_TRUE(List().Model().IsExpanded(20003)) << "rebuilt by the move, with the user shown under its new group";
   ASSERT_GE(RowOf(List(), 30002), 0);
   EXPECT_EQ(List().GetItemText(RowOf(List(), 30002), 5), CString("20991231"));
   ClickRow(List(), RowOf(List(), 30002), false);
@@ -576,8 +576,8 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   EXPECT_EQ(moves.back().m_userid(), 30004);
   EXPECT_EQ(moves.back().m_currctrlid(), 20001);
   EXPECT_EQ(moves.back().m_modifyctrlid(), 20002);
-  // The list rebuilds collapsed.
-  ASSERT_TRUE(PumpUntil([&] { return RowOf(List(), 30004) < 0; }));
+  // The list rebuilds with the user, still selected, under its new group.
+  ASSERT_TRUE(PumpUntil([&] { return RowOf(List(), 30004) > RowOf(List(), 20002); }));
 
   // Refused: the server's text, and the store keeps the user where it is. Still selected,
   // the second change names the group the first one moved it to.
@@ -589,8 +589,7 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   Click(Pane().m_purviewPage.m_btnGroupSubmit.m_hWnd);
   EXPECT_EQ(BoxText(2), "分组已满");
   EXPECT_EQ((Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup).back().m_currctrlid()), 20002);
-  // Opened, the new group holds the user.
-  ClickRow(List(), RowOf(List(), 20002), true);
+  // The new group, open, holds the user.
   EXPECT_GE(RowOf(List(), 30004), 0);
   EXPECT_EQ(List().GetItemText(RowOf(List(), 20002), 6), CString(std::to_string(membersBefore + 1).c_str()));
   UserRecord now;
@@ -646,10 +645,10 @@ TEST_F(AccountPagesTest, TwoQuickSubmitsLeaveTheStoreAsTheServerHoldsTheUser) {
     EXPECT_EQ(ours.m_UserPurView.bits & 0x13, 0) << "disabled";
     EXPECT_EQ(ours.m_CtrlID, theirs.m_CtrlID);
     EXPECT_EQ(ours.m_CtrlID, 20003);
-    // Listed under the new group, and chosen there when selected again. The list is
-    // rebuilt by the move only: after "status, then group" its row shows the status too.
-    ClickRow(List(), RowOf(List(), 20003), true);
-    ASSERT_GE(RowOf(List(), c.user), 0);
+    // Listed under the new group, opened by the rebuild, and chosen there when selected
+    // again. The list is rebuilt by the move only: after "status, then group" its row
+    // shows the status too.
+    ASSERT_GT(RowOf(List(), c.user), RowOf(List(), 20003));
     if (c.statusFirst) EXPECT_EQ(List().GetItemText(RowOf(List(), c.user), 9), CString("禁用"));
     ClickRow(List(), RowOf(List(), c.user), false);
     EXPECT_EQ(static_cast<int>(page.m_groupCombo.GetItemData(page.m_groupCombo.GetCurSel())), 20003);
@@ -946,10 +945,10 @@ TEST_F(AccountPagesTest, TheCreditTabSendsTheLineTheServerHoldsWhereItWasLeftAlo
   EXPECT_EQ(held.m_ForceRatio, 0.3337);
 }
 
-// After an answered change the permission tab's record is the server's, and so are its
-// status and check boxes once the server accepted it; a refused change leaves the record
-// as the server holds it (the tab keeps what the manager chose) and goes out with no
-// later change.
+// After an accepted change the permission tab's status and check boxes show what the
+// server holds, except a box the manager clicked that the change did not carry; a refused
+// change leaves the store as the server holds it (the tab keeps what the manager chose)
+// and goes out with no later change.
 TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServerHolds) {
   StartCloser();
   CPurviewSetDlg& page = Pane().m_purviewPage;
@@ -957,7 +956,7 @@ TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServer
     const char* what;
     bool tickExtendedHours;  // else 开启
     bool refused;
-    std::int64_t sent, shown, held;  // the mask sent, shown by the tab, held by the store and the tab's record
+    std::int64_t sent, shown, held;  // the mask sent, shown by the tab, held by the store
   };
   const struct {
     const char* name;
@@ -973,7 +972,8 @@ TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServer
       {"盘前盘后 refused, then 开启",
        20003,
        30012,
-       {{"盘前盘后", true, true, 0x28, 0x28, 0x8}, {"开启", false, false, 0x1B, 0x1B, 0x1B}},
+       // The refused 盘前盘后 stays ticked as the manager left it; 开启 does not send it.
+       {{"盘前盘后", true, true, 0x28, 0x28, 0x8}, {"开启", false, false, 0x1B, 0x3B, 0x1B}},
        nullptr},
   };
   std::size_t boxes = 0;
@@ -1004,7 +1004,6 @@ TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServer
       UserRecord held;
       ASSERT_TRUE(g_UserStore.FindUser(c.user, &held));
       EXPECT_EQ(static_cast<std::int64_t>(held.m_UserPurView.bits), step.held);
-      EXPECT_EQ(static_cast<std::int64_t>(page.User().m_UserPurView.bits), step.held);
       EXPECT_EQ(page.m_btnEnable.IsSelected() != FALSE, accounts::IsAccountEnabled(step.shown));
       EXPECT_EQ(page.m_btnDisable.IsSelected() != FALSE, !accounts::IsAccountEnabled(step.shown));
       const std::array<bool, 6> checks = accounts::PermissionChecks(step.shown);
@@ -1014,6 +1013,193 @@ TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServer
     }
     if (c.shot) Shot(c.shot);
   }
+}
+
+// 开启 + 提交, then 盘前盘后 + 提交 before the first reply (held back by the server): each
+// sets only its own bits over what the server holds, so the account ends enabled with
+// pre- and after-hours trading (0x3B), not disabled with only the bits the tab showed.
+TEST_F(AccountPagesTest, TwoPermissionSubmitsBeforeTheFirstReplyEachSetOnlyTheirOwnBits) {
+  StartCloser();
+  ASSERT_NO_FATAL_FAILURE(SetOnServer(30008, 0x8, 0.0003, 1, 0.5, 0.3));
+  SelectRow(20002, 30008);
+  ShowTab(0);
+  CPurviewSetDlg& page = Pane().m_purviewPage;
+  ASSERT_TRUE(page.m_btnDisable.IsSelected());
+  Reaction hold;
+  hold.kind = Reaction::Hold;
+  g_server->SetReaction(Ask::kUpdateUserInf, hold);
+  const std::size_t before = CountOf(Ask::kUpdateUserInf);
+  Click(page.m_btnEnable.m_hWnd);
+  Click(page.m_btnStatusSubmit.m_hWnd);
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 1; }));
+  g_server->ClearReactions();  // what comes next is answered at once
+  Click(page.m_chkExtHours.m_hWnd);
+  Click(page.m_btnPurviewSubmit.m_hWnd);
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(CountOf(Ask::kUpdateUserInf), before + 1) << "the second waits for the first reply";
+  EXPECT_EQ(closer_->Count(), 0u);
+  g_server->ReleaseHeld();
+  EXPECT_EQ(BoxText(2), "修改成功");
+  EXPECT_EQ(closer_->Texts()[0], "修改成功");
+  ASSERT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; }));
+
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  ASSERT_EQ(sent.size(), before + 2);
+  EXPECT_EQ(sent[before].m_userperview(), 0x1B);
+  EXPECT_EQ(sent[before + 1].m_userperview(), 0x3B);
+  CUserStore server;
+  FetchInto(&server);
+  UserRecord ours, theirs;
+  ASSERT_TRUE(server.FindUser(30008, &theirs));
+  ASSERT_TRUE(g_UserStore.FindUser(30008, &ours));
+  EXPECT_EQ(static_cast<std::int64_t>(theirs.m_UserPurView.bits), 0x3B) << "what the server holds";
+  EXPECT_EQ(static_cast<std::int64_t>(ours.m_UserPurView.bits), 0x3B);
+  EXPECT_TRUE(page.m_btnEnable.IsSelected());
+  EXPECT_EQ(page.m_chkLong.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(page.m_chkExtHours.GetCheck(), BST_CHECKED);
+}
+
+// A field retyped as it was shown holds the manager's value: 0.33 typed over a 警戒线 of
+// 0.3337 shown as 0.33 goes out as 0.33, and 1.00 typed over a 最低 of 1.005 as 1. The
+// field beside it, left alone, goes out as the server holds it.
+TEST_F(AccountPagesTest, AFieldRetypedAsShownSendsTheTypedValue) {
+  StartCloser();
+  CCreditSetDlg& credit = Pane().m_creditPage;
+  CAccFeeSetDlg& fee = Pane().m_feePage;
+  using Update = ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ;
+  const struct {
+    const char* name;
+    int tab;
+    CSkinEdit* edit;
+    CSkinButton* submit;
+    const char* typed;
+    double (Update::*sentOf)() const;
+    double sent;
+  } cases[] = {
+      {"警戒线", 1, &credit.m_alertEdit, &credit.m_btnSubmit, "0.33", &Update::m_useralert, 0.33},
+      {"最低", 2, &fee.m_feeMinEdit, &fee.m_buttons[0], "1.00", &Update::m_feelimit, 1},
+  };
+  std::size_t boxes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(SetOnServer(30011, 0x7B, 0.0003, 1.005, 0.3337, 0.3));
+    SelectRow(20002, 30011);
+    ShowTab(c.tab);
+    ASSERT_EQ(WindowText(c.edit->m_hWnd), c.typed) << "shown rounded";
+    Type(c.edit->m_hWnd, c.typed);
+    Click(c.submit->m_hWnd);
+    EXPECT_EQ(BoxText(++boxes), "修改成功");
+    const Update sent = Logged<Update>(Ask::kUpdateUserInf).back();
+    EXPECT_EQ(sent.m_userid(), 30011);
+    EXPECT_EQ((sent.*c.sentOf)(), c.sent);
+    EXPECT_EQ(sent.m_forceratio(), 0.3) << "left alone";
+    EXPECT_EQ(sent.m_feeratio(), 0.0003) << "left alone";
+    EXPECT_EQ(c.tab == 1 ? sent.m_feelimit() : sent.m_useralert(), c.tab == 1 ? 1.005 : 0.3337) << "the other tab's";
+    CUserStore server;
+    FetchInto(&server);
+    UserRecord held;
+    ASSERT_TRUE(server.FindUser(30011, &held));
+    EXPECT_EQ(c.tab == 1 ? held.m_AlertRatio : held.m_FeeLimit, c.sent) << "what the server holds";
+    EXPECT_EQ(WindowText(c.edit->m_hWnd), c.typed);
+  }
+}
+
+// With the fee change's reply held back, 5 typed into 最低 stays after 修改成功; the rate
+// the change carried shows as the server holds it. A submit then sends both.
+TEST_F(AccountPagesTest, WhatIsTypedWhileAChangeAwaitsItsReplyStays) {
+  StartCloser();
+  CAccFeeSetDlg& fee = Pane().m_feePage;
+  ASSERT_NO_FATAL_FAILURE(SetOnServer(30011, 0x7B, 0.0003, 1, 0.5, 0.3));
+  SelectRow(20002, 30011);
+  ShowTab(2);
+  Reaction hold;
+  hold.kind = Reaction::Hold;
+  g_server->SetReaction(Ask::kUpdateUserInf, hold);
+  const std::size_t before = CountOf(Ask::kUpdateUserInf);
+  Type(fee.m_feeRateEdit.m_hWnd, "0.0020");
+  Click(fee.m_buttons[0].m_hWnd);
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 1; }));
+  g_server->ClearReactions();
+  Type(fee.m_feeMinEdit.m_hWnd, "5");
+  Shot(L"accounts_fee_typed_while_held.png");
+  g_server->ReleaseHeld();
+  EXPECT_EQ(BoxText(1), "修改成功");
+  ASSERT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; }));
+  EXPECT_EQ(WindowText(fee.m_feeMinEdit.m_hWnd), "5") << "typed while the reply was held back";
+  EXPECT_EQ(WindowText(fee.m_feeRateEdit.m_hWnd), "0.002") << "the rate as the server holds it";
+  Shot(L"accounts_fee_after_held_reply.png");
+
+  Click(fee.m_buttons[0].m_hWnd);
+  EXPECT_EQ(BoxText(2), "修改成功");
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  ASSERT_EQ(sent.size(), before + 2);
+  EXPECT_EQ(sent.back().m_feeratio(), 0.002);
+  EXPECT_EQ(sent.back().m_feelimit(), 5);
+}
+
+// The keys of the highlighted rows.
+std::vector<int> HighlightedKeys(const CListCtrl& list) {
+  std::vector<int> keys;
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (list.GetItemState(i, LVIS_SELECTED)) keys.push_back(static_cast<int>(list.GetItemData(i)));
+  return keys;
+}
+
+// The list and the pane name the same user: the list rebuilt after an accepted group
+// change keeps the user highlighted under its new group; a click below the rows and a
+// right click on a group, once its menu has closed, leave the highlight there; and a
+// change then goes to that user.
+TEST_F(AccountPagesTest, TheListKeepsThePanesUserHighlighted) {
+  StartCloser();
+  const DWORD self = ::GetCurrentThreadId();
+  const std::vector<int> user = {30006};
+  UserRecord record;
+  ASSERT_TRUE(g_UserStore.FindUser(30006, &record));
+  const int from = record.m_CtrlID, to = from == 20003 ? 20002 : 20003;
+  SelectRow(from, 30006);
+  CSkinComboBox& combo = Pane().m_purviewPage.m_groupCombo;
+  ChooseItem(combo, ItemWithData(combo, to));
+  Click(Pane().m_purviewPage.m_btnGroupSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(1), "修改成功");
+  ASSERT_TRUE(PumpUntil([&] { return g_UserStore.FindUser(30006, &record) && record.m_CtrlID == to; }));
+  HandleQueued();  // the list's rebuild
+  EXPECT_EQ(HighlightedKeys(List()), user) << "rebuilt";
+  const int row = RowOf(List(), 30006);
+  ASSERT_GE(row, 0);
+  EXPECT_GT(row, RowOf(List(), to)) << "under its new group";
+  Shot(L"accounts_list_rebuilt_highlight.png");
+
+  CRect last, client;
+  List().GetItemRect(List().GetItemCount() - 1, &last, LVIR_BOUNDS);
+  List().GetClientRect(&client);
+  const POINT below = {200, last.bottom + 20};
+  ASSERT_LT(below.y, client.bottom);
+  ::PostMessageA(List().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+  ::PostMessageA(List().m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y));
+  ASSERT_NO_FATAL_FAILURE(HandleQueued());
+  EXPECT_EQ(HighlightedKeys(List()), user) << "a click below the rows";
+
+  bool menuSeen = false;
+  RightClickRow(List(), RowOf(List(), 20001));
+  WithDriver([&] {
+    HWND menu = WaitForWindow(self, IsMenuWindow, 60000);
+    menuSeen = menu != nullptr;
+    if (!menu) return;
+    PostKey(menu, VK_ESCAPE);
+    WaitForGone(menu, 60000);
+  });
+  ASSERT_NO_FATAL_FAILURE(HandleQueued());
+  EXPECT_TRUE(menuSeen);
+  EXPECT_EQ(HighlightedKeys(List()), user) << "a right click on a group";
+  EXPECT_EQ(Pane().SelectedId(), 30006);
+
+  ShowTab(1);
+  Type(Pane().m_creditPage.m_forceEdit.m_hWnd, "0.25");
+  Click(Pane().m_creditPage.m_btnSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(2), "修改成功");
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf).back();
+  EXPECT_EQ(sent.m_userid(), 30006);
+  EXPECT_EQ(sent.m_forceratio(), 0.25);
 }
 
 // Every tab as drawn takes the real mouse, hover and click, also past the system tab
