@@ -8,6 +8,9 @@
   tests.py closest N TREE...            the N tests that came closest to their TIMEOUT
                                         in the last `tools/zq test` of the trees, with
                                         their share of it (TREE/ctest-junit.xml)
+  tests.py retries TREE...              the lines "retry: ..." of each test in the last
+                                        `tools/zq test` of the trees, passed or failed:
+                                        each says an action under test was made again
 """
 import json
 import os
@@ -63,15 +66,21 @@ def timeouts(tree):
     return result
 
 
+def junit_cases(tree):
+    """The test cases of the tree's last run (none when it has not run)."""
+    junit = os.path.join(tree, "ctest-junit.xml")
+    return list(ET.parse(junit).getroot().iter("testcase")) if os.path.exists(junit) else []
+
+
 def closest(count, trees):
     rows = []
     for tree in trees:
-        junit = os.path.join(tree, "ctest-junit.xml")
-        if not os.path.exists(junit):
+        cases = junit_cases(tree)
+        if not cases:
             continue
         budget = timeouts(tree)
         name = os.path.basename(os.path.normpath(tree))
-        for case in ET.parse(junit).getroot().iter("testcase"):
+        for case in cases:
             timeout = budget.get(case.get("name"))
             if timeout and case.get("status") != "notrun":
                 took = float(case.get("time", 0))
@@ -82,11 +91,27 @@ def closest(count, trees):
     return 0
 
 
+def retries(trees):
+    lines = []
+    for tree in trees:
+        name = os.path.basename(os.path.normpath(tree))
+        for case in junit_cases(tree):
+            out = case.findtext("system-out") or ""
+            lines += ["  %-6s %s: %s" % (name, case.get("name"), line.strip()[len("retry: "):])
+                      for line in out.splitlines() if line.startswith("retry: ")]
+    print("zq: actions under test made again (retries): %d" % len(lines))
+    for line in lines:
+        print(line)
+    return 0
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "files":
         return files(argv[2], argv[3:])
     if len(argv) >= 4 and argv[1] == "closest":
         return closest(int(argv[2]), argv[3:])
+    if len(argv) >= 3 and argv[1] == "retries":
+        return retries(argv[2:])
     sys.stderr.write(__doc__)
     return 2
 

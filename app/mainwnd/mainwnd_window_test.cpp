@@ -590,12 +590,17 @@ TEST(MainWindow, TheMenuKeysLeaveTheBuyKeyAndTheResultBoxWorking) {
     // it back and presses the keys again.
     const auto isMenu = [](HWND h) { return WindowClass(h) == "#32768"; };
     const auto openSystemMenu = [&] {
+      constexpr int kPresses = 3;
+      constexpr DWORD kRetryAfterMs = 15000;
       HWND menu = nullptr;
-      for (int press = 0; press < 3 && !menu; ++press) {
+      for (int press = 0; press < kPresses && !menu; ++press) {
         const std::string before = WindowText(qty);
         KeyboardPress(VK_SPACE, VK_MENU);
-        menu = WaitForWindow(self, isMenu, 15000);
+        menu = WaitForWindow(self, isMenu, kRetryAfterMs);
         if (menu || WindowText(qty) != before + " ") break;
+        if (press + 1 < kPresses)
+          SayRetry("Alt+Space: no system menu within %lu s but a blank in the quantity; taking it back and "
+                   "pressing again", kRetryAfterMs / 1000);
         KeyboardPress(VK_BACK);
         if (!WaitUntil([&] { return WindowText(qty) == before; })) break;
       }

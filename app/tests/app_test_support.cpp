@@ -2,6 +2,8 @@
 
 #include "window_capture.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -145,12 +147,17 @@ bool MouseClickOk(HWND box) {
   RECT rc = {};
   ::GetWindowRect(ok, &rc);
   const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  for (int click = 0; click < 3; ++click) {
+  constexpr int kTries = 3;
+  constexpr DWORD kRetryAfterMs = 15000;
+  for (int click = 0; click < kTries; ++click) {
     if (!WaitUntil([&] { return !::IsWindow(box) || (::GetForegroundWindow() == box && ::WindowFromPoint(centre) == ok); }))
       return false;
     if (!::IsWindow(box)) return true;
     MouseClick(ok);
-    if (WaitForGone(box, 15000)) return true;
+    if (WaitForGone(box, kRetryAfterMs)) return true;
+    if (click + 1 < kTries)
+      SayRetry("MouseClickOk: the box was still up %lu s after the click on its OK; clicking again",
+               kRetryAfterMs / 1000);
   }
   return WaitForGone(box);
 }
@@ -169,16 +176,34 @@ bool PointAndClick(HWND window, POINT at, const std::function<bool()>& hovered,
   constexpr DWORD kRetryAfterMs = 5000;
   bool heard = false;
   for (int move = 0; move < kTries && !heard; ++move) {
-    if (move) MouseMove(window, {at.x + 1, at.y});
+    if (move) {
+      SayRetry("PointAndClick: the window heard no move to (%ld, %ld) within %lu s; moving again", at.x, at.y,
+               kRetryAfterMs / 1000);
+      MouseMove(window, {at.x + 1, at.y});
+    }
     MouseMove(window, at);
     heard = PumpUntil(hovered, move + 1 < kTries ? kRetryAfterMs : kPatienceMs);
   }
   if (!heard) return false;
   for (int click = 0; click < kTries; ++click) {
+    if (click)
+      SayRetry("PointAndClick: the window took no click at (%ld, %ld) within %lu s; clicking again", at.x, at.y,
+               kRetryAfterMs / 1000);
     MouseClick(window, at);
     if (PumpUntil(clicked, click + 1 < kTries ? kRetryAfterMs : kPatienceMs)) return true;
   }
   return false;
+}
+
+void SayRetry(const char* format, ...) {
+  // Standard output, flushed at once: the line lands between the test's own lines.
+  std::fputs("retry: ", stdout);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stdout, format, args);
+  va_end(args);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
 }
 
 void KeyboardPress(UINT vk, UINT modifier) {

@@ -42,8 +42,13 @@ void MouseMove(HWND window, POINT at = {-1, -1});
 struct PointerParker {
   ~PointerParker();
 };
+// Says on the test's output that an action is made again and what was not seen after
+// it, printf-style, on a line of its own: a retry repeats the action under test, and one
+// needed often points at a fault it would otherwise hide.
+void SayRetry(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // On the thread that runs the window: the real mouse moved to the client point, and once
-// `hovered` holds, a click there until `clicked` holds; false when either never did.
+// `hovered` holds, a click there until `clicked` holds (each made again, with a line said,
+// when not seen within 5 s); false when either never did.
 bool PointAndClick(HWND window, POINT at, const std::function<bool()>& hovered,
                    const std::function<bool()>& clicked);
 // A key pressed and released on the keyboard (while `modifier` is held, when given),
@@ -51,7 +56,8 @@ bool PointAndClick(HWND window, POINT at, const std::function<bool()>& hovered,
 // system's own handling of it (Alt's) runs.
 void KeyboardPress(UINT vk, UINT modifier = 0);
 // Clicks a box's 确定 with the real mouse, as a user does once the box is in front and the
-// button is what lies under the pointer's place; true when the box then closed.
+// button is what lies under the pointer's place (again, with a line said, while the box
+// stays up); true when the box then closed.
 bool MouseClickOk(HWND box);
 // Focuses the edit (on its own thread) and types `text` into it, character by character.
 void TypeText(HWND edit, const std::string& text);

@@ -246,11 +246,11 @@ TEST_F(LinkScenario, SubscriptionsAreKeptByCodeAndUnsubscribeFindsThem) {
 }
 
 // A, B reset every connection; C refuses. Rotation A -> C -> B -> A, one reconnect
-// delay after each close: A to B spans two delays, B to A one. The delay is as long as a
-// loaded machine's lateness, so one delay too many is never taken for lateness.
+// delay after each close: A to B spans two delays, B to A one. The delay is twice a
+// loaded machine's lateness, so one delay too many lies a whole lateness past the bound.
 TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
   LinkTimers t = ScaledTimers(20);
-  t.reconnect = milliseconds(static_cast<int>(kLateS * 1000));
+  t.reconnect = milliseconds(static_cast<int>(2 * kLateS * 1000));
   Start(t);
   const std::uint16_t a = server->Listen(0, PortMode::ResetOnAccept);
   const std::uint16_t b = server->Listen(0, PortMode::ResetOnAccept);
@@ -318,18 +318,19 @@ TEST_F(LinkScenario, ConnectThatHangsTimesOutAndClosesOnce) {
 
 TEST_F(LinkScenario, HeartbeatFirstAfterTheShortDelayThenAtTheLongIntervalUnlessBusy) {
   LinkTimers t = ScaledTimers(20);  // the first 50 ms after the connect
-  t.heartbeatEvery = milliseconds(2000);  // further off than the first beat can be late
-  t.idle = milliseconds(6000);
-  const double every = Seconds(t.heartbeatEvery);
+  // A first beat at the long interval lies well past the lateness the first one is allowed.
+  t.heartbeatEvery = milliseconds(static_cast<int>(2 * kLateS * 1000));
+  t.idle = milliseconds(6000);  // a beat as late as a loaded machine makes it still comes first
+  const double first = Seconds(t.heartbeatFirst), every = Seconds(t.heartbeatEvery);
   const std::uint16_t port = StartConnected(t);
   ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 3, kPatienceMs));
   const auto beats = Only(server->Frames(), AskType::kHeartbeat);
   const ServerEvent accept = server->Events().at(0);
   EXPECT_EQ(accept.port, port);
-  // The first at the short delay, before the long interval could have passed; then the
-  // long interval each time. The timer is armed when a beat has gone, so a loaded machine
-  // makes a gap longer, never shorter; the server's clock adds some jitter.
-  EXPECT_LT(beats[0].time - accept.time, every);
+  // The first at the short delay; then the long interval each time. The timer is armed
+  // when a beat has gone, so a loaded machine makes a gap longer, never shorter; the
+  // server's clock adds some jitter.
+  EXPECT_TRUE(TookAbout(beats[0].time - accept.time, first));
   for (std::size_t i = 1; i < 3; ++i) {
     EXPECT_TRUE(TookAbout(beats[i].time - beats[i - 1].time, every)) << i;
   }
@@ -374,15 +375,15 @@ TEST_F(LinkScenario, HeartbeatAtRealTime) {
 // deadlines.
 TEST_F(LinkScenario, HeartbeatResumesAfterAReconnectAndHoldsAQuietLinkOpen) {
   LinkTimers t = ScaledTimers(20);  // the first 50 ms after the connect
-  t.heartbeatEvery = milliseconds(2000);
-  t.idle = milliseconds(4000);  // a beat as late as a loaded machine makes it still comes first
+  t.heartbeatEvery = milliseconds(static_cast<int>(2 * kLateS * 1000));  // as above
+  t.idle = milliseconds(6000);  // a beat as late as a loaded machine makes it still comes first
   t.reconnect = milliseconds(100);
-  const double every = Seconds(t.heartbeatEvery);
+  const double first = Seconds(t.heartbeatFirst), every = Seconds(t.heartbeatEvery);
   StartConnected(t);
   ASSERT_TRUE(WaitFrames(AskType::kHeartbeat, 1));
   server->KillConnections();
   ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kUp) >= 2; }, kPatienceMs));
-  // Five beats span 50 + 4 x 2000 ms, two idle deadlines of 4000 ms.
+  // Five beats span 50 + 4 x 3000 ms, two idle deadlines of 6000 ms.
   const int second = 2;
   ASSERT_TRUE(server->WaitFor(
       [&](const std::vector<ReceivedFrame>& f) {
@@ -391,7 +392,7 @@ TEST_F(LinkScenario, HeartbeatResumesAfterAReconnectAndHoldsAQuietLinkOpen) {
       kPatienceMs))
       << "no heartbeat on the new connection";
   const auto beats = Only(OnConnection(server->Frames(), second), AskType::kHeartbeat);
-  EXPECT_LT(beats[0].time - AcceptOf(server->Events(), second).time, every);
+  EXPECT_TRUE(TookAbout(beats[0].time - AcceptOf(server->Events(), second).time, first));
   // Each next beat waits the long interval (not the first one's 50 ms again) and comes
   // before the idle deadline, as above.
   for (std::size_t i = 1; i < beats.size(); ++i) {

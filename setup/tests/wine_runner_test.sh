@@ -161,6 +161,47 @@ shared_output_released() {
   for pid in $(processes_of "$prefix" | grep "ping.exe -n 120" | cut -d' ' -f1); do kill -9 "$pid"; done
 }
 
+# A program's status reaches the runner's caller as Wine gives it: a failing program's exit
+# code, and for one that crashes the low byte of its exception code (an access violation,
+# 0xC0000005, gives 5), at once, with what it wrote before. The build's runner passes it
+# through the relay under a test's deadline, as ctest runs it, and from Wine itself without
+# one: both give the same. A runner that returned 0 would pass every failing test.
+status_cases() {  # status_cases KIND
+  local kind=$1 what expect line out rc n=0 deadline
+  local -a program run deadlines=(300)
+  [ $kind = private ] || deadlines+=("")
+  while IFS='|' read -r what expect line; do
+    [ "$what" = fails ] && program=(cmd /c "echo $line& exit $expect") || program=("$ZQ_CRASH_PROBE")
+    for deadline in "${deadlines[@]}"; do
+      n=$((n + 1))
+      [ $kind = private ] && run=("$runner" "runner_probe_status-$n") || run=("$runner")
+      out=$(mktemp)
+      rc=0
+      ZQ_TEST_SECONDS=$deadline timeout 300 "${run[@]}" "${program[@]}" >"$out" 2>&1 </dev/null || rc=$?
+      echo "$(date +%T) $kind program that $what${deadline:+ under a deadline}: status $rc"
+      [ $rc -eq "$expect" ] || fail "$kind program that $what${deadline:+ under a deadline}: status $rc, not $expect" \
+        "(124: it still ran at the deadline): $(tr '\n' '|' <"$out")"
+      grep -q "$line" "$out" || fail "$kind program that $what: its output is missing: $(tr '\n' '|' <"$out")"
+      rm -f "$out"
+    done
+  done <<'EOF'
+fails|3|probe-fails
+crashes|5|probe-crashes
+EOF
+}
+
+# What a program writes in turn to its standard output and error reaches one pipe of the
+# caller's in that order (ctest reads both from one pipe): the relay gives the program one
+# pipe for both then. Through two it came out of order in one to four runs of five.
+shared_order() {
+  local run got misordered=0 in_turn="echo o1& echo e1 1>&2& echo o2& echo e2 1>&2& echo o3& echo e3 1>&2"
+  for run in $(seq 10); do
+    got=$(ZQ_TEST_SECONDS=300 timeout 600 "$runner" cmd /c "$in_turn" 2>&1 </dev/null | tr -d ' \r' | tr '\n' ' ')
+    [ "$got" = "o1 e1 o2 e2 o3 e3 " ] || { misordered=$((misordered + 1)); echo "$(date +%T) out of order: $got"; }
+  done
+  [ $misordered -eq 0 ] || fail "shared output and error: $misordered of 10 runs out of order"
+}
+
 # A display number of its own, so that its desktop never shows on the build's display.
 # Each shared case ($1, 0 or 1) has numbers of its own (every second from 950), as the
 # cases start at once; the first one tried is its state folder's own, as other trees may
@@ -249,12 +290,18 @@ if [[ $case_name == private_* ]]; then export ZQ_OWN_DISPLAY=1; fi
 # set-ups that never do: a step that always fails, then the deadline passing in the set-up
 # (after the burst of set-ups that starts the cases, which slows the runner's clean-up).
 case $case_name in
-  private_once) step_case private once-after-display desktop-size runs; deadline_case private program ;;
+  private_once)
+    step_case private once-after-display desktop-size runs
+    status_cases private
+    deadline_case private program
+    ;;
   private_refused) step_case private always-after-display settle:always refused; deadline_case private set-up ;;
   private_interrupted) private_interrupted; private_copy_home ;;
   shared_once)
     use_shared_display 0
     step_case shared once-after-display desktop runs
+    status_cases shared
+    shared_order
     shared_output_released
     deadline_case shared program
     ;;

@@ -219,10 +219,14 @@ HWND OpenRowMenu(HWND host, HWND list, int index, bool clickFirst) {
   // loaded machine: the list takes the press for a drag and opens no menu. As a user
   // would, the row is right-clicked again when no menu has come for a good while.
   constexpr int kTries = 3;
+  constexpr DWORD kRetryAfterMs = 10000;
   HWND menu = nullptr;
   for (int click = 0; click < kTries && !menu; ++click) {
+    if (click)
+      SayRetry("OpenRowMenu: no menu %lu s after the right click on row %d; clicking again", kRetryAfterMs / 1000,
+               index);
     RightClickInList(list, RowCentre(list, index), clickFirst ? index : -1);
-    menu = WaitForWindow(uiThread, IsMenuWindow, click + 1 < kTries ? 10000 : kPatienceMs);
+    menu = WaitForWindow(uiThread, IsMenuWindow, click + 1 < kTries ? kRetryAfterMs : kPatienceMs);
   }
   if (!menu) {  // what the thread was in, for the failure that follows
     GUITHREADINFO state = {sizeof state};
