@@ -491,6 +491,23 @@ bool PanelAppliesPushes(const std::string& ticker, int count) {
   }, 15000);
 }
 
+// Clicks 买入 (side 1) or 卖出 (2) for trader1 and checks the order the server gets: a limit
+// order of the stock at the typed price alone. The pushes stop once it is out, and its
+// result box is closed.
+void ExpectLimitOrderAtTypedPrice(const PanelHost& host, int side, const std::string& ticker, const char* typed) {
+  const std::size_t orders = CountFrames(Ask::kEntrust, kTrader1);
+  PostClick(host.Item(side == 1 ? IDC_TRADE_BUY : IDC_TRADE_SELL));
+  ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, kPatienceMs, kTrader1));
+  Server().StopPushes();
+  ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
+  ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
+  EXPECT_EQ(sent.m_stockid(), "US" + ticker);
+  EXPECT_EQ(sent.m_sides(), side);
+  EXPECT_EQ(sent.m_ordertype(), 2);
+  EXPECT_DOUBLE_EQ(sent.m_entrustprice(), atof(typed)) << "the order carries the typed price alone";
+  EXPECT_EQ(CloseResultBoxes().size(), 1u) << "the order's result";
+}
+
 // A limit price the user typed is what the order carries, however many pushes follow:
 // typed after 市价 showed the stock's price and 限价 was chosen, and typed into the emptied
 // edit of a stock chosen in 限价 before its first push came.
@@ -530,17 +547,7 @@ TEST_F(TradeInfoTest, ATypedLimitPriceOutlastsThePushesAndIsWhatTheOrderCarries)
       if (!path.chosenInMarket) Server().StartPushes(20);
       ASSERT_TRUE(PanelAppliesPushes(path.ticker, 5)) << "the stock's pushes reach the panel";
       EXPECT_EQ(WindowText(price), path.typed) << "no push writes over a typed price";
-      const std::size_t orders = CountFrames(Ask::kEntrust, kTrader1);
-      PostClick(host.Item(IDC_TRADE_SELL));
-      ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, kPatienceMs, kTrader1));
-      Server().StopPushes();
-      ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
-      ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
-      EXPECT_EQ(sent.m_stockid(), "US" + path.ticker);
-      EXPECT_EQ(sent.m_sides(), 2);
-      EXPECT_EQ(sent.m_ordertype(), 2);
-      EXPECT_DOUBLE_EQ(sent.m_entrustprice(), atof(path.typed));
-      EXPECT_EQ(CloseResultBoxes().size(), 1u) << "the order's result (trader1 holds neither stock)";
+      ExpectLimitOrderAtTypedPrice(host, 2, path.ticker, path.typed);
     }
   });
 }
@@ -610,17 +617,7 @@ TEST_F(TradeInfoTest, TheTypedDigitsAreThePriceWhereverThePushesWrite) {
       // The characters as the keyboard gives them, at the caret (or over the selection).
       for (const char* key = path.typed; *key; ++key) ::PostMessageA(price, WM_CHAR, static_cast<unsigned char>(*key), 1);
       EXPECT_TRUE(WaitUntil([&] { return WindowText(price) == path.typed; })) << WindowText(price);
-      const std::size_t orders = CountFrames(Ask::kEntrust, kTrader1);
-      PostClick(host.Item(IDC_TRADE_BUY));
-      ASSERT_TRUE(ServerGets(Ask::kEntrust, orders + 1, kPatienceMs, kTrader1));
-      Server().StopPushes();
-      ZQ::ZQ_NQR_ASK_USATRA_ENTRUST_REQ sent;
-      ASSERT_TRUE(sent.ParseFromString(LastPayload(Ask::kEntrust)));
-      EXPECT_EQ(sent.m_stockid(), "US" + path.ticker);
-      EXPECT_EQ(sent.m_sides(), 1);
-      EXPECT_EQ(sent.m_ordertype(), 2);
-      EXPECT_DOUBLE_EQ(sent.m_entrustprice(), atof(path.typed)) << "the order carries the typed price alone";
-      EXPECT_EQ(CloseResultBoxes().size(), 1u) << "the order's result";
+      ExpectLimitOrderAtTypedPrice(host, 1, path.ticker, path.typed);
     }
   });
 }
