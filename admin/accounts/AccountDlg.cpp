@@ -17,6 +17,8 @@ BEGIN_MESSAGE_MAP(CAccountDlg, CDlgControlItem)
   ON_WM_SIZE()
   ON_NOTIFY(NM_CLICK, IDC_ACCOUNT_LIST, &CAccountDlg::OnListClick)
   ON_NOTIFY(NM_RCLICK, IDC_ACCOUNT_LIST, &CAccountDlg::OnListRClick)
+  ON_NOTIFY(LVN_KEYDOWN, IDC_ACCOUNT_LIST, &CAccountDlg::OnListKeyDown)
+  ON_MESSAGE(kFollowHighlight, &CAccountDlg::OnFollowHighlight)
   ON_MESSAGE(um::UM_USER_CHANGED, &CAccountDlg::OnUserChanged)
   ON_MESSAGE(um::UM_DATA_ARRIVED, &CAccountDlg::OnDataArrived)
   ON_WM_DESTROY()
@@ -123,6 +125,22 @@ void CAccountDlg::OnListClick(NMHDR* nm, LRESULT* result) {
     m_paneRow = row;
   }
   HighlightPaneUser();
+}
+
+// The list moves its highlight after telling of the key: the pane follows once it has.
+void CAccountDlg::OnListKeyDown(NMHDR*, LRESULT* result) {
+  *result = 0;
+  PostMessage(kFollowHighlight);
+}
+
+LRESULT CAccountDlg::OnFollowHighlight(WPARAM, LPARAM) {
+  const int row = m_userList.GetNextItem(-1, LVNI_SELECTED);
+  if (row >= 0 && static_cast<std::int32_t>(m_userList.GetItemData(row)) != m_detailPane.SelectedId()) {
+    m_detailPane.SelectUser(static_cast<std::int32_t>(m_userList.GetItemData(row)));
+    m_paneRow = row;
+  }
+  HighlightPaneUser();
+  return 0;
 }
 
 void CAccountDlg::OnListRClick(NMHDR* nm, LRESULT* result) {

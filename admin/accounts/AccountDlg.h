@@ -1,9 +1,10 @@
 #pragma once
 // The trading-accounts tab: the groups of the user store with their members in a
 // two-level list, and the detail pane below it. A click selects the row's record in the
-// pane; a right click on a group offers to modify it. The list highlights the pane's user
-// and no other row: through a rebuild (its group opened), a click on no row and a right
-// click; a user the store no longer lists leaves nothing selected.
+// pane, and so does a key that moves the highlight; a right click on a group offers to
+// modify it. The list highlights the pane's user and no other row: through a rebuild (its
+// group opened), a click on no row and a right click; a user the store no longer lists
+// leaves nothing selected.
 #include "AccountDownDlg.h"
 #include "AskOwner.h"
 #include "ReplyRelay.h"
@@ -11,6 +12,9 @@
 
 class CAccountDlg : public CDlgControlItem {
  public:
+  // Posted by a key the list takes: the pane follows the highlight once the key has moved it.
+  static constexpr UINT kFollowHighlight = WM_APP + 312;
+
   CAccountDlg();
   ~CAccountDlg() override;
   void RefreshList();
@@ -31,6 +35,8 @@ class CAccountDlg : public CDlgControlItem {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnListClick(NMHDR* nm, LRESULT* result);
   afx_msg void OnListRClick(NMHDR* nm, LRESULT* result);
+  afx_msg void OnListKeyDown(NMHDR* nm, LRESULT* result);
+  afx_msg LRESULT OnFollowHighlight(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnUserChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();

@@ -1200,6 +1200,15 @@ TEST_F(AccountPagesTest, TheListKeepsThePanesUserHighlighted) {
   const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf).back();
   EXPECT_EQ(sent.m_userid(), 30006);
   EXPECT_EQ(sent.m_forceratio(), 0.25);
+
+  // A key that moves the highlight takes the pane with it.
+  const int above = RowOf(List(), 30006) - 1;
+  ASSERT_GE(above, 0);
+  const std::vector<int> aboveKey = {static_cast<int>(List().GetItemData(above))};
+  PostKey(List().m_hWnd, VK_UP);
+  ASSERT_NO_FATAL_FAILURE(HandleQueued());
+  EXPECT_EQ(HighlightedKeys(List()), aboveKey) << "the key moved the highlight";
+  EXPECT_EQ(Pane().SelectedId(), aboveKey[0]) << "and the pane followed it";
 }
 
 // Every tab as drawn takes the real mouse, hover and click, also past the system tab
