@@ -88,6 +88,8 @@ void CTradeInfoDlg::OnDestroy() {
   DrainPostedTexts(m_hWnd, UM_TRADE_RESULT);  // results that came too late to be shown
   m_boxes.Clear();
   KillTimer(TIMER_ASSETS_REFRESH);
+  KillTimer(TIMER_PUSH_BATCH);
+  m_bPushTimer = FALSE;
   Default();
 }
 
@@ -312,6 +314,10 @@ LRESULT CTradeInfoDlg::OnShowWaitingBoxes(WPARAM, LPARAM) {
 }
 
 void CTradeInfoDlg::OnTimer(UINT_PTR id) {
+  if (id == TIMER_PUSH_BATCH) {
+    TakePushes();
+    return;
+  }
   if (id == TIMER_ASSETS_REFRESH && CurrentTab() == kTabTrade)
     g_ClientAsk.ReqQueryAssets(Tagged(m_data.CurrentTag()), m_nAccountId);
   Default();
@@ -530,20 +536,9 @@ LRESULT CTradeInfoDlg::OnDataArrived(WPARAM wParam, LPARAM) {
   const int ask = static_cast<int>(wParam);
   const int tab = CurrentTab();
   switch (ask) {
-    case kQuotePush: {
-      // Every push of the panel's stock goes on to the chart; the price edit takes the newest.
-      const QuoteSnapshot* newest = nullptr;
-      const std::vector<QuoteSnapshot> pushes = m_data.TakePushes();
-      for (const QuoteSnapshot& quote : pushes) {
-        if (!m_entry.AcceptsPush(quote.code)) continue;
-        g_ClientAsk.SetQuote(quote);
-        newest = &quote;
-      }
-      if (!newest) break;
-      InvalidateRect(&m_rcMaxQty, TRUE);
-      ApplyPriceUpdate(m_entry.OnPush(newest->lastPrice, ::GetFocus() == m_editPrice.m_hWnd));
+    case kQuotePush:
+      TakePushes();
       break;
-    }
     case Ask::kCanSellBuyNum: InvalidateRect(&m_rcMaxQty, TRUE); break;
     case Ask::kQueryAssets: {
       CRect strip(0, 0, m_nStripWidth, 0);
@@ -569,6 +564,29 @@ LRESULT CTradeInfoDlg::OnDataArrived(WPARAM wParam, LPARAM) {
     default: break;
   }
   return 0;
+}
+
+// Every push of the panel's stock goes on to the chart; the price edit takes the newest.
+// While they keep coming they are taken on the batch timer, not announced one by one.
+void CTradeInfoDlg::TakePushes() {
+  bool batching = false;
+  const std::vector<QuoteSnapshot> pushes = m_data.TakePushes(&batching);
+  if (batching != (m_bPushTimer != FALSE)) {
+    if (batching)
+      SetTimer(TIMER_PUSH_BATCH, kPushBatchMs, nullptr);
+    else
+      KillTimer(TIMER_PUSH_BATCH);
+    m_bPushTimer = batching ? TRUE : FALSE;
+  }
+  const QuoteSnapshot* newest = nullptr;
+  for (const QuoteSnapshot& quote : pushes) {
+    if (!m_entry.AcceptsPush(quote.code)) continue;
+    g_ClientAsk.SetQuote(quote);
+    newest = &quote;
+  }
+  // The maxima shown beside the quantity come from their own replies, not from the quote.
+  if (!newest) return;
+  ApplyPriceUpdate(m_entry.OnPush(newest->lastPrice, ::GetFocus() == m_editPrice.m_hWnd));
 }
 
 void CTradeInfoDlg::FillPositions() {
@@ -698,10 +716,16 @@ void CTradeInfoDlg::OnPositionDblClk(NMHDR* nm, LRESULT* result) {
 // ---- price, quantity and the maximum quantities ----
 
 void CTradeInfoDlg::ApplyPriceUpdate(const PriceEditUpdate& update) {
-  if (update.setText) {
+  // The same price again (a push that moved only the volume, say) writes nothing: each
+  // write repaints the edit at once.
+  const bool shown = !m_editPrice.IsCueShown() && EditText(m_editPrice) == update.text &&
+                     (m_editPrice.IsWindowEnabled() != FALSE) == update.enabled;
+  if (update.setText && !shown) {
     m_bSettingPrice = TRUE;
     m_editPrice.ShowCueText(FALSE);
-    m_editPrice.EnableWindow(TRUE);
+    // A greyed edit that stays greyed takes the live price as it is: enabled for the
+    // write, it would be painted twice more for each push.
+    if (update.enabled || m_editPrice.IsWindowEnabled()) m_editPrice.EnableWindow(TRUE);
     m_editPrice.SetWindowText(update.text.c_str());
     m_bSettingPrice = FALSE;
     m_editPrice.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);

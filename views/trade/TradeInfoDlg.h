@@ -27,7 +27,9 @@
 
 class CTradeInfoDlg : public CSkinDialog {
  public:
-  enum { IDD = IDD_TRADE_INFO, TIMER_ASSETS_REFRESH = 10101 };
+  enum { IDD = IDD_TRADE_INFO, TIMER_ASSETS_REFRESH = 10101, TIMER_PUSH_BATCH = 10102 };
+  // How often the panel takes the pushes of a flood, and so at most how often they repaint.
+  static constexpr UINT kPushBatchMs = 50;
 
   explicit CTradeInfoDlg(CWnd* parent = nullptr);
   ~CTradeInfoDlg() override;
@@ -78,6 +80,7 @@ class CTradeInfoDlg : public CSkinDialog {
   CStockListCtrl m_listPositions;
 
   TradePanelData m_data;
+  BOOL m_bPushTimer = FALSE;
   OrderEntryState m_entry;
   // The panel's boxes, one at a time: order and cancel results wait for the box that is up,
   // and for what the user confirmed in it to go out.
@@ -143,6 +146,7 @@ class CTradeInfoDlg : public CSkinDialog {
   void StepPrice(bool up);
   void ChooseStock(const StockCode& code);
   void ApplyPriceUpdate(const PriceEditUpdate& update);
+  void TakePushes();
   void FillPositions();
   void FillOrders(bool cancelTab);
   void FillDeals();

@@ -251,13 +251,17 @@ bool TradePanelData::OnPush(const std::string& payload, std::int64_t result) {
   quote_ = quote;
   if (pushes_.size() >= kMaxQueuedPushes) pushes_.erase(pushes_.begin());
   pushes_.push_back(quote);
-  return pushes_.size() == 1;
+  if (pushNotice_ != PushNotice::kNone) return false;
+  pushNotice_ = PushNotice::kPosted;
+  return true;
 }
 
-std::vector<QuoteSnapshot> TradePanelData::TakePushes() {
+std::vector<QuoteSnapshot> TradePanelData::TakePushes(bool* batching) {
   std::vector<QuoteSnapshot> taken;
   WriteGuard guard(&lock_);
   taken.swap(pushes_);
+  pushNotice_ = taken.empty() ? PushNotice::kNone : PushNotice::kBatching;
+  *batching = !taken.empty();
   return taken;
 }
 

@@ -78,12 +78,17 @@ class TradePanelData {
 
   // ---- pool threads ----
   ReplyEffect OnReply(const RequestTag& tag, int askType, const std::string& payload, std::int64_t result);
-  // Queues a quote push; true when the queue was empty, so the window is to be told
-  // (one notice stands for every push queued behind it).
+  // Queues a quote push; true when the window is to be told: no notice is on its way and
+  // the window is not taking pushes on its batch timer (one notice stands for every push
+  // queued behind it).
   bool OnPush(const std::string& payload, std::int64_t result);
-  // UI thread: the pushes queued since the last call, oldest first. Each goes on to
-  // the chart, so none is skipped.
-  std::vector<QuoteSnapshot> TakePushes();
+  // UI thread, at the notice or at a tick of the batch timer: the pushes queued since the
+  // last call, oldest first. Each goes on to the chart, so none is skipped. *batching says
+  // whether the batch timer is to run on: while pushes keep coming the window takes them
+  // on that timer, a message of the lowest rank, and is told of none of them, so that under
+  // a flood no notice waits in its queue ahead of input, paint and the clock. Once a tick
+  // finds nothing, the next push is told again.
+  std::vector<QuoteSnapshot> TakePushes(bool* batching);
   // Pushes at the most a window that stopped reading keeps queued; older ones go.
   static constexpr std::size_t kMaxQueuedPushes = 4096;
 
@@ -119,4 +124,5 @@ class TradePanelData {
   int maxSell_ = 0;
   QuoteSnapshot quote_;
   std::vector<QuoteSnapshot> pushes_;
+  enum class PushNotice { kNone, kPosted, kBatching } pushNotice_ = PushNotice::kNone;
 };

@@ -651,19 +651,35 @@ std::string Push(const char* code, double price) {
 }
 }  // namespace
 
-TEST(TradePanelPushes, EveryPushIsKeptInOrderAndOneNoticeStandsForAQueue) {
+// The window is told of the first push after a quiet spell; while pushes keep coming it
+// takes them on its batch timer and is told of none, so that no notice of theirs waits in
+// its queue ahead of input and paint; a tick that finds nothing ends the batching.
+TEST(TradePanelPushes, EveryPushIsKeptInOrderAndOnlyTheFirstAfterAQuietSpellIsAnnounced) {
   TradePanelData data(30001, "trader1", true);
   data.SetCode(StockCode("USAAPL"));
+  bool batching = true;
+  EXPECT_TRUE(data.TakePushes(&batching).empty());
+  EXPECT_FALSE(batching) << "nothing queued: no timer";
   EXPECT_TRUE(data.OnPush(Push("USAAPL", 10.0), kAskReplied)) << "the first push is announced";
   EXPECT_FALSE(data.OnPush(Push("USAAPL", 12.5), kAskReplied)) << "the notice already queued covers it";
   EXPECT_FALSE(data.OnPush(Push("USAAPL", 11.0), kAskReplied));
   EXPECT_FALSE(data.OnPush(Push("USAAPL", 1.0), kAskOutcomeUnknown)) << "a push that did not arrive is no push";
-  const std::vector<QuoteSnapshot> pushes = data.TakePushes();
+  const std::vector<QuoteSnapshot> pushes = data.TakePushes(&batching);
   ASSERT_EQ(pushes.size(), 3u);
   EXPECT_DOUBLE_EQ(pushes[1].lastPrice, 12.5) << "the spike between two notices is kept";
   EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 11.0);
-  EXPECT_TRUE(data.TakePushes().empty());
-  EXPECT_TRUE(data.OnPush(Push("USAAPL", 13.0), kAskReplied)) << "an emptied queue is announced again";
+  EXPECT_TRUE(batching) << "pushes came: the next ones are taken on the timer";
+
+  EXPECT_FALSE(data.OnPush(Push("USAAPL", 13.0), kAskReplied)) << "while batching no push is announced";
+  EXPECT_FALSE(data.OnPush(Push("USAAPL", 14.0), kAskReplied));
+  const std::vector<QuoteSnapshot> tick = data.TakePushes(&batching);
+  ASSERT_EQ(tick.size(), 2u) << "the tick takes what came since";
+  EXPECT_DOUBLE_EQ(tick[0].lastPrice, 13.0);
+  EXPECT_TRUE(batching);
+
+  EXPECT_TRUE(data.TakePushes(&batching).empty());
+  EXPECT_FALSE(batching) << "a tick that finds nothing stops the timer";
+  EXPECT_TRUE(data.OnPush(Push("USAAPL", 15.0), kAskReplied)) << "after a quiet tick the next push is announced again";
 }
 
 TEST(TradePanelPushes, AQueueNobodyReadsKeepsTheNewestAndPricesThatAreNoNumbersReadAsNone) {
@@ -672,12 +688,13 @@ TEST(TradePanelPushes, AQueueNobodyReadsKeepsTheNewestAndPricesThatAreNoNumbersR
   const std::size_t extra = 10;
   for (std::size_t i = 0; i < TradePanelData::kMaxQueuedPushes + extra; ++i)
     data.OnPush(Push("USAAPL", static_cast<double>(i)), kAskReplied);
-  const std::vector<QuoteSnapshot> pushes = data.TakePushes();
+  bool batching = false;
+  const std::vector<QuoteSnapshot> pushes = data.TakePushes(&batching);
   ASSERT_EQ(pushes.size(), TradePanelData::kMaxQueuedPushes);
   EXPECT_DOUBLE_EQ(pushes.front().lastPrice, static_cast<double>(extra)) << "the oldest went";
   data.OnPush(Push("USAAPL", std::numeric_limits<double>::quiet_NaN()), kAskReplied);
   data.OnPush(Push("USAAPL", std::numeric_limits<double>::infinity()), kAskReplied);
-  for (const QuoteSnapshot& q : data.TakePushes()) {
+  for (const QuoteSnapshot& q : data.TakePushes(&batching)) {
     const double price = q.lastPrice;  // the record is packed: read by value
     EXPECT_EQ(price, 0.0);
   }
@@ -703,7 +720,8 @@ TEST(TradePanelPushes, AStockChangeDropsThePreviousStocksQuoteAndMaxima) {
   data.MaxQuantities(&buy, &sell);
   EXPECT_EQ(buy, 0);
   EXPECT_EQ(sell, 0);
-  EXPECT_TRUE(data.TakePushes().empty()) << "queued pushes of the previous stock are gone";
+  bool batching = true;
+  EXPECT_TRUE(data.TakePushes(&batching).empty()) << "queued pushes of the previous stock are gone";
   EXPECT_FALSE(data.OnPush(Push("USAAPL", 191.0), kAskReplied)) << "the previous stock's push is dropped";
   EXPECT_DOUBLE_EQ(data.Quote().lastPrice, 0.0);
   EXPECT_TRUE(data.OnPush(Push("USMSFT", 410.0), kAskReplied));
