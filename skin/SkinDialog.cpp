@@ -63,6 +63,7 @@ void CSkinDialog::OnPaint() {
     m_memDC.CreateCompatibleDC(&dc);
     m_hMemDC = m_memDC.m_hDC;
   }
+  bool whole = false;
   if (bm.bmWidth != cx || bm.bmHeight != cy) {
     if (m_hMemBitmap && m_hOldBitmap) ::SelectObject(m_hMemDC, m_hOldBitmap);
     m_memBitmap.DeleteObject();
@@ -71,10 +72,19 @@ void CSkinDialog::OnPaint() {
       m_hMemBitmap = static_cast<HBITMAP>(m_memBitmap.m_hObject);
       m_hOldBitmap = static_cast<HBITMAP>(::SelectObject(m_hMemDC, m_hMemBitmap));
     }
+    whole = true;
   }
+  // Only what is to be repainted is drawn (a quote refreshes a strip of a view many times
+  // a second); the buffer keeps the rest as last drawn, which the skinned children copy
+  // their backgrounds from. A new buffer is drawn whole.
+  const RECT part = whole ? RECT(rc) : dc.m_ps.rcPaint;
+  ::SaveDC(m_hMemDC);
+  ::IntersectClipRect(m_hMemDC, part.left, part.top, part.right, part.bottom);
   SkinRender::FillSolidRect(m_hMemDC, &rc, kGroundFill);
   DrawBackground(CDC::FromHandle(m_hMemDC), cx, cy);
-  ::BitBlt(dc.m_hDC, 0, 0, cx, cy, m_hMemDC, 0, 0, SRCCOPY);
+  ::RestoreDC(m_hMemDC, -1);
+  ::BitBlt(dc.m_hDC, part.left, part.top, part.right - part.left, part.bottom - part.top, m_hMemDC, part.left,
+           part.top, SRCCOPY);
 }
 
 LRESULT CSkinDialog::OnNcHitTest(CPoint) { return Default(); }
