@@ -42,7 +42,8 @@ ZQ_CClientNet::ZQ_CClientNet(LinkStrand strand, std::string ip, std::uint16_t po
       onData_(std::move(onData)),
       onConnect_(std::move(onConnect)),
       onClose_(std::move(onClose)),
-      readBuffer_(kReadChunk) {}
+      readBuffer_(kReadChunk),
+      readSpacer_(strand_) {}
 
 ZQ_CClientNet::~ZQ_CClientNet() {
   // Every handler holds a reference, so none can run any more.
@@ -78,16 +79,29 @@ void ZQ_CClientNet::startconnect() {
 }
 
 void ZQ_CClientNet::SetTimeout(Deadline which) {
-  const std::uint64_t arm = ++timerArm_;
+  std::chrono::steady_clock::duration length{};
   switch (which) {
-    case Deadline::Connect: timer_.expires_after(timers_.connect); break;
-    case Deadline::Idle: timer_.expires_after(timers_.idle); break;
-    case Deadline::Body: timer_.expires_after(timers_.body); break;
+    case Deadline::Connect: length = timers_.connect; break;
+    case Deadline::Idle: length = timers_.idle; break;
+    case Deadline::Body: length = timers_.body; break;
   }
+  deadline_ = std::chrono::steady_clock::now() + length;
+  if (waitEnds_ > deadline_) WaitUntil(deadline_);
+}
+
+void ZQ_CClientNet::WaitUntil(std::chrono::steady_clock::time_point when) {
+  const std::uint64_t arm = ++timerArm_;
+  waitEnds_ = when;
+  timer_.expires_at(when);
   timer_.async_wait(asio::bind_executor(
       strand_, [self = shared_from_this(), arm](const boost::system::error_code& error) {
-        // A replaced or cancelled deadline may still be queued: only the latest counts.
+        // A replaced or cancelled wait may still be queued: only the latest counts.
         if (error || arm != self->timerArm_) return;
+        self->waitEnds_ = std::chrono::steady_clock::time_point::max();
+        if (std::chrono::steady_clock::now() < self->deadline_) {
+          self->WaitUntil(self->deadline_);  // the deadline moved on meanwhile
+          return;
+        }
         std::printf("ZQ_CClientNet::TimeOut ip=%s,port=%d\r\n", self->ip_.c_str(), self->port_);
         self->close();
       }));
@@ -128,6 +142,7 @@ void ZQ_CClientNet::SetSocketOptions() {
 }
 
 void ZQ_CClientNet::StartRead() {
+  readStarted_ = std::chrono::steady_clock::now();
   socket_.async_read_some(
       asio::buffer(readBuffer_),
       asio::bind_executor(strand_, [self = shared_from_this()](
@@ -152,6 +167,7 @@ void ZQ_CClientNet::handle_read(const boost::system::error_code& error, std::siz
         ++framesRead_;
         return onData_ ? onData_(body.data(), body.size()) : true;
       });
+  if (timers_.readEnded) timers_.readEnded();
   if (status == FrameStatus::CloseLink) {
     close();
     return;
@@ -163,7 +179,25 @@ void ZQ_CClientNet::handle_read(const boost::system::error_code& error, std::siz
     // slowly its bytes trickle in.
     SetTimeout(Deadline::Body);
   }
-  StartRead();
+  ReadNext();
+}
+
+void ZQ_CClientNet::ReadNext() {
+  const auto due = readStarted_ + timers_.readSpacing;
+  if (std::chrono::steady_clock::now() >= due) {
+    StartRead();
+    return;
+  }
+  readSpacer_.expires_at(due);
+  readSpacer_.async_wait(asio::bind_executor(
+      strand_, [self = shared_from_this()](const boost::system::error_code& error) {
+        if (error) return;
+        {
+          std::lock_guard<std::mutex> lock(self->mutex_);
+          if (self->closed_) return;
+        }
+        self->StartRead();
+      }));
 }
 
 bool ZQ_CClientNet::Send(const std::string& body, bool secret) {
@@ -245,7 +279,9 @@ void ZQ_CClientNet::close() {
 
 void ZQ_CClientNet::CloseSocket() {
   ++timerArm_;
+  waitEnds_ = std::chrono::steady_clock::time_point::max();
   timer_.cancel();
+  readSpacer_.cancel();
   boost::system::error_code ignored;
   socket_.shutdown(tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);

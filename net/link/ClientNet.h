@@ -8,6 +8,7 @@
 // any thread. The callbacks run on the strand with no lock of the link held.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/io_context.hpp>
 #include <cstdint>
@@ -53,8 +54,10 @@ class ZQ_CClientNet : public std::enable_shared_from_this<ZQ_CClientNet> {
  private:
   enum class Deadline { Connect, Idle, Body };
   void SetTimeout(Deadline which);
+  void WaitUntil(std::chrono::steady_clock::time_point when);
   void handle_connect(const boost::system::error_code& error);
   void StartRead();
+  void ReadNext();
   void handle_read(const boost::system::error_code& error, std::size_t bytes);
   void StartWrite();
   void handle_write(const boost::system::error_code& error);
@@ -65,8 +68,15 @@ class ZQ_CClientNet : public std::enable_shared_from_this<ZQ_CClientNet> {
 
   LinkStrand strand_;
   boost::asio::ip::tcp::socket socket_;
+  // The deadline in force, and the timer's wait, which may end before it. A deadline
+  // moved later (each frame read moves the idle one) leaves the wait as it is; the wait
+  // that ends early waits again for the rest. Re-arming the timer for every frame cost a
+  // cancelled wait's completion and a new wait, under a flood of quote pushes the link's
+  // largest share of its threads' time.
+  std::chrono::steady_clock::time_point deadline_;
+  std::chrono::steady_clock::time_point waitEnds_ = std::chrono::steady_clock::time_point::max();
   boost::asio::steady_timer timer_;
-  std::uint64_t timerArm_ = 0;  // only the latest deadline may fire
+  std::uint64_t timerArm_ = 0;  // only the latest wait may fire
   LinkTimers timers_;
   std::string ip_;
   std::uint16_t port_;
@@ -76,6 +86,8 @@ class ZQ_CClientNet : public std::enable_shared_from_this<ZQ_CClientNet> {
 
   FrameReader reader_;
   std::vector<char> readBuffer_;
+  std::chrono::steady_clock::time_point readStarted_;
+  boost::asio::steady_timer readSpacer_;
   std::size_t framesRead_ = 0;  // good and dropped frames, to see a new frame start
 
   mutable std::mutex mutex_;  // the three flags and the send buffers

@@ -723,4 +723,44 @@ TEST_F(LinkScenario, PushesReachThePushCallback) {
   for (const CallRecord& c : CallsOf(AskType::kQuotePush)) EXPECT_EQ(c.result, kAskReplied);
 }
 
+// Under a flood of pushes the frames wait in the socket for the read spacing and come many
+// to a read (each read costs the same whatever it brings); every push still arrives.
+TEST_F(LinkScenario, AFloodIsReadManyFramesToARead) {
+  LinkTimers t = ScaledTimers(20);
+  t.readSpacing = milliseconds(50);
+  std::atomic<int> reads{0};
+  t.readEnded = [&] { ++reads; };
+  StartConnected(t);
+  const std::string code = CodePayload("USAAPL");
+  const int subscribe = AskType::kSubscribe;
+  ASSERT_TRUE(channel->Subscribe(recorder.Callback("OnPush"), &code, &subscribe));
+  ASSERT_TRUE(WaitFrames(AskType::kSubscribe, 1));
+  const int readsBefore = reads.load();
+  server->StartPushes(1000);
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(AskType::kQuotePush).size() >= 1000; }, kPatienceMs));
+  server->StopPushes();
+  const std::size_t pushes = CallsOf(AskType::kQuotePush).size();
+  const int floodReads = std::max(1, reads.load() - readsBefore);
+  EXPECT_GE(pushes / static_cast<std::size_t>(floodReads), 10u)
+      << pushes << " pushes in " << floodReads << " reads: about 50 to a read at 50 ms apart, 1 without spacing";
+  ASSERT_TRUE(WaitUntil([&] { return server->PushesSent() == CallsOf(AskType::kQuotePush).size(); }, kPatienceMs))
+      << "sent " << server->PushesSent() << ", arrived " << CallsOf(AskType::kQuotePush).size();
+}
+
+// A link that has been quiet for longer than the spacing reads at once: a reply is not
+// held back for it.
+TEST_F(LinkScenario, AQuietLinkReadsAReplyAtOnce) {
+  LinkTimers t = ScaledTimers(20);
+  t.readSpacing = milliseconds(2000);
+  t.heartbeatFirst = t.heartbeatEvery = milliseconds(60000);
+  t.idle = milliseconds(60000);
+  StartConnected(t);
+  std::this_thread::sleep_for(t.readSpacing + milliseconds(200));  // the last read began longer ago
+  const auto asked = SteadyClock::now();
+  ASSERT_TRUE(Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false));
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(kAssetQueryAsk).size() >= 1; }, kPatienceMs));
+  EXPECT_LT(Seconds(CallsOf(kAssetQueryAsk).front().when - asked), 1.0) << "the reply waited for the read spacing";
+  EXPECT_EQ(recorder.StateCount(LinkState::kClosed), 0);
+}
+
 }  // namespace
