@@ -50,6 +50,12 @@ int SelectedItemData(const CSkinComboBox& combo) {
   return static_cast<int>(static_cast<std::uint32_t>(combo.GetItemData(item)));
 }
 
+int ItemWithData(const CSkinComboBox& combo, int data) {
+  for (int item = 0; item < combo.GetCount(); ++item)
+    if (static_cast<int>(static_cast<std::uint32_t>(combo.GetItemData(item))) == data) return item;
+  return CB_ERR;
+}
+
 void SetupFrameEdit(CSkinEdit& edit, HDC parentDC) {
   edit.SetFrameImage("Res\\Edit\\frameBorderEffect_normalDraw.png", &kGrid3);
   edit.SetHotFrameImage("Res\\Edit\\frameBorderEffect_mouseDownDraw.png", &kGrid3);

@@ -23,6 +23,8 @@ void SetupAccountCombo(CSkinComboBox& combo, HDC parentDC, COLORREF editText);
 void FillGroupCombo(CSkinComboBox& combo);
 // The item data of the selected item, or CB_ERR (-1) when none is selected.
 int SelectedItemData(const CSkinComboBox& combo);
+// The first item whose data is `data`, or CB_ERR (-1) when none is.
+int ItemWithData(const CSkinComboBox& combo, int data);
 void SetupFrameEdit(CSkinEdit& edit, HDC parentDC);
 void SetupDatePicker(CSkinDateTimeCtrl& picker, HDC parentDC);
 // The four state images of one picture, push style.

@@ -24,9 +24,10 @@ PageChange CheckBoxesChange(const std::array<bool, 6>& checked, const EditMarks&
 
 PageChange GroupChange(int group, std::uint64_t clock) {
   PageChange change;
+  change.editClock = clock;
+  if (group < 0) return change;
   change.fields = kCarriesGroup;
   change.values.m_CtrlID = group;
-  change.editClock = clock;
   return change;
 }
 

@@ -18,7 +18,7 @@ enum PermissionField : std::size_t { kStatusChoice = 6, kGroupChoice = 7, kPermi
 PageChange StatusChange(bool enable, std::uint64_t clock);
 // The permission submit: the bits of the boxes the manager clicked, as they stand now.
 PageChange CheckBoxesChange(const std::array<bool, 6>& checked, const EditMarks& marks);
-// The group submit: the chosen group (CB_ERR, -1, with none chosen).
+// The group submit: the chosen group; nothing with none chosen (a negative group, CB_ERR).
 PageChange GroupChange(int group, std::uint64_t clock);
 // The fields that show the store's value once `change` has been accepted. The status
 // choice also shows the status a change of its bits left, and the boxes of those bits the

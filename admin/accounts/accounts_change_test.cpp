@@ -135,16 +135,16 @@ TEST(ChangePlanTest, EachCodeLaysOnlyItsCarriedFieldsOverTheSelectedRecord) {
 
 TEST(ChangePlanTest, GroupPasswordAndNothing) {
   const UserRecord selected = Record(30001, 20001, 0x7B);
-  const PageChange page = GroupChange(-1, 3);  // no group chosen in the combo: CB_ERR goes out as it is
+  const PageChange page = GroupChange(20003, 3);
   ChangePlan group;
   PlanChange(kChangeGroup, selected, &page, nullptr, &group);
   EXPECT_EQ(group.askType, Ask::kModifyUserGroup);
   EXPECT_EQ(group.currCtrlId, 20001);
-  EXPECT_EQ(group.modifyCtrlId, -1);
+  EXPECT_EQ(group.modifyCtrlId, 20003);
   EXPECT_EQ(group.effect.askType, Ask::kModifyUserGroup);
   EXPECT_EQ(group.effect.userId, 30001);
   EXPECT_EQ(group.effect.fromGroup, 20001);
-  EXPECT_EQ(group.effect.toGroup, -1);
+  EXPECT_EQ(group.effect.toGroup, 20003);
   EXPECT_EQ(group.effect.page.editClock, 3u);
 
   ChangePlan password;
@@ -154,12 +154,14 @@ TEST(ChangePlanTest, GroupPasswordAndNothing) {
   EXPECT_EQ(password.effect.askType, 0) << "no field of the record changes";
 
   const PageChange noGroup = Carrying(kEveryField & ~kCarriesGroup, -1, Stale());
+  const PageChange noneChosen = GroupChange(-1, 3);  // the combo shows no group: CB_ERR
   struct Case {
     int code;
     const PageChange* page;
     const char* digest;
   } none[] = {{kChangePassword, nullptr, ""}, {kChangePassword, nullptr, nullptr}, {kChangePermission, nullptr, nullptr},
-              {kChangeGroup, nullptr, nullptr}, {kChangeGroup, &noGroup, nullptr}, {0, &page, "x"}, {7, &page, "x"}};
+              {kChangeGroup, nullptr, nullptr}, {kChangeGroup, &noGroup, nullptr}, {kChangeGroup, &noneChosen, nullptr},
+              {0, &page, "x"}, {7, &page, "x"}};
   for (const Case& c : none) {
     ChangePlan plan;
     PlanChange(c.code, selected, c.page, c.digest, &plan);

@@ -212,9 +212,10 @@ TEST(AccountRulesTest, PermissionSubmitsCarryOnlyWhatTheyOwn) {
     EXPECT_EQ(change.fields, 0u);
     EXPECT_EQ(change.editClock, marks.Clock());
   }
-  const PageChange group = GroupChange(-1, 9);
+  const PageChange group = GroupChange(20002, 9);
   EXPECT_EQ(group.fields, static_cast<unsigned>(kCarriesGroup));
-  EXPECT_EQ(group.values.m_CtrlID, -1);
+  EXPECT_EQ(group.values.m_CtrlID, 20002);
+  EXPECT_EQ(GroupChange(-1, 9).fields, 0u) << "no group chosen";
 }
 
 // Once a change from the permission tab is accepted: the fields it carried show the

@@ -597,6 +597,42 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   EXPECT_EQ(now.m_CtrlID, 20002);
 }
 
+// The group combo shows the selected record's group, or none where it lists no such group
+// (the manager's own row has none): never the group of the record shown before. With
+// none chosen, 提交 asks for a group and sends nothing.
+TEST_F(AccountPagesTest, TheGroupComboShowsTheSelectedRecordsGroupOrNone) {
+  StartCloser();
+  CPurviewSetDlg& page = Pane().m_purviewPage;
+  CSkinComboBox& combo = page.m_groupCombo;
+  ASSERT_GE(RowOf(List(), 10001), 0) << "the manager's own row";
+  const std::size_t before = CountOf(Ask::kModifyUserGroup);
+  for (int user : {30003, 30011}) {
+    UserRecord record;
+    ASSERT_TRUE(g_UserStore.FindUser(user, &record));
+    ASSERT_NE(record.m_CtrlID, 0);
+    SelectRow(record.m_CtrlID, user);
+    EXPECT_EQ(accounts::SelectedItemData(combo), record.m_CtrlID) << user;
+    ClickRow(List(), RowOf(List(), 10001), false);
+    ASSERT_EQ(Pane().SelectedId(), 10001);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR) << "after " << user;
+    EXPECT_EQ(WindowText(combo.m_hWnd), "");
+  }
+  Shot(L"accounts_group_none.png");
+  closer_->ScreenshotNext(L"accounts_group_asked.png");
+  Click(page.m_btnGroupSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(1), "请选择一个分组");
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(CountOf(Ask::kModifyUserGroup), before) << "nothing sent";
+  UserRecord self;
+  ASSERT_TRUE(g_UserStore.FindUser(10001, &self));
+  EXPECT_EQ(self.m_CtrlID, 0);
+
+  // A group's own row shows the group above it: the manager's.
+  ClickRow(List(), RowOf(List(), 20002), false);
+  EXPECT_EQ(accounts::SelectedItemData(combo), 10001);
+  Shot(L"accounts_group_tab.png");
+}
+
 // Two submits for one user, the second before the first reply: the store takes each
 // accepted change in turn and ends as the server holds the user, in either order.
 TEST_F(AccountPagesTest, TwoQuickSubmitsLeaveTheStoreAsTheServerHoldsTheUser) {
