@@ -88,11 +88,19 @@ std::string WindowText(const CWnd& wnd) {
 }
 
 void ShowCarriedAmount(CSkinEdit& edit, const std::string& text, std::size_t field, bool carried,
-                       std::uint64_t clock, EditMarks* marks) {
-  // An edit the manager is in keeps its text and caret.
-  if (!carried || !marks->ShowsAfterChange(field, true, clock) || ::GetFocus() == edit.m_hWnd) return;
+                       std::uint64_t clock, EditMarks* marks, std::string* whenLeft) {
+  if (!carried || !marks->ShowsAfterChange(field, true, clock)) return;
+  if (::GetFocus() == edit.m_hWnd) {
+    *whenLeft = text;
+    marks->ShowWhenLeft(field);
+    return;
+  }
   edit.SetWindowText(text.c_str());
   marks->Shown(field);
+}
+
+void ShowWhenLeft(CSkinEdit& edit, std::size_t field, const std::string& whenLeft, EditMarks* marks) {
+  if (marks->Left(field)) edit.SetWindowText(whenLeft.c_str());
 }
 
 int PickerDate(const CDateTimeCtrl& picker) {

@@ -128,7 +128,7 @@ void CPurviewSetDlg::OnButton(UINT id) {
   // Each submit posts only what it owns and the manager set, laid over the store's record
   // by the pane: what another submit or the list left stays as the server holds it.
   if (id == IDC_PV_STATUS_SUBMIT) {
-    m_statusChange = StatusChange(m_btnEnable.IsSelected() != FALSE, m_marks.Clock());
+    m_statusChange = StatusChange(m_btnEnable.IsSelected() != FALSE, m_marks);
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_statusChange));
   }
   if (id == IDC_PV_PURVIEW_SUBMIT) {
@@ -144,7 +144,7 @@ void CPurviewSetDlg::OnButton(UINT id) {
       ShowResultBox(AfxGetMainWnd(), "请选择一个分组");
       return;
     }
-    m_groupChange = GroupChange(group, m_marks.Clock());
+    m_groupChange = GroupChange(group, m_marks);
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeGroup, reinterpret_cast<LPARAM>(&m_groupChange));
   }
 }

@@ -18,8 +18,8 @@ class CPurviewSetDlg : public CAccountDetailPage {
   CPurviewSetDlg();
   // A newly selected record: every field shows it.
   void SetUserInfo(UserRecord record);
-  // `now`, the store's record once `change` from this tab was accepted, in the fields that
-  // change bears on and the manager has not edited since.
+  // `now`, the store's record once `change` from this tab was answered, accepted or
+  // refused, in the fields that change bears on and the manager has not edited since.
   void ShowChange(const UserRecord& now, const accounts::PageChange& change);
 
   CTabButton m_btnEnable, m_btnDisable;
