@@ -59,14 +59,19 @@ void CAccFeeSetDlg::SetUserInfo(UserRecord record) {
 void CAccFeeSetDlg::ShowChange(const UserRecord& now, const PageChange& change) {
   if (!m_feeRateEdit.m_hWnd) return;
   ShowCarriedAmount(m_feeRateEdit, FormatRate(now.m_Fee), kRate, (change.fields & kCarriesFee) != 0,
-                    change.editClock, &m_marks);
+                    change.editClock, &m_marks, &m_whenLeft[kRate]);
   ShowCarriedAmount(m_feeMinEdit, FormatAmount(now.m_FeeLimit), kMinimum, (change.fields & kCarriesFeeLimit) != 0,
-                    change.editClock, &m_marks);
+                    change.editClock, &m_marks, &m_whenLeft[kMinimum]);
 }
 
 void CAccFeeSetDlg::OnEdited(UINT id) {
   if (id == IDC_FEE_RATE) m_marks.Edited(kRate);
   if (id == IDC_FEE_MIN) m_marks.Edited(kMinimum);
+}
+
+void CAccFeeSetDlg::OnLeft(UINT id) {
+  if (id == IDC_FEE_RATE) ShowWhenLeft(m_feeRateEdit, kRate, m_whenLeft[kRate], &m_marks);
+  if (id == IDC_FEE_MIN) ShowWhenLeft(m_feeMinEdit, kMinimum, m_whenLeft[kMinimum], &m_marks);
 }
 
 void CAccFeeSetDlg::OnButton(UINT id) {
@@ -82,7 +87,8 @@ void CAccFeeSetDlg::OnButton(UINT id) {
   }
   m_change = PageChange();
   m_change.editClock = m_marks.Clock();
-  m_change.fields = (rateTyped ? kCarriesFee : 0u) | (minimumTyped ? kCarriesFeeLimit : 0u);
+  if (rateTyped) m_change.Carry(kCarriesFee, m_marks.EditedAt(kRate));
+  if (minimumTyped) m_change.Carry(kCarriesFeeLimit, m_marks.EditedAt(kMinimum));
   m_change.values.m_Fee = rate;
   m_change.values.m_FeeLimit = minimum;
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeFee, reinterpret_cast<LPARAM>(&m_change));

@@ -50,6 +50,12 @@ int SelectedItemData(const CSkinComboBox& combo) {
   return static_cast<int>(static_cast<std::uint32_t>(combo.GetItemData(item)));
 }
 
+int ItemWithData(const CSkinComboBox& combo, int data) {
+  for (int item = 0; item < combo.GetCount(); ++item)
+    if (static_cast<int>(static_cast<std::uint32_t>(combo.GetItemData(item))) == data) return item;
+  return CB_ERR;
+}
+
 void SetupFrameEdit(CSkinEdit& edit, HDC parentDC) {
   edit.SetFrameImage("Res\\Edit\\frameBorderEffect_normalDraw.png", &kGrid3);
   edit.SetHotFrameImage("Res\\Edit\\frameBorderEffect_mouseDownDraw.png", &kGrid3);
@@ -82,11 +88,19 @@ std::string WindowText(const CWnd& wnd) {
 }
 
 void ShowCarriedAmount(CSkinEdit& edit, const std::string& text, std::size_t field, bool carried,
-                       std::uint64_t clock, EditMarks* marks) {
-  // An edit the manager is in keeps its text and caret.
-  if (!carried || !marks->ShowsAfterChange(field, true, clock) || ::GetFocus() == edit.m_hWnd) return;
+                       std::uint64_t clock, EditMarks* marks, std::string* whenLeft) {
+  if (!carried || !marks->ShowsAfterChange(field, true, clock)) return;
+  if (::GetFocus() == edit.m_hWnd) {
+    *whenLeft = text;
+    marks->ShowWhenLeft(field);
+    return;
+  }
   edit.SetWindowText(text.c_str());
   marks->Shown(field);
+}
+
+void ShowWhenLeft(CSkinEdit& edit, std::size_t field, const std::string& whenLeft, EditMarks* marks) {
+  if (marks->Left(field)) edit.SetWindowText(whenLeft.c_str());
 }
 
 int PickerDate(const CDateTimeCtrl& picker) {

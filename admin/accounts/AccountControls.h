@@ -23,17 +23,22 @@ void SetupAccountCombo(CSkinComboBox& combo, HDC parentDC, COLORREF editText);
 void FillGroupCombo(CSkinComboBox& combo);
 // The item data of the selected item, or CB_ERR (-1) when none is selected.
 int SelectedItemData(const CSkinComboBox& combo);
+// The first item whose data is `data`, or CB_ERR (-1) when none is.
+int ItemWithData(const CSkinComboBox& combo, int data);
 void SetupFrameEdit(CSkinEdit& edit, HDC parentDC);
 void SetupDatePicker(CSkinDateTimeCtrl& picker, HDC parentDC);
 // The four state images of one picture, push style.
 void SetupPushButton(CSkinButton& button, const char* image, HDC parentDC);
 
 std::string WindowText(const CWnd& wnd);
-// After an accepted change: `text`, the store's value, into the edit of the tab's field
-// `field` when the change carried that field, the manager has not typed into it since and
-// is not in it now.
+// After an answered change, accepted or refused: `text`, the store's value, into the edit
+// of the tab's field `field` when the change carried that field and the manager has not
+// typed into it since. An edit the manager is in keeps its text and caret until left
+// (ShowWhenLeft, with `text` kept in `whenLeft`); no submit carries it meanwhile.
 void ShowCarriedAmount(CSkinEdit& edit, const std::string& text, std::size_t field, bool carried,
-                       std::uint64_t clock, EditMarks* marks);
+                       std::uint64_t clock, EditMarks* marks, std::string* whenLeft);
+// The manager left the edit of `field`: the store's value kept for it shows now, when due.
+void ShowWhenLeft(CSkinEdit& edit, std::size_t field, const std::string& whenLeft, EditMarks* marks);
 int PickerDate(const CDateTimeCtrl& picker);
 // Shows the yyyymmdd date; anything that is no date leaves the picker as it is.
 void SetPickerDate(CDateTimeCtrl& picker, std::int64_t ymd);

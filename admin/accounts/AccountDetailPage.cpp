@@ -20,6 +20,7 @@ BOOL CAccountDetailPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   // An edit's modify flag is set by typing and cleared by SetWindowText.
   const bool typed = code == EN_CHANGE && ::SendMessageA(control, EM_GETMODIFY, 0, 0) != 0;
   if (control && (typed || code == BN_CLICKED || code == CBN_SELCHANGE)) OnEdited(LOWORD(wParam));
+  if (control && code == EN_KILLFOCUS) OnLeft(LOWORD(wParam));
   return CDlgControlItem::OnCommand(wParam, lParam);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A tab of the account detail pane (permission, credit, fee, password): its labels drawn
 // over the page's own background, its skinned buttons' clicks handed to OnButton, what the
-// manager does to its fields to OnEdited and its size to Layout.
+// manager does to its fields to OnEdited (and leaving an edit to OnLeft) and its size to
+// Layout.
 #include "skin/SkinDialog.h"
 
 class CAccountDetailPage : public CDlgControlItem {
@@ -14,6 +15,8 @@ class CAccountDetailPage : public CDlgControlItem {
   // The manager changed a control, by control id: typed into an edit (text set by the page
   // itself does not count), clicked a button or check box, chose a combo item.
   virtual void OnEdited(UINT) {}
+  // The manager left an edit, by control id.
+  virtual void OnLeft(UINT) {}
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

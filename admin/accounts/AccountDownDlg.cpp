@@ -175,17 +175,20 @@ LRESULT CAccountDownDlg::OnDataArrived(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-// The box first; an accepted change reaches the store once it is closed, and the tab that
-// sent it shows what the server now holds in the fields the change bore on, except where
-// the manager has edited them since. Only then does the request end, and a change to the
-// same user that waited for it go out. A refused change changes nothing here: the store
-// stays as the server holds it, and the tab keeps what the manager chose on it.
+// The box first; an accepted change reaches the store once it is closed, and a refused
+// one leaves the store as the server holds it and is left out of the changes from its tab
+// that wait. Either way the tab that sent it shows what the server now holds in the
+// fields the change bore on, except where the manager has edited them since, so that no
+// later submit carries a refused edit. Only then does the request end, and a change to
+// the same user that waited for it go out.
 void CAccountDownDlg::ShowResult(const PostedOutcome& posted) {
   if (!posted.outcome.read) return;
   ShowResultBox(this, posted.outcome.text);
-  if (posted.outcome.errCode != 0) return;
   const ChangeEffect& effect = posted.request->effect;
-  m_desk.Accepted(effect);
+  if (posted.outcome.errCode == 0)
+    m_desk.Accepted(effect);
+  else
+    m_desk.Refused(effect);
   const int tab = TabOfChange(effect.code);
   if (tab >= 0 && effect.userId == m_desk.SelectedId()) ShowChangeInPage(tab, effect.page);
 }

@@ -2,10 +2,10 @@
 // The lower pane of the account list: four detail tabs for the selected user or group.
 // The tabs post their changes (UM_USER_CHANGED with a change code); the pane turns each
 // into one request for the selected user's record as the store holds it (ChangeDesk),
-// shows each outcome, writes an accepted change into the user store and shows what the
-// store then holds in the fields of the tab that the change bore on, where the manager
-// has not edited them since. A change to a user whose earlier change still awaits its
-// reply goes out once that one has ended.
+// shows each outcome, writes an accepted change into the user store and, accepted or
+// refused, shows what the store then holds in the fields of the tab that the change bore
+// on, where the manager has not edited them since. A change to a user whose earlier
+// change still awaits its reply goes out once that one has ended.
 #include <cstdint>
 #include <memory>
 

@@ -100,6 +100,24 @@ void ChangeDesk::Accepted(const ChangeEffect& effect) {
   }
 }
 
+void ChangeDesk::Refused(const ChangeEffect& effect) {
+  const int tab = TabOfChange(effect.code);
+  const auto line = lines_.find(effect.userId);
+  if (tab < 0 || line == lines_.end()) return;
+  std::deque<std::unique_ptr<WaitingChange>>& waiting = line->second.waiting;
+  for (auto next = waiting.begin(); next != waiting.end();) {
+    PageChange& page = (*next)->page;
+    if ((*next)->hasPage && TabOfChange((*next)->code) == tab && !page.CarriesNothing()) {
+      LeaveOutRefused(effect.page, &page);
+      if (page.CarriesNothing()) {
+        next = waiting.erase(next);
+        continue;
+      }
+    }
+    ++next;
+  }
+}
+
 std::size_t ChangeDesk::Waiting() const {
   std::size_t count = 0;
   for (const auto& line : lines_) count += line.second.waiting.size();

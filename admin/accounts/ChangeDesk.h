@@ -8,7 +8,9 @@
 // the same user awaits its reply waits, and is planned only once that one has ended,
 // from the store as its reply left it (an accepted change written in, a refused or
 // unanswered one not). A refused change thus never reaches the
-// server through a later one, and the store holds what the server holds.
+// server through a later one, and the store holds what the server holds; a later change
+// from the same tab submitted before the refusal came leaves out the refused edits it
+// carried as well (Refused), and the tab shows the store's value in their fields.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -65,6 +67,10 @@ class ChangeDesk {
 
   // The server accepted the change: the store takes what its request carried.
   void Accepted(const ChangeEffect& effect);
+  // The server refused the change: the waiting changes of its user from the same tab
+  // leave out the edits it carried (LeaveOutRefused); one left with nothing to carry is
+  // dropped.
+  void Refused(const ChangeEffect& effect);
 
   // Changes waiting for an earlier one to end.
   std::size_t Waiting() const;

@@ -18,6 +18,48 @@ namespace accounts {
 
 ChangePlan::~ChangePlan() { SecureClear(&passwordDigest); }
 
+namespace {
+
+std::size_t BitNumber(std::uint64_t bit) {
+  std::size_t n = 0;
+  while (bit > 1) {
+    bit >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void PageChange::Carry(CarriedField field, std::uint64_t editedAt) {
+  fields |= field;
+  fieldEditedAt[BitNumber(field)] = editedAt;
+}
+
+void PageChange::CarryBit(std::int64_t bit, std::uint64_t editedAt) {
+  if (bit <= 0) return;
+  const std::size_t n = BitNumber(static_cast<std::uint64_t>(bit));
+  if (n >= bitEditedAt.size()) return;
+  bits |= bit;
+  bitEditedAt[n] = editedAt;
+}
+
+void LeaveOutRefused(const PageChange& refused, PageChange* later) {
+  const auto sameEdit = [&refused](std::uint64_t editedAt) { return editedAt <= refused.editClock; };
+  if (!(refused.fields & kCarriesStatus) && !(later->fields & kCarriesStatus)) {
+    for (std::size_t n = 0; n < later->bitEditedAt.size(); ++n) {
+      const std::int64_t bit = std::int64_t{1} << n;
+      if ((refused.bits & later->bits & bit) && sameEdit(later->bitEditedAt[n])) later->bits &= ~bit;
+    }
+  }
+  for (std::size_t n = 0; n < kCarriedFields; ++n) {
+    const unsigned field = 1u << n;
+    if (!(refused.fields & later->fields & field) || !sameEdit(later->fieldEditedAt[n])) continue;
+    later->fields &= ~field;
+    if (field == kCarriesStatus) later->bits = 0;
+  }
+}
+
 int TabOfChange(int code) {
   switch (code) {
     case kChangePermission:

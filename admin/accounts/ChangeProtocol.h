@@ -4,6 +4,7 @@
 // laid over the selected user's current record, reads the reply back into a text to show
 // and, once the server has accepted it, writes what the request carried into the user
 // store.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,14 +35,33 @@ enum CarriedField : unsigned {
   kCarriesStatus = 1u << 5,  // the account status, as its three permission bits
 };
 
+constexpr std::size_t kCarriedFields = 6;
+
 // What a page's submit carries (lParam of UM_USER_CHANGED for codes 2 to 6): the fields
-// the manager edited, with their values, and the page's edit clock at the submit.
+// the manager edited, with their values, the page's edit clock at the submit and, for
+// each field and check box bit carried, the clock at the manager's last edit of it (0:
+// never edited, it carries what the tab showed). A later change that carries the same
+// edit as a refused one is thus told from one that carries a newer edit.
 struct PageChange {
   unsigned fields = 0;      // CarriedField flags
   std::int64_t bits = 0;    // the permission bits it sets; their values in `values`
   UserRecord values;        // the carried fields' values
   std::uint64_t editClock = 0;
+  std::array<std::uint64_t, kCarriedFields> fieldEditedAt{};  // by CarriedField bit number
+  std::array<std::uint64_t, 7> bitEditedAt{};  // by permission bit number; not for a status change
+
+  // Carries `field`, last edited at `editedAt`.
+  void Carry(CarriedField field, std::uint64_t editedAt);
+  // Carries the check box bit `bit`, last edited at `editedAt`.
+  void CarryBit(std::int64_t bit, std::uint64_t editedAt);
+  bool CarriesNothing() const { return fields == 0 && bits == 0; }
 };
+
+// Leaves out of `later`, a change from the same tab submitted before `refused` was
+// answered, the edits that `refused` carried and the server refused: each field or check
+// box that both carry and that the manager has not edited again since `refused` was
+// submitted. A status change carries its three bits as one field, apart from the boxes.
+void LeaveOutRefused(const PageChange& refused, PageChange* later);
 
 // What an accepted request leaves on the server: a settings request (1050021) sets every
 // field it carries, a group request (1050023) the group. askType 0 changes no record.

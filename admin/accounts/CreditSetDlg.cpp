@@ -58,14 +58,19 @@ void CCreditSetDlg::SetUserInfo(UserRecord record) {
 void CCreditSetDlg::ShowChange(const UserRecord& now, const PageChange& change) {
   if (!m_alertEdit.m_hWnd) return;
   ShowCarriedAmount(m_alertEdit, FormatAmount(now.m_AlertRatio), kAlert, (change.fields & kCarriesAlert) != 0,
-                    change.editClock, &m_marks);
+                    change.editClock, &m_marks, &m_whenLeft[kAlert]);
   ShowCarriedAmount(m_forceEdit, FormatAmount(now.m_ForceRatio), kForce, (change.fields & kCarriesForce) != 0,
-                    change.editClock, &m_marks);
+                    change.editClock, &m_marks, &m_whenLeft[kForce]);
 }
 
 void CCreditSetDlg::OnEdited(UINT id) {
   if (id == IDC_CR_ALERT) m_marks.Edited(kAlert);
   if (id == IDC_CR_FORCE) m_marks.Edited(kForce);
+}
+
+void CCreditSetDlg::OnLeft(UINT id) {
+  if (id == IDC_CR_ALERT) ShowWhenLeft(m_alertEdit, kAlert, m_whenLeft[kAlert], &m_marks);
+  if (id == IDC_CR_FORCE) ShowWhenLeft(m_forceEdit, kForce, m_whenLeft[kForce], &m_marks);
 }
 
 void CCreditSetDlg::OnButton(UINT id) {
@@ -75,7 +80,8 @@ void CCreditSetDlg::OnButton(UINT id) {
   const bool alertTyped = m_marks.IsEdited(kAlert), forceTyped = m_marks.IsEdited(kForce);
   m_change = PageChange();
   m_change.editClock = m_marks.Clock();
-  m_change.fields = (alertTyped ? kCarriesAlert : 0u) | (forceTyped ? kCarriesForce : 0u);
+  if (alertTyped) m_change.Carry(kCarriesAlert, m_marks.EditedAt(kAlert));
+  if (forceTyped) m_change.Carry(kCarriesForce, m_marks.EditedAt(kForce));
   if (alertTyped) m_change.values.m_AlertRatio = ParseAmount(WindowText(m_alertEdit));
   if (forceTyped) m_change.values.m_ForceRatio = ParseAmount(WindowText(m_forceEdit));
   GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeCredit, reinterpret_cast<LPARAM>(&m_change));

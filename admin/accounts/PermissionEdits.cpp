@@ -4,29 +4,30 @@
 
 namespace accounts {
 
-PageChange StatusChange(bool enable, std::uint64_t clock) {
+PageChange StatusChange(bool enable, const EditMarks& marks) {
   PageChange change;
-  change.fields = kCarriesStatus;
+  change.Carry(kCarriesStatus, marks.EditedAt(kStatusChoice));
   change.bits = kStatusBits;
   change.values.m_UserPurView = ApplyStatus(0, enable);
-  change.editClock = clock;
+  change.editClock = marks.Clock();
   return change;
 }
 
 PageChange CheckBoxesChange(const std::array<bool, 6>& checked, const EditMarks& marks) {
   PageChange change;
   for (std::size_t i = 0; i < kPermissionBits.size(); ++i)
-    if (marks.IsEdited(i)) change.bits |= kPermissionBits[i];
+    if (marks.IsEdited(i)) change.CarryBit(kPermissionBits[i], marks.EditedAt(i));
   change.values.m_UserPurView = ApplyPermissionChecks(0, checked) & change.bits;
   change.editClock = marks.Clock();
   return change;
 }
 
-PageChange GroupChange(int group, std::uint64_t clock) {
+PageChange GroupChange(int group, const EditMarks& marks) {
   PageChange change;
-  change.fields = kCarriesGroup;
+  change.editClock = marks.Clock();
+  if (group < 0) return change;
+  change.Carry(kCarriesGroup, marks.EditedAt(kGroupChoice));
   change.values.m_CtrlID = group;
-  change.editClock = clock;
   return change;
 }
 

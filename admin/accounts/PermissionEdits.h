@@ -15,14 +15,14 @@ namespace accounts {
 enum PermissionField : std::size_t { kStatusChoice = 6, kGroupChoice = 7, kPermissionFields = 8 };
 
 // The status submit: the three status bits, all set or all cleared by the choice.
-PageChange StatusChange(bool enable, std::uint64_t clock);
+PageChange StatusChange(bool enable, const EditMarks& marks);
 // The permission submit: the bits of the boxes the manager clicked, as they stand now.
 PageChange CheckBoxesChange(const std::array<bool, 6>& checked, const EditMarks& marks);
-// The group submit: the chosen group (CB_ERR, -1, with none chosen).
-PageChange GroupChange(int group, std::uint64_t clock);
-// The fields that show the store's value once `change` has been accepted. The status
-// choice also shows the status a change of its bits left, and the boxes of those bits the
-// bits a status change set, each unless the manager edited it.
+// The group submit: the chosen group; nothing with none chosen (a negative group, CB_ERR).
+PageChange GroupChange(int group, const EditMarks& marks);
+// The fields that show the store's value once `change` has been answered, accepted or
+// refused. The status choice also shows the status a change of its bits left, and the
+// boxes of those bits the bits a status change set, each unless the manager edited it.
 std::array<bool, kPermissionFields> FieldsToShowAfter(const PageChange& change, const EditMarks& marks);
 
 }  // namespace accounts

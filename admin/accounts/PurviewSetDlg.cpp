@@ -106,9 +106,8 @@ void CPurviewSetDlg::ShowFields(const UserRecord& record, const std::array<bool,
       m_marks.Shown(i);
     }
   if (which[kGroupChoice] && m_groupCombo.m_hWnd) {
-    const std::int32_t group = record.m_CtrlID;
-    for (int item = 0; item < m_groupCombo.GetCount(); ++item)
-      if (static_cast<std::int32_t>(m_groupCombo.GetItemData(item)) == group) m_groupCombo.SetCurSel(item);
+    // A group the combo does not list shows as none, never as the group shown before.
+    m_groupCombo.SetCurSel(ItemWithData(m_groupCombo, record.m_CtrlID));
     m_groupCombo.Invalidate(FALSE);
     m_marks.Shown(kGroupChoice);
   }
@@ -129,7 +128,7 @@ void CPurviewSetDlg::OnButton(UINT id) {
   // Each submit posts only what it owns and the manager set, laid over the store's record
   // by the pane: what another submit or the list left stays as the server holds it.
   if (id == IDC_PV_STATUS_SUBMIT) {
-    m_statusChange = StatusChange(m_btnEnable.IsSelected() != FALSE, m_marks.Clock());
+    m_statusChange = StatusChange(m_btnEnable.IsSelected() != FALSE, m_marks);
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangePermission, reinterpret_cast<LPARAM>(&m_statusChange));
   }
   if (id == IDC_PV_PURVIEW_SUBMIT) {
@@ -140,7 +139,12 @@ void CPurviewSetDlg::OnButton(UINT id) {
                              reinterpret_cast<LPARAM>(&m_permissionChange));
   }
   if (id == IDC_PV_GROUP_SUBMIT) {
-    m_groupChange = GroupChange(SelectedItemData(m_groupCombo), m_marks.Clock());
+    const int group = SelectedItemData(m_groupCombo);
+    if (group == CB_ERR) {
+      ShowResultBox(AfxGetMainWnd(), "请选择一个分组");
+      return;
+    }
+    m_groupChange = GroupChange(group, m_marks);
     GetParent()->PostMessage(um::UM_USER_CHANGED, kChangeGroup, reinterpret_cast<LPARAM>(&m_groupChange));
   }
 }

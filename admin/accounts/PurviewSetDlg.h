@@ -2,7 +2,9 @@
 // The detail pane's permission tab: the account status, six trading permissions and
 // the group of the selected record. Each submit posts to the pane (UM_USER_CHANGED,
 // code 2, or 6 for the group) what it owns: the status its three bits, the permission
-// submit the boxes the manager clicked, the group submit the group.
+// submit the boxes the manager clicked, the group submit the group. The combo shows the
+// selected record's group, or none when it does not list it; with none chosen the group
+// submit asks for one and posts nothing.
 #include "AccountDetailPage.h"
 #include "ChangeProtocol.h"
 #include "EditMarks.h"
@@ -16,8 +18,8 @@ class CPurviewSetDlg : public CAccountDetailPage {
   CPurviewSetDlg();
   // A newly selected record: every field shows it.
   void SetUserInfo(UserRecord record);
-  // `now`, the store's record once `change` from this tab was accepted, in the fields that
-  // change bears on and the manager has not edited since.
+  // `now`, the store's record once `change` from this tab was answered, accepted or
+  // refused, in the fields that change bears on and the manager has not edited since.
   void ShowChange(const UserRecord& now, const accounts::PageChange& change);
 
   CTabButton m_btnEnable, m_btnDisable;

@@ -135,17 +135,19 @@ TEST(ChangePlanTest, EachCodeLaysOnlyItsCarriedFieldsOverTheSelectedRecord) {
 
 TEST(ChangePlanTest, GroupPasswordAndNothing) {
   const UserRecord selected = Record(30001, 20001, 0x7B);
-  const PageChange page = GroupChange(-1, 3);  // no group chosen in the combo: CB_ERR goes out as it is
+  EditMarks marks(kPermissionFields);
+  marks.Edited(kGroupChoice);
+  const PageChange page = GroupChange(20003, marks);
   ChangePlan group;
   PlanChange(kChangeGroup, selected, &page, nullptr, &group);
   EXPECT_EQ(group.askType, Ask::kModifyUserGroup);
   EXPECT_EQ(group.currCtrlId, 20001);
-  EXPECT_EQ(group.modifyCtrlId, -1);
+  EXPECT_EQ(group.modifyCtrlId, 20003);
   EXPECT_EQ(group.effect.askType, Ask::kModifyUserGroup);
   EXPECT_EQ(group.effect.userId, 30001);
   EXPECT_EQ(group.effect.fromGroup, 20001);
-  EXPECT_EQ(group.effect.toGroup, -1);
-  EXPECT_EQ(group.effect.page.editClock, 3u);
+  EXPECT_EQ(group.effect.toGroup, 20003);
+  EXPECT_EQ(group.effect.page.editClock, 1u);
 
   ChangePlan password;
   PlanChange(kChangePassword, selected, nullptr, "900150983cd24fb0d6963f7d28e17f72", &password);
@@ -154,12 +156,14 @@ TEST(ChangePlanTest, GroupPasswordAndNothing) {
   EXPECT_EQ(password.effect.askType, 0) << "no field of the record changes";
 
   const PageChange noGroup = Carrying(kEveryField & ~kCarriesGroup, -1, Stale());
+  const PageChange noneChosen = GroupChange(-1, marks);  // the combo shows no group: CB_ERR
   struct Case {
     int code;
     const PageChange* page;
     const char* digest;
   } none[] = {{kChangePassword, nullptr, ""}, {kChangePassword, nullptr, nullptr}, {kChangePermission, nullptr, nullptr},
-              {kChangeGroup, nullptr, nullptr}, {kChangeGroup, &noGroup, nullptr}, {0, &page, "x"}, {7, &page, "x"}};
+              {kChangeGroup, nullptr, nullptr}, {kChangeGroup, &noGroup, nullptr}, {kChangeGroup, &noneChosen, nullptr},
+              {0, &page, "x"}, {7, &page, "x"}};
   for (const Case& c : none) {
     ChangePlan plan;
     PlanChange(c.code, selected, c.page, c.digest, &plan);
@@ -491,7 +495,7 @@ TEST_F(ChangeServerTest, TwoPermissionSubmitsBeforeTheFirstReplyEachSetOnlyTheir
     // The tab shows 0x8: 开启 chosen and submitted, then 盘前盘后 ticked and submitted.
     EditMarks marks(kPermissionFields);
     marks.Edited(kStatusChoice);
-    const PageChange enable = StatusChange(true, marks.Clock());
+    const PageChange enable = StatusChange(true, marks);
     marks.Edited(4);
     std::array<bool, 6> boxes = PermissionChecks(0x8);
     boxes[4] = true;
@@ -510,7 +514,10 @@ TEST_F(ChangeServerTest, TwoPermissionSubmitsBeforeTheFirstReplyEachSetOnlyTheir
     SendChange(ask_.get(), outcomes.Callback(), &first.plan);
     ASSERT_TRUE(outcomes.WaitFor(1));
     server_->ClearReactions();
-    if (outcomes.All()[0].errCode == 0) desk.Accepted(first.plan.effect);
+    if (outcomes.All()[0].errCode == 0)
+      desk.Accepted(first.plan.effect);
+    else
+      desk.Refused(first.plan.effect);
     ASSERT_TRUE(desk.Ended(first.tag, &second));
     SendChange(ask_.get(), outcomes.Callback(), &second.plan);
     ASSERT_TRUE(outcomes.WaitFor(2));
@@ -528,6 +535,133 @@ TEST_F(ChangeServerTest, TwoPermissionSubmitsBeforeTheFirstReplyEachSetOnlyTheir
     EXPECT_EQ(MaskOf(theirs), c.mask);
     EXPECT_EQ(MaskOf(ours), c.mask);
   }
+}
+
+// Sends `first`, refused by the server when `refuse`, and tells the desk how it ended, as
+// the pane does; true with `next` when a waiting change goes out then.
+bool EndFirst(CClientAsk* ask, TestServer* server, ChangeDesk* desk, OutgoingChange* first, bool refuse,
+              OutgoingChange* next) {
+  if (refuse) {
+    Reaction refusal;
+    refusal.kind = Reaction::Error;
+    refusal.info = u8"拒绝";
+    server->SetReaction(first->plan.askType, refusal);
+  }
+  Outcomes outcomes;
+  SendChange(ask, outcomes.Callback(), &first->plan);
+  EXPECT_TRUE(outcomes.WaitFor(1));
+  server->ClearReactions();
+  const bool refused = !outcomes.All().empty() && outcomes.All()[0].errCode != 0;
+  EXPECT_EQ(refused, refuse);
+  if (refused)
+    desk->Refused(first->plan.effect);
+  else
+    desk->Accepted(first->plan.effect);
+  return desk->Ended(first->tag, next);
+}
+
+// The permission tab at 0x1B: 开仓 unticked and submitted, then 盘前盘后 ticked and
+// submitted before the first reply, so the second carries the 开仓 edit too. Refused, that
+// edit is left out of the second (0x3B goes out, not 0x33), unless the manager clicked
+// 开仓 again after the first submit; accepted, the second goes out as it was.
+TEST_F(ChangeServerTest, ARefusedEditIsLeftOutOfTheChangeFromItsTabThatWaited) {
+  const struct {
+    const char* name;
+    std::int64_t user;
+    bool refused;
+    bool openClickedAgain;  // twice, after the first submit: unticked as before
+    std::int64_t mask;      // what the server and the store end with
+  } cases[] = {
+      {"开仓 refused", 30001, true, false, 0x3B},
+      {"开仓 refused, clicked again since", 30002, true, true, 0x33},
+      {"开仓 accepted", 30003, false, false, 0x33},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserRecord own = Find(c.user);
+    own.m_UserPurView = 0x1B;
+    ASSERT_EQ(Submit(kChangePermission, own, &own).errCode, 0);
+    Reload();
+    ChangeDesk desk(store_.get());
+    ASSERT_TRUE(desk.Select(c.user));
+    EditMarks marks(kPermissionFields);
+    std::array<bool, 6> boxes = PermissionChecks(0x1B);
+    boxes[2] = false;
+    marks.Edited(2);
+    const PageChange open = CheckBoxesChange(boxes, marks);
+    if (c.openClickedAgain) {
+      marks.Edited(2);
+      marks.Edited(2);
+    }
+    boxes[4] = true;
+    marks.Edited(4);
+    const PageChange extendedHours = CheckBoxesChange(boxes, marks);
+    OutgoingChange first, second;
+    ASSERT_EQ(desk.Submit(kChangePermission, &open, nullptr, &first), ChangeDesk::Submitted::kSend);
+    ASSERT_EQ(desk.Submit(kChangePermission, &extendedHours, nullptr, &second), ChangeDesk::Submitted::kWaiting);
+    EXPECT_EQ(MaskOf(first.plan.record), 0x13);
+    ASSERT_TRUE(EndFirst(ask_.get(), server_.get(), &desk, &first, c.refused, &second));
+    Outcomes outcomes;
+    SendChange(ask_.get(), outcomes.Callback(), &second.plan);
+    ASSERT_TRUE(outcomes.WaitFor(1));
+    ASSERT_EQ(outcomes.All()[0].errCode, 0);
+    desk.Accepted(second.plan.effect);
+
+    const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+    EXPECT_EQ(sent.back().m_userperview(), c.mask);
+    UserRecord ours, theirs;
+    ASSERT_TRUE(store_->FindUser(c.user, &ours));
+    ASSERT_TRUE(ServerView()->FindUser(c.user, &theirs));
+    EXPECT_EQ(MaskOf(theirs), c.mask);
+    EXPECT_EQ(MaskOf(ours), c.mask);
+  }
+}
+
+// Refused edits left out of what waited on the fee tab and the group: a minimum submitted
+// after a refused rate goes out with the rate the server holds; a second group submit of
+// the refused choice carries nothing more and is never sent; a change from another tab
+// keeps what it carries.
+TEST_F(ChangeServerTest, AWaitingChangeKeepsOnlyWhatTheRefusalLeftIt) {
+  ChangeDesk desk(store_.get());
+  ASSERT_TRUE(desk.Select(30004));
+  const UserRecord held = Find(30004);
+
+  PageChange rate, rateAndMinimum;
+  rate.Carry(kCarriesFee, 1);
+  rate.values.m_Fee = 0.002;
+  rate.editClock = 1;
+  rateAndMinimum = rate;
+  rateAndMinimum.Carry(kCarriesFeeLimit, 2);
+  rateAndMinimum.values.m_FeeLimit = 5;
+  rateAndMinimum.editClock = 2;
+  PageChange credit;
+  credit.Carry(kCarriesAlert, 1);
+  credit.values.m_AlertRatio = 0.9;
+  credit.editClock = 1;
+  OutgoingChange first, second, third;
+  ASSERT_EQ(desk.Submit(kChangeFee, &rate, nullptr, &first), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(desk.Submit(kChangeFee, &rateAndMinimum, nullptr, &second), ChangeDesk::Submitted::kWaiting);
+  ASSERT_EQ(desk.Submit(kChangeCredit, &credit, nullptr, &third), ChangeDesk::Submitted::kWaiting);
+  ASSERT_TRUE(EndFirst(ask_.get(), server_.get(), &desk, &first, true, &second));
+  EXPECT_DOUBLE_EQ(second.plan.record.m_Fee, held.m_Fee) << "the refused rate";
+  EXPECT_DOUBLE_EQ(second.plan.record.m_FeeLimit, 5);
+  ASSERT_TRUE(EndFirst(ask_.get(), server_.get(), &desk, &second, false, &third));
+  EXPECT_DOUBLE_EQ(third.plan.record.m_AlertRatio, 0.9) << "another tab's";
+
+  EditMarks marks(kPermissionFields);
+  marks.Edited(kGroupChoice);
+  const PageChange group = GroupChange(20003, marks);
+  OutgoingChange move, again, none;
+  EXPECT_FALSE(EndFirst(ask_.get(), server_.get(), &desk, &third, false, &none));
+  ASSERT_EQ(desk.Submit(kChangeGroup, &group, nullptr, &move), ChangeDesk::Submitted::kSend);
+  ASSERT_EQ(desk.Submit(kChangeGroup, &group, nullptr, &again), ChangeDesk::Submitted::kWaiting);
+  EXPECT_FALSE(EndFirst(ask_.get(), server_.get(), &desk, &move, true, &again)) << "the refused move again";
+  EXPECT_EQ(desk.Waiting(), 0u);
+  EXPECT_EQ(Logged<ZQ::ZQ_NQR_ASK_USATRA_MODIFY_USERGROUP_REQ>(Ask::kModifyUserGroup).size(), 1u);
+  Reload();
+  EXPECT_EQ(Find(30004).m_CtrlID, held.m_CtrlID);
+  EXPECT_DOUBLE_EQ(Find(30004).m_Fee, held.m_Fee);
+  EXPECT_DOUBLE_EQ(Find(30004).m_FeeLimit, 5);
 }
 
 // One user's changes wait for each other; another user's go out at once. A waiting change

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "AccountRows.h"
@@ -177,20 +178,66 @@ TEST(AccountRulesTest, EditMarksTellWhatAnAcceptedChangeMayShow) {
   EditMarks marks(2);
   marks.Edited(0);
   marks.Edited(1);
+  EXPECT_EQ(marks.EditedAt(0), 1u);
+  EXPECT_EQ(marks.EditedAt(1), 2u);
   marks.ShownAll();
   EXPECT_FALSE(marks.IsEdited(0));
   EXPECT_FALSE(marks.IsEdited(1));
+  EXPECT_EQ(marks.EditedAt(0), 0u);
+}
+
+// A field the manager is in when its change is answered is edited no more, and takes the
+// store's value once left, unless the manager edits it first or it is shown meanwhile.
+TEST(AccountRulesTest, AFieldTheManagerIsInTakesTheStoresValueOnceLeft) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> steps;  // "edit", "show", "shown all", "left", on field 0
+    bool dueAtLeft;
+  } cases[] = {
+      {"left as it was", {}, true},
+      {"typed into before leaving", {"edit"}, false},
+      {"shown meanwhile", {"show"}, false},
+      {"a new selection meanwhile", {"shown all"}, false},
+      {"left twice", {"left"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditMarks marks(2);
+    marks.Edited(0);
+    marks.Edited(1);
+    marks.ShowWhenLeft(0);
+    EXPECT_FALSE(marks.IsEdited(0)) << "no submit carries it meanwhile";
+    EXPECT_TRUE(marks.IsEdited(1));
+    EXPECT_FALSE(marks.Left(1)) << "nothing is due in the other field";
+    for (const char* text : c.steps) {
+      const std::string step(text);
+      if (step == "edit") marks.Edited(0);
+      if (step == "show") marks.Shown(0);
+      if (step == "shown all") marks.ShownAll();
+      if (step == "left") marks.Left(0);
+    }
+    EXPECT_EQ(marks.Left(0), c.dueAtLeft);
+  }
+  EditMarks marks(1);
+  marks.ShowWhenLeft(3);
+  EXPECT_FALSE(marks.Left(3)) << "no such field";
 }
 
 // The status submit carries its three bits whatever was clicked; the permission submit
 // only the boxes clicked, as they stand, so a box left alone never goes out.
 TEST(AccountRulesTest, PermissionSubmitsCarryOnlyWhatTheyOwn) {
-  const PageChange on = StatusChange(true, 4), off = StatusChange(false, 4);
+  EditMarks chosen(kPermissionFields);
+  chosen.Edited(0);
+  chosen.Edited(kStatusChoice);
+  chosen.Edited(kGroupChoice);
+  const PageChange on = StatusChange(true, chosen), off = StatusChange(false, EditMarks(kPermissionFields));
   EXPECT_EQ(on.bits, 0x13);
   EXPECT_EQ(static_cast<std::int64_t>(on.values.m_UserPurView.bits), 0x13);
   EXPECT_EQ(static_cast<std::int64_t>(off.values.m_UserPurView.bits), 0);
   EXPECT_EQ(on.fields, static_cast<unsigned>(kCarriesStatus));
-  EXPECT_EQ(on.editClock, 4u);
+  EXPECT_EQ(on.editClock, 3u);
+  EXPECT_EQ(on.fieldEditedAt[5], 2u) << "the status choice's edit";
+  EXPECT_EQ(off.fields, static_cast<unsigned>(kCarriesStatus)) << "also as shown";
 
   struct Case {
     std::vector<int> clicked;  // boxes, in their order on the tab
@@ -211,16 +258,65 @@ TEST(AccountRulesTest, PermissionSubmitsCarryOnlyWhatTheyOwn) {
     EXPECT_EQ(static_cast<std::int64_t>(change.values.m_UserPurView.bits), c.values) << c.shownMask;
     EXPECT_EQ(change.fields, 0u);
     EXPECT_EQ(change.editClock, marks.Clock());
+    for (std::size_t box = 0; box < 6; ++box) {
+      const std::size_t bitNumber = box < 2 ? box : box + 1;  // 0x4 is no box's
+      EXPECT_EQ(change.bitEditedAt[bitNumber], marks.EditedAt(box)) << box;
+    }
   }
-  const PageChange group = GroupChange(-1, 9);
+  const PageChange group = GroupChange(20002, chosen);
   EXPECT_EQ(group.fields, static_cast<unsigned>(kCarriesGroup));
-  EXPECT_EQ(group.values.m_CtrlID, -1);
+  EXPECT_EQ(group.values.m_CtrlID, 20002);
+  EXPECT_EQ(group.fieldEditedAt[4], 3u);
+  EXPECT_TRUE(GroupChange(-1, chosen).CarriesNothing()) << "no group chosen";
 }
 
-// Once a change from the permission tab is accepted: the fields it carried show the
+// A change from a tab submitted before an earlier one was refused leaves out the edits it
+// shares with that one: a field or box both carry that the manager has not edited again
+// since the refused submit (at clock 5 here). The status and the boxes are apart.
+TEST(AccountRulesTest, ALaterChangeLeavesOutTheRefusedEditsItCarried) {
+  const auto change = [](unsigned fields, std::int64_t bits, std::uint64_t editedAt, std::uint64_t clock) {
+    PageChange c;
+    for (unsigned f = 1; f <= kCarriesStatus; f <<= 1)
+      if (fields & f) c.Carry(static_cast<CarriedField>(f), editedAt);
+    for (std::int64_t b = 1; b <= 0x40; b <<= 1)
+      if (bits & b) c.CarryBit(b, editedAt);
+    if (fields & kCarriesStatus) c.bits = kStatusBits;
+    c.editClock = clock;
+    return c;
+  };
+  struct Case {
+    const char* name;
+    PageChange refused, later;
+    unsigned fields;
+    std::int64_t bits;
+  } cases[] = {
+      {"开仓 again, with 盘前盘后", change(0, 0x8, 3, 5), change(0, 0x28, 3, 7), 0, 0x20},
+      {"开仓 clicked again since", change(0, 0x8, 3, 5), change(0, 0x8, 6, 7), 0, 0x8},
+      {"another box", change(0, 0x8, 3, 5), change(0, 0x20, 2, 7), 0, 0x20},
+      {"the status again", change(kCarriesStatus, 0, 4, 5), change(kCarriesStatus, 0, 4, 7), 0, 0},
+      {"the status as shown", change(kCarriesStatus, 0, 0, 5), change(kCarriesStatus, 0, 0, 7), 0, 0},
+      {"the status chosen since", change(kCarriesStatus, 0, 4, 5), change(kCarriesStatus, 0, 6, 7), kCarriesStatus,
+       0x13},
+      {"做多 after a refused status", change(kCarriesStatus, 0, 4, 5), change(0, 0x1, 2, 7), 0, 0x1},
+      {"the status after a refused 做多", change(0, 0x1, 2, 5), change(kCarriesStatus, 0, 4, 7), kCarriesStatus, 0x13},
+      {"the group again", change(kCarriesGroup, 0, 1, 5), change(kCarriesGroup, 0, 1, 7), 0, 0},
+      {"the rate again, with the minimum", change(kCarriesFee, 0, 2, 5),
+       change(kCarriesFee | kCarriesFeeLimit, 0, 2, 7), kCarriesFeeLimit, 0},
+      {"the rate retyped since", change(kCarriesFee, 0, 2, 5), change(kCarriesFee, 0, 6, 7), kCarriesFee, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LeaveOutRefused(c.refused, &c.later);
+    EXPECT_EQ(c.later.fields, c.fields);
+    EXPECT_EQ(c.later.bits, c.bits);
+    EXPECT_EQ(c.later.CarriesNothing(), c.fields == 0 && c.bits == 0);
+  }
+}
+
+// Once a change from the permission tab is answered: the fields it carried show the
 // store's value unless edited since; the status choice follows a change of its bits and
 // the boxes of those bits follow a status change, unless the manager edited them.
-TEST(AccountRulesTest, PermissionFieldsShownAfterAnAcceptedChange) {
+TEST(AccountRulesTest, PermissionFieldsShownAfterAnAnsweredChange) {
   using Show = std::array<bool, kPermissionFields>;
   const auto boxes = [](std::initializer_list<std::size_t> on) {
     Show s{};
@@ -248,9 +344,9 @@ TEST(AccountRulesTest, PermissionFieldsShownAfterAnAcceptedChange) {
     SCOPED_TRACE(c.name);
     EditMarks marks(kPermissionFields);
     for (std::size_t f : c.before) marks.Edited(f);
-    const PageChange change = c.submit == 0   ? StatusChange(true, marks.Clock())
+    const PageChange change = c.submit == 0   ? StatusChange(true, marks)
                               : c.submit == 1 ? CheckBoxesChange(PermissionChecks(0x7B), marks)
-                                              : GroupChange(20002, marks.Clock());
+                                              : GroupChange(20002, marks);
     for (std::size_t f : c.after) marks.Edited(f);
     EXPECT_EQ(FieldsToShowAfter(change, marks), c.expected);
   }

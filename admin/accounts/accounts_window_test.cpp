@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -597,6 +598,42 @@ TEST_F(AccountPagesTest, AcceptedGroupChangeMovesTheUserAfterTheBoxRefusedChange
   EXPECT_EQ(now.m_CtrlID, 20002);
 }
 
+// The group combo shows the selected record's group, or none where it lists no such group
+// (the manager's own row has none): never the group of the record shown before. With
+// none chosen, 提交 asks for a group and sends nothing.
+TEST_F(AccountPagesTest, TheGroupComboShowsTheSelectedRecordsGroupOrNone) {
+  StartCloser();
+  CPurviewSetDlg& page = Pane().m_purviewPage;
+  CSkinComboBox& combo = page.m_groupCombo;
+  ASSERT_GE(RowOf(List(), 10001), 0) << "the manager's own row";
+  const std::size_t before = CountOf(Ask::kModifyUserGroup);
+  for (int user : {30003, 30011}) {
+    UserRecord record;
+    ASSERT_TRUE(g_UserStore.FindUser(user, &record));
+    ASSERT_NE(record.m_CtrlID, 0);
+    SelectRow(record.m_CtrlID, user);
+    EXPECT_EQ(accounts::SelectedItemData(combo), record.m_CtrlID) << user;
+    ClickRow(List(), RowOf(List(), 10001), false);
+    ASSERT_EQ(Pane().SelectedId(), 10001);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR) << "after " << user;
+    EXPECT_EQ(WindowText(combo.m_hWnd), "");
+  }
+  Shot(L"accounts_group_none.png");
+  closer_->ScreenshotNext(L"accounts_group_asked.png");
+  Click(page.m_btnGroupSubmit.m_hWnd);
+  EXPECT_EQ(BoxText(1), "请选择一个分组");
+  ASSERT_NO_FATAL_FAILURE(SettleRequests());
+  EXPECT_EQ(CountOf(Ask::kModifyUserGroup), before) << "nothing sent";
+  UserRecord self;
+  ASSERT_TRUE(g_UserStore.FindUser(10001, &self));
+  EXPECT_EQ(self.m_CtrlID, 0);
+
+  // A group's own row shows the group above it: the manager's.
+  ClickRow(List(), RowOf(List(), 20002), false);
+  EXPECT_EQ(accounts::SelectedItemData(combo), 10001);
+  Shot(L"accounts_group_tab.png");
+}
+
 // Two submits for one user, the second before the first reply: the store takes each
 // accepted change in turn and ends as the server holds the user, in either order.
 TEST_F(AccountPagesTest, TwoQuickSubmitsLeaveTheStoreAsTheServerHoldsTheUser) {
@@ -945,52 +982,66 @@ TEST_F(AccountPagesTest, TheCreditTabSendsTheLineTheServerHoldsWhereItWasLeftAlo
   EXPECT_EQ(held.m_ForceRatio, 0.3337);
 }
 
-// After an accepted change the permission tab's status and check boxes show what the
-// server holds, except a box the manager clicked that the change did not carry; a refused
-// change leaves the store as the server holds it (the tab keeps what the manager chose)
-// and goes out with no later change.
+// The permission tab's check boxes, in their order on the tab.
+std::array<CSkinButton*, 6> CheckBoxes(CPurviewSetDlg& page) {
+  return {&page.m_chkLong,     &page.m_chkShort,    &page.m_chkOpen,
+          &page.m_chkTransfer, &page.m_chkExtHours, &page.m_chkOddLot};
+}
+
+// After an answered change the permission tab's status and check boxes show what the
+// server holds, except a box the manager clicked that the change did not carry. A refused
+// change leaves the store as the server holds it, the tab shows that again, and it goes
+// out with no later change: at 0x1B, 开仓 unticked and refused, then 盘前盘后 ticked, sends
+// 0x3B, not 0x33.
 TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServerHolds) {
   StartCloser();
   CPurviewSetDlg& page = Pane().m_purviewPage;
   struct Step {
     const char* what;
-    bool tickExtendedHours;  // else 开启
+    int box;  // the check box clicked, then the permission submit; -1: 开启 and the status submit
     bool refused;
     std::int64_t sent, shown, held;  // the mask sent, shown by the tab, held by the store
   };
   const struct {
     const char* name;
-    int group, user;
+    int user;
+    std::int64_t start;
     Step steps[2];
     const wchar_t* shot;
   } cases[] = {
       {"开启 accepted, then 盘前盘后",
-       20002,
        30008,
-       {{"开启", false, false, 0x1B, 0x1B, 0x1B}, {"盘前盘后", true, false, 0x3B, 0x3B, 0x3B}},
+       0x8,
+       {{"开启", -1, false, 0x1B, 0x1B, 0x1B}, {"盘前盘后", 4, false, 0x3B, 0x3B, 0x3B}},
        L"accounts_permission_after_change.png"},
       {"盘前盘后 refused, then 开启",
-       20003,
        30012,
-       // The refused 盘前盘后 stays ticked as the manager left it; 开启 does not send it.
-       {{"盘前盘后", true, true, 0x28, 0x28, 0x8}, {"开启", false, false, 0x1B, 0x3B, 0x1B}},
+       0x8,
+       {{"盘前盘后", 4, true, 0x28, 0x8, 0x8}, {"开启", -1, false, 0x1B, 0x1B, 0x1B}},
        nullptr},
+      {"开仓 refused, then 盘前盘后",
+       30001,
+       0x1B,
+       {{"开仓", 2, true, 0x13, 0x1B, 0x1B}, {"盘前盘后", 4, false, 0x3B, 0x3B, 0x3B}},
+       L"accounts_permission_after_refusal.png"},
   };
   std::size_t boxes = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NO_FATAL_FAILURE(SetOnServer(c.user, 0x8, 0.0003, 1, 0.5, 0.3));
-    SelectRow(c.group, c.user);
+    ASSERT_NO_FATAL_FAILURE(SetOnServer(c.user, c.start, 0.0003, 1, 0.5, 0.3));
+    UserRecord record;
+    ASSERT_TRUE(g_UserStore.FindUser(c.user, &record));
+    SelectRow(record.m_CtrlID, c.user);
     ShowTab(0);
-    EXPECT_TRUE(page.m_btnDisable.IsSelected());
+    EXPECT_EQ(page.m_btnEnable.IsSelected() != FALSE, accounts::IsAccountEnabled(c.start));
     for (const Step& step : c.steps) {
       SCOPED_TRACE(step.what);
       Reaction refuse;
       refuse.kind = Reaction::Error;
       refuse.info = u8"权限不可修改";
       if (step.refused) g_server->SetReaction(Ask::kUpdateUserInf, refuse);
-      if (step.tickExtendedHours) {
-        Click(page.m_chkExtHours.m_hWnd);
+      if (step.box >= 0) {
+        Click(CheckBoxes(page)[step.box]->m_hWnd);
         Click(page.m_btnPurviewSubmit.m_hWnd);
       } else {
         Click(page.m_btnEnable.m_hWnd);
@@ -1007,11 +1058,123 @@ TEST_F(AccountPagesTest, AfterAnAnsweredChangeThePermissionTabHoldsWhatTheServer
       EXPECT_EQ(page.m_btnEnable.IsSelected() != FALSE, accounts::IsAccountEnabled(step.shown));
       EXPECT_EQ(page.m_btnDisable.IsSelected() != FALSE, !accounts::IsAccountEnabled(step.shown));
       const std::array<bool, 6> checks = accounts::PermissionChecks(step.shown);
-      CSkinButton* boxesOnPage[6] = {&page.m_chkLong,     &page.m_chkShort,    &page.m_chkOpen,
-                                     &page.m_chkTransfer, &page.m_chkExtHours, &page.m_chkOddLot};
-      for (int i = 0; i < 6; ++i) EXPECT_EQ(boxesOnPage[i]->GetCheck() == BST_CHECKED, checks[i]) << "check box " << i;
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(CheckBoxes(page)[i]->GetCheck() == BST_CHECKED, checks[i]) << "check box " << i;
+      if (step.refused && c.shot) Shot(c.shot);
     }
+  }
+}
+
+// At 0x1B, 开仓 unticked and submitted, then 盘前盘后 ticked and submitted before the
+// refusal of the first came: the second waits for it and goes out without the refused
+// 开仓 edit it carried, and the tab ends showing what the server holds (0x3B).
+TEST_F(AccountPagesTest, AChangeSubmittedBeforeARefusalCameLeavesTheRefusedEditOut) {
+  StartCloser();
+  CPurviewSetDlg& page = Pane().m_purviewPage;
+  ASSERT_NO_FATAL_FAILURE(SetOnServer(30010, 0x1B, 0.0003, 1, 0.5, 0.3));
+  UserRecord record;
+  ASSERT_TRUE(g_UserStore.FindUser(30010, &record));
+  SelectRow(record.m_CtrlID, 30010);
+  ShowTab(0);
+  Reaction refuse;
+  refuse.kind = Reaction::Error;
+  refuse.info = u8"权限不可修改";
+  refuse.delayMs = 2000;
+  g_server->SetReaction(Ask::kUpdateUserInf, refuse);
+  const std::size_t before = CountOf(Ask::kUpdateUserInf);
+  Click(page.m_chkOpen.m_hWnd);
+  Click(page.m_btnPurviewSubmit.m_hWnd);
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 1; }));
+  g_server->ClearReactions();  // what comes next is answered at once
+  Click(page.m_chkExtHours.m_hWnd);
+  Click(page.m_btnPurviewSubmit.m_hWnd);
+  ASSERT_EQ(closer_->Count(), 0u) << "the second was submitted before the refusal came";
+  ASSERT_EQ(Pane().WaitingChanges(), 1u);
+  EXPECT_EQ(BoxText(2), "修改成功");
+  EXPECT_EQ(closer_->Texts()[0], "权限不可修改");
+  ASSERT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; }));
+
+  const auto sent = Logged<ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ>(Ask::kUpdateUserInf);
+  ASSERT_EQ(sent.size(), before + 2);
+  EXPECT_EQ(sent[before].m_userperview(), 0x13);
+  EXPECT_EQ(sent[before + 1].m_userperview(), 0x3B) << "盘前盘后 only";
+  UserRecord held;
+  ASSERT_TRUE(g_UserStore.FindUser(30010, &held));
+  EXPECT_EQ(static_cast<std::int64_t>(held.m_UserPurView.bits), 0x3B);
+  const std::array<bool, 6> checks = accounts::PermissionChecks(0x3B);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(CheckBoxes(page)[i]->GetCheck() == BST_CHECKED, checks[i]) << "check box " << i;
+}
+
+// A refused change of the credit or fee tab: the field it carried shows what the server
+// holds again, and the next submit, of the field beside it, sends that value, not the
+// refused one. A field the manager is in when the refusal comes keeps its text until
+// left, and takes the server's value then.
+TEST_F(AccountPagesTest, ARefusedAmountShowsTheServersValueAndGoesOutWithNoLaterChange) {
+  StartCloser();
+  CCreditSetDlg& credit = Pane().m_creditPage;
+  CAccFeeSetDlg& fee = Pane().m_feePage;
+  using Update = ZQ::ZQ_NQR_ASK_USTRA_UPDATE_USER_INF_REQ;
+  const struct {
+    const char* name;
+    int tab;
+    CSkinEdit *refusedEdit, *nextEdit;
+    CSkinButton* submit;
+    const char *refusedText, *shown, *nextText;
+    double (Update::*refusedOf)() const;
+    double (Update::*nextOf)() const;
+    double held, next;
+    bool inTheField;  // the manager is back in the refused field when the refusal comes
+    const wchar_t* shot;
+  } cases[] = {
+      {"警戒线", 1, &credit.m_alertEdit, &credit.m_forceEdit, &credit.m_btnSubmit, "0.8", "0.50", "0.25",
+       &Update::m_useralert, &Update::m_forceratio, 0.5, 0.25, false, nullptr},
+      {"警戒线, in it", 1, &credit.m_alertEdit, &credit.m_forceEdit, &credit.m_btnSubmit, "0.8", "0.50", "0.25",
+       &Update::m_useralert, &Update::m_forceratio, 0.5, 0.25, true, nullptr},
+      {"手续费", 2, &fee.m_feeRateEdit, &fee.m_feeMinEdit, &fee.m_buttons[0], "0.002", "0.0003", "5",
+       &Update::m_feeratio, &Update::m_feelimit, 0.0003, 5, false, L"accounts_fee_after_refusal.png"},
+      {"手续费, in it", 2, &fee.m_feeRateEdit, &fee.m_feeMinEdit, &fee.m_buttons[0], "0.002", "0.0003", "5",
+       &Update::m_feeratio, &Update::m_feelimit, 0.0003, 5, true, nullptr},
+  };
+  std::size_t boxes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(SetOnServer(30011, 0x7B, 0.0003, 1, 0.5, 0.3));
+    SelectRow(20002, 30011);
+    ShowTab(c.tab);
+    Reaction refuse;
+    refuse.kind = Reaction::Error;
+    refuse.info = u8"不可修改";
+    refuse.delayMs = c.inTheField ? 2000 : 0;
+    g_server->SetReaction(Ask::kUpdateUserInf, refuse);
+    const std::size_t before = CountOf(Ask::kUpdateUserInf);
+    Type(c.refusedEdit->m_hWnd, c.refusedText);
+    Click(c.submit->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(Ask::kUpdateUserInf) == before + 1; }));
+    g_server->ClearReactions();
+    if (c.inTheField) {
+      Click(c.refusedEdit->m_hWnd);
+      ASSERT_EQ(closer_->Count(), boxes) << "back in the field before the refusal came";
+    }
+    EXPECT_EQ(BoxText(++boxes), "不可修改");
+    ASSERT_TRUE(PumpUntil([&] { return Pane().PendingRequests() == 0; }));
+    if (c.inTheField) {
+      ASSERT_EQ(::GetFocus(), c.refusedEdit->m_hWnd) << "the manager is in the field again after the box";
+      EXPECT_EQ(WindowText(c.refusedEdit->m_hWnd), c.refusedText) << "kept while the manager is in it";
+    } else {
+      EXPECT_EQ(WindowText(c.refusedEdit->m_hWnd), c.shown);
+    }
+    Type(c.nextEdit->m_hWnd, c.nextText);
+    EXPECT_EQ(WindowText(c.refusedEdit->m_hWnd), c.shown) << "as the server holds it";
     if (c.shot) Shot(c.shot);
+    Click(c.submit->m_hWnd);
+    EXPECT_EQ(BoxText(++boxes), "修改成功");
+    const auto sent = Logged<Update>(Ask::kUpdateUserInf);
+    ASSERT_EQ(sent.size(), before + 2);
+    EXPECT_EQ(sent.back().m_userid(), 30011);
+    EXPECT_EQ((sent.back().*c.refusedOf)(), c.held) << "not the refused value";
+    EXPECT_EQ((sent.back().*c.nextOf)(), c.next);
+    EXPECT_EQ(WindowText(c.refusedEdit->m_hWnd), c.shown);
   }
 }
 
