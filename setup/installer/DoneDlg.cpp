@@ -35,8 +35,8 @@ BOOL CDoneDlg::OnInitDialog() {
     b.button->m_bTransparent = TRUE;
     b.button->SetFont(static_cast<HFONT>(g_theme.m_fontMedium.m_hObject));
   }
-  // Made once, when the finishing steps have run: read back what they left.
-  const FinishedInstall finished = CheckFinishedInstall(static_cast<const char*>(theApp.m_strInstallDir));
+  // Made once, when the finishing steps have run: what they made.
+  const FinishedInstall& finished = theApp.m_finished;
   const char* problem = !finished.entry   ? "安装未完成:无法写入卸载信息,请重新安装"
                         : !finished.links ? "文件已安装,但无法创建快捷方式"
                                           : nullptr;

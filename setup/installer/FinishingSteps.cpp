@@ -91,32 +91,21 @@ BOOL InstallLinks::SaveShortcut(int csidl, int link, const std::string& fileName
          files.Replace(place.name, FileContent::Of(std::move(bytes)));
 }
 
-void RunFinishingSteps(const std::string& installDir, const std::vector<std::string>& payloadNames) {
+FinishedInstall RunFinishingSteps(const std::string& installDir, const std::vector<std::string>& payloadNames) {
   std::vector<std::string> earlier;
   ReadRecordFile(installDir, &earlier);
   WriteRecordFile(installDir, MergeNames(payloadNames, earlier));
   InstallLinks links;
   links.CreateShortcuts(installDir);
   const std::string clientLink = std::string(kDisplayName) + ".lnk";
-  links.SaveShortcut(CSIDL_PROGRAMS, 0, clientLink, TRUE);
-  links.SaveShortcut(CSIDL_PROGRAMS, 1, kUninstallLink, TRUE);
-  links.SaveShortcut(CSIDL_DESKTOPDIRECTORY, 0, clientLink, FALSE);
+  const BOOL programsClient = links.SaveShortcut(CSIDL_PROGRAMS, 0, clientLink, TRUE);
+  const BOOL programsUninstaller = links.SaveShortcut(CSIDL_PROGRAMS, 1, kUninstallLink, TRUE);
+  const BOOL desktopClient = links.SaveShortcut(CSIDL_DESKTOPDIRECTORY, 0, clientLink, FALSE);
   WriteUninstallEntry(installDir);
-}
-
-FinishedInstall CheckFinishedInstall(const std::string& installDir) {
-  const std::string clientLink = std::string(kDisplayName) + ".lnk";
   FinishedInstall finished;
-  finished.links = true;
-  WinFolderAccess fs;
-  for (const LinkPlace& link : {LinkPlaceOf(CSIDL_PROGRAMS, clientLink, true),
-                                LinkPlaceOf(CSIDL_PROGRAMS, kUninstallLink, true),
-                                LinkPlaceOf(CSIDL_DESKTOPDIRECTORY, clientLink, false)}) {
-    FolderAccess::Entry entry;
-    if (link.folder.empty() || OwnFiles(fs, link.folder).Judge(link.name) != Place::kOwn ||
-        !fs.Lookup(JoinInstallPath(link.folder, link.name.c_str()), &entry) || entry.folder)
-      finished.links = false;
-  }
+  // As saved: a link file put in place is the suite's, also where no final path
+  // could tell it from a link afterwards.
+  finished.links = programsClient && programsUninstaller && desktopClient;
   std::vector<std::string> recorded;
   finished.entry = ReadUninstallValue("UninstallString") == UninstallCommand(installDir) &&
                    ReadUninstallValue("DisplayName") == kDisplayName && ReadRecordFile(installDir, &recorded);

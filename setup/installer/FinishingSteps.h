@@ -26,16 +26,16 @@ class InstallLinks {
   IShellLinkA* m_links[2] = {nullptr, nullptr};
 };
 
-// The whole finishing sequence: the record (the payload's names and those of
-// the folder's earlier record, so that an update's uninstall also removes what
-// an earlier version put there), both links, the three link files and the four
-// values of the uninstall entry.
-void RunFinishingSteps(const std::string& installDir, const std::vector<std::string>& payloadNames);
-
-// What the finishing steps left, read back: the three link files, and the
-// uninstall entry that names this folder's uninstaller with the record beside it.
+// What the finishing steps made: the three link files, each saved in its
+// place, and the uninstall entry that names this folder's uninstaller with the
+// record beside it (read back).
 struct FinishedInstall {
   bool links = false;
   bool entry = false;
 };
-FinishedInstall CheckFinishedInstall(const std::string& installDir);
+
+// The whole finishing sequence: the record (the payload's names and those of
+// the folder's earlier record, so that an update's uninstall also removes what
+// an earlier version put there), both links, the three link files and the four
+// values of the uninstall entry; what it made.
+FinishedInstall RunFinishingSteps(const std::string& installDir, const std::vector<std::string>& payloadNames);

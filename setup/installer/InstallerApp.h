@@ -1,6 +1,7 @@
 // The installer's application object.
 #pragma once
 #include "mfc/mfc.h"
+#include "setup/installer/FinishingSteps.h"
 #include "setup/logic/InstallPaths.h"
 
 class CzqsetupApp : public CWinApp {
@@ -19,6 +20,8 @@ class CzqsetupApp : public CWinApp {
   CString m_strInstallDir;
   // Why update mode's folder was refused; kOk when it was not.
   zqsetup::FolderCheck m_updateRefusal = zqsetup::FolderCheck::kOk;
+  // What the finishing steps made, for the done page.
+  FinishedInstall m_finished;
 };
 
 extern CzqsetupApp theApp;

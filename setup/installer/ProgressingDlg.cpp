@@ -120,7 +120,7 @@ LRESULT CProgressingDlg::OnExtractProgress(WPARAM percent, LPARAM) {
   if (percent == 100 && !m_finished) {
     m_finished = true;
     m_running = false;
-    RunFinishingSteps(static_cast<const char*>(theApp.m_strInstallDir), OwnPayloadFacts().names);
+    theApp.m_finished = RunFinishingSteps(static_cast<const char*>(theApp.m_strInstallDir), OwnPayloadFacts().names);
     // Files placed before the stop was seen: the install is made whole, then the installer ends.
     if (m_closing) ::PostQuitMessage(0);
     else GetParent()->PostMessage(UM_SHOW_PAGE, IDD_DONE, 0);

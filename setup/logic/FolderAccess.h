@@ -61,9 +61,10 @@ class FolderAccess {
   // not what it leads to.
   virtual bool Lookup(const std::string& path, Entry* entry) const = 0;
   // Where `path` leads once every junction, symbolic link and mapped drive on
-  // the way is followed, as the file system names it ("X:\..." or
-  // "\\server\share\..."): one text for every path to one file or folder.
-  // Empty when nothing can be opened there.
+  // the way is followed, as the file system names it ("X:\...",
+  // "\\server\share\...", or under Wine "\\?\unix\..." for a place no drive
+  // letter reaches; FinalPathFromText): one text for every path to one file or
+  // folder. Empty when nothing can be opened there.
   virtual std::string FinalPathOf(const std::string& path) const = 0;
   // Does every link on the volume that holds `path` carry its reparse tag? A
   // volume that keeps reparse points on Windows does; Wine's volumes keep

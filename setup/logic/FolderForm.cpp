@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "setup/logic/FinalPathText.h"
 #include "setup/logic/InstallRecord.h"
 
 namespace zqsetup {
@@ -79,6 +80,11 @@ FolderCheck CheckFolderOnDisk(const FolderAccess& fs, const std::string& folder,
   const FolderCheck written = CheckInstallFolder(folder, list);
   if (written != FolderCheck::kOk) return written;
   const std::string onDisk = OnDiskFormOf(fs, folder);
+  // Outside every drive (under Wine, a link to the home folder in a prefix
+  // without Z:): compared with where the protected folders are on disk, the
+  // desktop and the documents among them.
+  if (IsOutsideDrives(onDisk))
+    return IsProtectedFolder(onDisk, WithOnDiskForms(fs, list)) ? FolderCheck::kProtected : FolderCheck::kOk;
   // On a share: no drive letter to compare with the protected folders.
   if (!IsDrivePath(onDisk)) return FolderCheck::kOk;
   const ProtectedFolderList both = WithOnDiskForms(fs, list);

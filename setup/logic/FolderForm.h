@@ -33,8 +33,9 @@ ProtectedFolderList WithOnDiskForms(const FolderAccess& fs, const ProtectedFolde
 
 // CheckInstallFolder of `folder` as written, then of where it is on disk: a
 // link or a mapped drive into the Windows folder or onto a protected one is
-// refused as typing the real folder would be. A folder on a share, which no
-// drive letter names on disk, is judged by its text alone.
+// refused as typing the real folder would be, also where it lies outside
+// every drive (Wine's Unix path). A folder on a share, which no drive letter
+// names on disk, is judged by its text alone.
 FolderCheck CheckFolderOnDisk(const FolderAccess& fs, const std::string& folder, const ProtectedFolderList& list);
 
 // MayRemoveInstallFolder, with the folder also judged where it is on disk.

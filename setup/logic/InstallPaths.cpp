@@ -141,15 +141,20 @@ FolderCheck CheckInstallFolder(const std::string& folder, const ProtectedFolderL
     if (part.empty() || part.back() == '.' || part.back() == ' ' || IsDeviceName(part)) return FolderCheck::kBadName;
     start = ++i;
   }
+  return IsProtectedFolder(norm, list) ? FolderCheck::kProtected : FolderCheck::kOk;
+}
+
+bool IsProtectedFolder(const std::string& folder, const ProtectedFolderList& list) {
+  const std::string norm = Normalised(folder);
   for (const std::string& p : list.folders) {
     const std::string q = Normalised(p);
-    if (!q.empty() && IsAtOrBelow(q, norm)) return FolderCheck::kProtected;
+    if (!q.empty() && IsAtOrBelow(q, norm)) return true;
   }
   for (const std::string& p : list.trees) {
     const std::string q = Normalised(p);
-    if (!q.empty() && IsAtOrBelow(norm, q)) return FolderCheck::kProtected;
+    if (!q.empty() && IsAtOrBelow(norm, q)) return true;
   }
-  return FolderCheck::kOk;
+  return false;
 }
 
 FolderCheck CheckFolderLength(const std::string& folder, std::size_t maxFolderBytes) {

@@ -69,6 +69,10 @@ enum class FolderCheck {
 // none of them, and lies below no protected tree (compared without regard
 // to ASCII case, "/" taken as "\").
 FolderCheck CheckInstallFolder(const std::string& folder, const ProtectedFolderList& list);
+// Is `folder` (in any form, a place outside every drive too) one of the
+// protected folders, one that holds one, or below a protected tree? Compared
+// as CheckInstallFolder compares.
+bool IsProtectedFolder(const std::string& folder, const ProtectedFolderList& list);
 // Does every path the programs build fit below `folder`: is it, in bytes of the
 // ANSI code page (the programs' paths), no longer than `maxFolderBytes`
 // (MaxInstallFolderBytes of the payload's names)?

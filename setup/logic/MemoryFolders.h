@@ -58,6 +58,12 @@ class MemoryFolders : public FolderAccess {
   // The file system names `path`, at its end, as `final`: Wine names a folder
   // by a drive letter mapped onto it, as that drive's root.
   void NameAs(const std::string& path, const std::string& final) { finalNames_[NameKey(path)] = final; }
+  // Wine without a drive letter that reaches `folder` (the home folder of a
+  // prefix without Z:): it and everything below it are named at their end by
+  // their Unix path, `unixName` ("\\?\unix\...") and the rest.
+  void NameOutsideDrives(const std::string& folder, const std::string& unixName) {
+    outside_[NameKey(folder)] = unixName;
+  }
   // A name there whose final path cannot be read (no access to it).
   void Seal(const std::string& path) { sealed_.push_back(NameKey(path)); }
   // A volume the mount manager does not know (a RAM disk, a mounted image): no
@@ -111,7 +117,11 @@ class MemoryFolders : public FolderAccess {
     if (finalNames_.count(key)) return finalNames_.at(key);
     if (key.size() == 2 && key[1] == ':') return key + "\\";  // a drive's root
     const auto it = nodes_.find(key);
-    return it == nodes_.end() ? std::string() : it->second.path;
+    if (it == nodes_.end()) return std::string();
+    for (const auto& [folder, unixName] : outside_)
+      if (key.compare(0, folder.size(), folder) == 0 && (key.size() == folder.size() || key[folder.size()] == '\\'))
+        return unixName + it->second.path.substr(folder.size());
+    return it->second.path;
   }
   bool LinksCarryTags(const std::string&) const override { return !untaggedLinks_; }
   std::vector<Entry> List(const std::string& folder) const override {
@@ -256,6 +266,7 @@ class MemoryFolders : public FolderAccess {
   std::map<std::string, std::string> aliases_;  // keys of 8.3 names, and of what they name
   std::map<std::string, std::string> leads_;    // keys of links and drives, and of where they lead
   std::map<std::string, std::string> finalNames_;
+  std::map<std::string, std::string> outside_;  // keys of folders no drive reaches, and their Unix names
   std::vector<std::string> sealed_;
   std::set<std::string> dangling_;  // keys where they are
   bool noFinalPaths_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "setup/logic/EntryName.h"
+#include "setup/logic/FinalPathText.h"
 #include "setup/logic/FolderAccess.h"
 #include "setup/logic/FolderForm.h"
 #include "setup/logic/InstallPaths.h"
@@ -179,6 +180,43 @@ TEST(SetupPaths, InstallFolderChecks) {
     EXPECT_NE(*FolderCheckText(c), '\0');
 }
 
+// A final path as the system gives it, in the form the setup compares. Wine
+// names a place no drive letter reaches (the home folder of a prefix without
+// Z:) by its Unix path: that is a final path too, from either call, and not
+// refused as a device name is. Refused, the desktop had no final path, and
+// nothing that is there was the desktop's own: its shortcut was said not made
+// and was never removed.
+TEST(SetupPaths, FinalPathsAreReadInEveryFormTheSystemGives) {
+  const struct {
+    std::string text, finalPath;
+    bool outside;
+  } cases[] = {
+      {"\\\\?\\C:\\vivevir\\Tavrin.exe", "C:\\vivevir\\Tavrin.exe", false},
+      {"\\??\\C:\\vivevir", "C:\\vivevir", false},  // the object's name (Wine)
+      {"\\\\?\\d:\\", "d:\\", false},
+      {"\\\\?\\UNC\\host\\share\\zq", "\\\\host\\share\\zq", false},
+      {"\\??\\UNC\\host\\share", "\\\\host\\share", false},
+      {"\\\\?\\unix\\home\\me", "\\\\?\\unix\\home\\me", true},
+      {"\\??\\unix\\home\\me\\Corvane.lnk", "\\\\?\\unix\\home\\me\\Corvane.lnk", true},
+      {"\\\\?\\unix\\home\\me\\" + kYun, "\\\\?\\unix\\home\\me\\" + kYun, true},  // its trail byte is "\"
+      {"\\\\?\\unix\\home\\me\\", "\\\\?\\unix\\home\\me", true},
+      {"\\\\?\\unix\\", "\\\\?\\unix", true},  // the root "/"
+      // Device and volume names (Windows' object names), and what is no final path.
+      {"\\Device\\HarddiskVolume2\\vivevir", "", false},
+      {"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\zq", "", false},
+      {"\\\\?\\unixhome\\me", "", false},
+      {"\\\\?\\1:\\x", "", false},
+      {"C:\\vivevir", "", false},
+      {"\\\\?\\", "", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FinalPathFromText(c.text), c.finalPath) << c.text;
+    EXPECT_EQ(IsOutsideDrives(FinalPathFromText(c.text)), c.outside) << c.text;
+  }
+  EXPECT_FALSE(IsOutsideDrives("\\\\?\\unixhome"));
+}
+
 // Folders by full path, found without regard to ASCII case, and what leads
 // elsewhere: a junction or symbolic link, or a drive letter mapped onto a
 // folder, followed when a path is followed to its end (FinalPathOf).
@@ -244,7 +282,9 @@ class LinkedFolders : public FolderAccess {
 // disk: below the Windows folder, or a folder holding the user's, it is refused
 // with the reason its real path would get; through a link to an ordinary
 // folder it is taken. The text was all that was checked, and "C:\wl\zq" with
-// C:\wl leading to C:\windows installed into the Windows folder.
+// C:\wl leading to C:\windows installed into the Windows folder. Where it lies
+// outside every drive (Wine's home folder in a prefix without Z:), it is
+// compared with the protected folders that lie there.
 TEST(SetupPaths, AFolderIsJudgedWhereItIsOnDisk) {
   LinkedFolders fs;
   for (const char* folder : {"C:\\windows\\system32", "C:\\users\\me\\Desktop", "C:\\data\\empty", "D:\\x"})
@@ -260,8 +300,16 @@ TEST(SetupPaths, AFolderIsJudgedWhereItIsOnDisk) {
   fs.AddLink("W:", "C:\\windows\\system32");  // and Wine names system32 by it
   fs.NameAs("C:\\windows\\system32", "W:\\");
   fs.NameAs("S:", "\\\\host\\share\\");     // a share mapped to a letter
+  // Wine without Z:: the documents lead to the home folder, which no drive reaches.
+  for (const char* folder : {"C:\\users\\me\\Documents", "C:\\homes", "C:\\srv"}) fs.AddFolder(folder);
+  fs.NameAs("C:\\users\\me\\Documents", "\\\\?\\unix\\home\\me");
+  fs.NameAs("C:\\homes", "\\\\?\\unix\\home");
+  fs.NameAs("C:\\srv", "\\\\?\\unix\\srv");
+  fs.AddLink("C:\\hl", "C:\\users\\me\\Documents");
+  fs.AddLink("C:\\hsl", "C:\\homes");
+  fs.AddLink("C:\\ol", "C:\\srv");
   ProtectedFolderList list;
-  list.folders = {"C:\\users\\me", "C:\\users\\me\\Desktop"};
+  list.folders = {"C:\\users\\me", "C:\\users\\me\\Desktop", "C:\\users\\me\\Documents"};
   list.trees = {"C:\\windows", "C:\\windows\\system32"};
   const struct {
     std::string typed, onDisk;
@@ -288,6 +336,11 @@ TEST(SetupPaths, AFolderIsJudgedWhereItIsOnDisk) {
       {"N:\\zq", "C:\\data\\zq", FolderCheck::kOk},
       {"S:\\zq", "\\\\host\\share\\zq", FolderCheck::kOk},  // a share: judged by its text
       {"Q:\\zq", "", FolderCheck::kOk},                     // no such drive: said by the drive check
+      // Outside every drive: compared with the protected folders there.
+      {"C:\\hl", "\\\\?\\unix\\home\\me", FolderCheck::kProtected},
+      {"C:\\hsl", "\\\\?\\unix\\home", FolderCheck::kProtected},  // holds the documents
+      {"C:\\hl\\zq", "\\\\?\\unix\\home\\me\\zq", FolderCheck::kOk},
+      {"C:\\ol\\zq", "\\\\?\\unix\\srv\\zq", FolderCheck::kOk},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OnDiskFormOf(fs, c.typed), c.onDisk) << c.typed;

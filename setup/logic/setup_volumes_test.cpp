@@ -212,6 +212,34 @@ TEST(SetupVolumes, ANameThatLeadsElsewhereIsKeptAndSaid) {
   }
 }
 
+// Wine without Z:: the profile's folders lie in the home folder, which no drive
+// letter reaches, and their names' final paths are Unix paths. A name there is
+// its folder's own where that path says so: the shortcuts are made, seen as the
+// suite's and removed; a link there to the user's file beside it is still told
+// by where it leads, kept with that file, and said to stay.
+TEST(SetupVolumes, FoldersOutsideEveryDriveAreJudgedByTheirUnixPaths) {
+  MemoryFolders fs;
+  fs.UntaggedLinks();
+  fs.NameOutsideDrives("R:\\me", "\\\\?\\unix\\home\\me");
+  fs.AddFolder("R:\\apps");
+  fs.AddFolder(kDesktop);
+  fs.AddFolder(kPrograms);
+  ASSERT_EQ(InstallPayload(fs, "v1"), Placing::kPlaced);
+  EXPECT_TRUE(FinishInstall(fs));
+  EXPECT_EQ(OwnFiles(fs, kDesktop).Judge(kLink), Place::kOwn);
+  EXPECT_EQ(OwnFiles(fs, kPrograms).Judge(std::string(kProductFolder) + "\\" + kLink), Place::kOwn);
+
+  fs.AddFile("R:\\me\\copy.lnk", false, In(kClientExe));  // the user's copy of the shortcut
+  fs.AddFileLinkTo(kDesktop + "\\mine.lnk", "R:\\me\\copy.lnk");
+  const auto targetOf = [&fs](const std::string& path) { return TargetOf(fs, path); };
+  EXPECT_FALSE(RemoveShortcutsInto(fs, kDesktop, "", kDir, targetOf));
+  EXPECT_FALSE(fs.Has(kDesktop + "\\" + kLink));
+  EXPECT_TRUE(fs.LeadsElsewhere(kDesktop + "\\mine.lnk"));
+  EXPECT_EQ(fs.ContentAt("R:\\me\\copy.lnk"), In(kClientExe));
+  EXPECT_TRUE(RemoveShortcutsInto(fs, kPrograms, kProductFolder, kDir, targetOf));
+  EXPECT_FALSE(fs.Has(kPrograms + "\\" + kProductFolder));
+}
+
 // Where neither a final path nor a tag tells a link from a plain name (Wine,
 // where a final path cannot be read), the install goes only where nothing is:
 // an update moves nothing aside, and the uninstall leaves every name that is
@@ -231,6 +259,9 @@ TEST(SetupVolumes, WhereNothingTellsALinkNoNameThereIsActedOn) {
   fs.AddFile("D:\\mine\\client.exe", false, "my program");
   fs.AddFileLinkTo(In("Tavrin.exe"), "D:\\mine\\client.exe");
 
+  // The update's look at its folder finds files it cannot take for the suite's
+  // (the installer then says the folder is not empty), and its placing moves none.
+  EXPECT_EQ(WhatFolderHolds(fs, kDir, kPayload), FolderHolding::kOther);
   EXPECT_EQ(InstallPayload(fs, "v2"), Placing::kFailed);
   EXPECT_EQ(fs.ContentAt(In("zqunsetup.exe")), "v1 zqunsetup.exe");
   EXPECT_FALSE(AnyStagingCopy(fs));

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "setup/logic/FinalPathText.h"
 #include "setup/logic/InstallPaths.h"
 
 namespace zqsetup {
@@ -28,22 +29,11 @@ HANDLE OpenToLook(const std::string& path) {
                        nullptr);
 }
 
-// "\\?\C:\..." and "\\?\UNC\server\share\..." (or "\??\..." as the object
-// manager names them) as "C:\..." and "\\server\share\..."; empty for any other
-// form (a device name).
-std::string DosPathOf(const std::string& text) {
-  for (const char* prefix : {"\\\\?\\", "\\??\\"}) {
-    if (text.compare(0, 4, prefix) != 0) continue;
-    if (text.compare(4, 4, "UNC\\") == 0) return "\\\\" + text.substr(8);
-    if (text.size() >= 7 && text[5] == ':' && text[6] == '\\') return text.substr(4);
-  }
-  return std::string();
-}
-
 // The name of the file's object at full length. Wine's GetFinalPathNameByHandle
 // reads it into a buffer of MAX_PATH characters and fails (error 234) on any
 // final path longer than about 268 characters; the object's name is that same
-// "\??\C:\..." path. On Windows it is a device name, which DosPathOf refuses.
+// "\??\C:\..." (or "\??\unix\...") path. On Windows it is a device name,
+// which FinalPathFromText refuses.
 std::string ObjectNameOf(HANDLE file) {
   std::vector<char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 32768 * sizeof(WCHAR));
   ULONG length = 0;
@@ -100,7 +90,7 @@ std::string WinFolderAccess::FinalPathOf(const std::string& path) const {
   }
   const std::string text = n > 0 && n < buffer.size() ? std::string(buffer.data(), n) : ObjectNameOf(file);
   ::CloseHandle(file);
-  return DosPathOf(text);
+  return FinalPathFromText(text);
 }
 
 bool WinFolderAccess::LinksCarryTags(const std::string& path) const {

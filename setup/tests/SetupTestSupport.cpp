@@ -16,6 +16,7 @@
 #include "setup/shared/InstallFolder.h"
 #include "setup/shared/SetupTexts.h"
 #include "setup/uninstaller/UninstallerIds.h"
+#include "skin/UiTheme.h"
 #include "window_capture.h"
 
 namespace setuptest {
@@ -180,6 +181,74 @@ std::string RemoveAndWait(HWND wnd) {
   WaitFor([&] { return (text = TextOf(button)) == kDone || text == kRetry; }, 15000);
   WaitPainted(wnd);
   return text;
+}
+
+namespace {
+
+// The pixels of `text` drawn as the uninstaller draws its upper status line,
+// in an area of `width` x `height` that stands for its place.
+Capture DrawnStatusLine(const std::string& text, int width, int height) {
+  Capture drawn;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HBITMAP dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib && bits) {
+    HGDIOBJ oldBitmap = ::SelectObject(dc, dib);
+    RECT area = {0, 0, width, height};
+    ::FillRect(dc, &area, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ oldFont = ::SelectObject(dc, g_theme.m_fontSmall.m_hObject);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, 0x000000);
+    ::DrawTextA(dc, text.c_str(), -1, &area, DT_SINGLELINE | DT_TOP);
+    ::GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    drawn.width = width;
+    drawn.height = height;
+    drawn.pixels.assign(p, p + std::size_t(width) * height);
+    for (uint32_t& px : drawn.pixels) px &= 0x00FFFFFF;
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+  }
+  if (dib) ::DeleteObject(dib);
+  ::DeleteDC(dc);
+  return drawn;
+}
+
+bool Ink(uint32_t px) { return ((px >> 16 & 0xFF) + (px >> 8 & 0xFF) + (px & 0xFF)) < 3 * 128; }
+
+}  // namespace
+
+int ShownStatusLine(HWND wnd, const std::vector<std::string>& lines) {
+  RECT client = {}, frame = {};
+  if (!::GetClientRect(wnd, &client) || !::GetWindowRect(wnd, &frame)) return -1;
+  // The line's place as the uninstaller lays it out: below the middle of the
+  // white band under the title band (a seventh of the window's height).
+  const int bandTop = (frame.bottom - frame.top) / 7, bandHeight = static_cast<int>(client.bottom * 0.23);
+  POINT origin = {0, 0};
+  ::ClientToScreen(wnd, &origin);
+  const RECT line = {origin.x + 40, origin.y + bandTop + bandHeight / 2 + 5, origin.x + client.right,
+                     origin.y + bandTop + bandHeight};
+  const Capture shown = CaptureScreen(line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Capture drawn = DrawnStatusLine(lines[i], shown.width, shown.height);
+    if (drawn.pixels.size() != shown.pixels.size()) return -1;
+    // Ink where the line has it, and nowhere else (a pixel in 20 of its ink may
+    // differ in smoothing).
+    std::size_t ink = 0, differ = 0;
+    for (std::size_t p = 0; p < drawn.pixels.size(); ++p) {
+      ink += Ink(drawn.pixels[p]);
+      differ += Ink(drawn.pixels[p]) != Ink(shown.pixels[p]);
+    }
+    if (ink > 0 && differ <= ink / 20) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd) {

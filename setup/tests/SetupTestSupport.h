@@ -57,6 +57,11 @@ constexpr char kDone[] = "\xCD\xEA\xB3\xC9";   // 完成
 constexpr char kRetry[] = "\xD6\xD8\xCA\xD4";  // 重试
 // Clicks 卸载 and waits for the end of the removal: the button's next text.
 std::string RemoveAndWait(HWND wnd);
+// Which of `lines` the uninstaller's upper status line shows: its place in the
+// window as the screen shows it, against each line drawn there as the
+// uninstaller draws it (the theme's small font, black on the white band); -1
+// for none.
+int ShownStatusLine(HWND wnd, const std::vector<std::string>& lines);
 // 完成: the uninstaller hands its file and the folder to the batch file and
 // ends; waits until the batch file has run.
 void FinishAndWaitForTheBatch(Program* uninstall, HWND wnd);
