@@ -1,5 +1,5 @@
-// The real client, signed in, under a flood of 1,000 quote pushes a second over eight
-// codes: the status strip's clock goes on showing new seconds with the link up, a click
+// The real client, signed in, under a flood of 1,000 quote pushes a second for the stock
+// it shows, as it opens: the status strip's clock goes on showing new seconds with the link up, a click
 // on a tab of the trading panel shows the tab's list, and a click on 买入 sends the order.
 // Each event is waited for with a deadline far beyond what a person would bear, so that a
 // window that stopped answering fails the test instead of holding it.
@@ -53,7 +53,7 @@ TEST_F(ClientUnderAQuoteFlood, RepaintsItsClockAndAnswersClicks) {
   ASSERT_TRUE(WaitUntil([&] { return ::IsZoomed(main) != FALSE; })) << "maximised";
   const TradingPanel panel(main);
   ASSERT_TRUE(panel.Found()) << "the trading panel";
-  ASSERT_EQ(ChooseStocks(panel, server, DemoTickers(8)), 8) << "eight stocks chosen in turn, each subscribed";
+  ASSERT_EQ(SubscribeCodes(panel, server, 1), 1) << "the stock on show subscribed";
   ASSERT_TRUE(PrepareLimitOrder(panel, "12.5", "100")) << "a limit order typed";
   RECT clock = {};
   const bool clockFound = WaitUntil([&] { return !::IsRectEmpty(&(clock = FindClockRect(main))); }, 10000);

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
+#include "DemoAnswers.h"
 #include "DemoData.h"
+#include "NQR_ASK_SUBSCRIBE_STOCK.pb.h"
 #include "RequestBuilders.h"
 #include "TradeIds.h"
 #include "TradeLayout.h"
@@ -113,14 +116,26 @@ bool StripWatch::WaitForChange(int seen, DWORD timeoutMs) const {
                             [&] { return static_cast<int>(m_changeTimes.size()) > seen; });
 }
 
-double StripWatch::LongestGapMs() const {
+std::vector<double> StripWatch::Gaps() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  double previous = 0, longest = 0;
+  std::vector<double> gaps;
+  double previous = 0;
   for (double t : m_changeTimes) {
-    longest = std::max(longest, t - previous);
+    gaps.push_back(t - previous);
     previous = t;
   }
-  return std::max(longest, (m_stoppedAt >= 0 ? m_stoppedAt : SinceStartMs()) - previous);
+  gaps.push_back((m_stoppedAt >= 0 ? m_stoppedAt : SinceStartMs()) - previous);
+  return gaps;
+}
+
+double StripWatch::LongestGapMs() const {
+  const std::vector<double> gaps = Gaps();
+  return *std::max_element(gaps.begin(), gaps.end());
+}
+
+int StripWatch::GapsOver(double ms) const {
+  const std::vector<double> gaps = Gaps();
+  return static_cast<int>(std::count_if(gaps.begin(), gaps.end(), [&](double g) { return g > ms; }));
 }
 
 int StripWatch::LinkSamples(std::uint32_t rgb) const {
@@ -226,34 +241,38 @@ double CpuMs(int pid) {
 
 }  // namespace unixproc
 
-std::vector<std::string> DemoTickers(int count) {
-  const TestServerOptions options;
-  const demo::DemoData data(options.seed, options.stockCount);
-  std::vector<std::string> tickers;
-  for (const demo::Stock& stock : data.stocks()) {
-    if (static_cast<int>(tickers.size()) >= count) break;
-    tickers.push_back(stock.code.substr(2));
+int CodesAskedFor(const std::vector<ReceivedFrame>& frames) {
+  if (frames.empty()) return 0;
+  std::set<std::string> codes;
+  for (const ReceivedFrame& f : frames) {
+    if (f.connection != frames.back().connection) continue;
+    const bool subscribe = f.askType == static_cast<std::uint64_t>(Ask::kSubscribe);
+    if (!subscribe && f.askType != static_cast<std::uint64_t>(Ask::kUnsubscribe)) continue;
+    ZQ::ZQ_NQR_ASK_SUBSCRIBE_STOCK_REQ request;  // both requests carry the code in field 1
+    if (!request.ParseFromString(f.payload)) continue;
+    const std::string code = CodeText(request.m_stockid());
+    if (subscribe)
+      codes.insert(code);
+    else
+      codes.erase(code);
   }
-  return tickers;
+  return static_cast<int>(codes.size());
 }
 
-int ChooseStocks(const TradingPanel& panel, const TestServer& server, const std::vector<std::string>& tickers) {
-  int chosen = 0;
-  for (const std::string& ticker : tickers) {
-    const std::size_t before = server.Frames().size();
-    TypeText(panel.code, ticker);
+int SubscribeCodes(const TradingPanel& panel, const TestServer& server, int count) {
+  const auto reached = [&](int n) {
+    return server.WaitFor([&](const std::vector<ReceivedFrame>& frames) { return CodesAskedFor(frames) >= n; }, 10000);
+  };
+  reached(1);  // the stock the client opens on
+  const TestServerOptions options;
+  const demo::DemoData data(options.seed, options.stockCount);
+  for (std::size_t i = 0; i < data.generatedCount() && CodesAskedFor(server.Frames()) < count; ++i) {
+    const int before = CodesAskedFor(server.Frames());
+    TypeText(panel.code, data.stocks()[i].code.substr(2));
     PostKey(panel.code, VK_RETURN);
-    chosen += server.WaitFor(
-        [&](const std::vector<ReceivedFrame>& frames) {
-          for (std::size_t i = before; i < frames.size(); ++i)
-            if (frames[i].askType == static_cast<std::uint64_t>(Ask::kSubscribe) &&
-                frames[i].requestJson.find(ticker) != std::string::npos)
-              return true;
-          return false;
-        },
-        10000);
+    reached(before + 1);
   }
-  return chosen;
+  return CodesAskedFor(server.Frames());
 }
 
 bool PrepareLimitOrder(const TradingPanel& panel, const std::string& price, const std::string& quantity) {

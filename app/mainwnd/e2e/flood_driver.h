@@ -35,6 +35,9 @@ class StripWatch {
   bool WaitForChange(int seen, DWORD timeoutMs) const;
   // The longest time without a change between the start and the stop (or now), in ms.
   double LongestGapMs() const;
+  // How many times passed without a change between the start and the stop (or now) were
+  // longer than `ms`.
+  int GapsOver(double ms) const;
   // How many link-state samples showed `rgb` (kConnectedRgb, ...), and samples in all.
   int LinkSamples(std::uint32_t rgb) const;
   int LinkSampleCount() const;
@@ -42,6 +45,7 @@ class StripWatch {
  private:
   void Run();
   double SinceStartMs() const;
+  std::vector<double> Gaps() const;  // between the start, each change and the stop
 
   const HWND m_main;
   const RECT m_clock;
@@ -71,12 +75,14 @@ HWND ListOfTab(const TradingPanel& panel, int index);
 // Whether the window shows: visible, and painted since (no update region left).
 bool ShownAndPainted(HWND window);
 
-// The demo's first `count` stock tickers (without "US"), as the test server lists them.
-std::vector<std::string> DemoTickers(int count);
-// Chooses the stocks one after the other in the panel's code edit, as a person does. The
-// panel keeps one subscription, but the server goes on pushing to every code a connection
-// asked for. The number of stocks whose subscription reached the server.
-int ChooseStocks(const TradingPanel& panel, const TestServer& server, const std::vector<std::string>& tickers);
+// The codes the server pushes to on the newest connection: those it asked for (and did
+// not give up), as the server keeps them.
+int CodesAskedFor(const std::vector<ReceivedFrame>& frames);
+// Chooses the demo's stocks one after the other in the panel's code edit, as a person
+// does, until the server pushes to `count` codes on the client's connection (the stock
+// the client opens on is the first). The panel keeps one subscription, but the server
+// goes on pushing to every code a connection asked for. The number of codes reached.
+int SubscribeCodes(const TradingPanel& panel, const TestServer& server, int count);
 // Sets the order entry to 限价 with the price and the quantity typed; false when it did not take them.
 bool PrepareLimitOrder(const TradingPanel& panel, const std::string& price, const std::string& quantity);
 // Closes the client's message boxes (an order's result), clicking their 确定; how many.
