@@ -133,17 +133,6 @@ void ClickTab(const TradingPanel& panel, int tab, Figures* out) {
   out->tabPainted.Add(painted, shown && SeenBy(clicked, [&] { return ShownAndPainted(list); }, &painted));
 }
 
-// A visible box of the client's (an order's result), or null.
-HWND ClientBox(DWORD pid, HWND main) {
-  return FindOtherWindow(
-      [&](HWND w) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(w, &owner);
-        return owner == pid && w != main && ::GetDlgItem(w, IDOK);
-      },
-      0, 0);
-}
-
 // Clicks 买入: until the order frame reaches the server, and until its result box shows.
 void ClickBuy(const ClientProcess& client, HWND main, const TradingPanel& panel, const TestServer& server,
               ServerClock* serverClock, Figures* out) {
@@ -168,7 +157,7 @@ void ClickBuy(const ClientProcess& client, HWND main, const TradingPanel& panel,
   out->orderFrame.Add(at >= 0 ? Ms(clicked, serverClock->At(at)) : 0, at >= 0);
   if (at < 0 && out->orderFrame.late == 1) ScreenPixels(main, RECT{0, 0, 4000, 4000}).Save(L"flood_bench_order_late.png");
   double boxMs = 0;
-  const bool box = at >= 0 && SeenBy(clicked, [&] { return ClientBox(client.Id(), main) != nullptr; }, &boxMs);
+  const bool box = at >= 0 && SeenBy(clicked, [&] { return !ClientBoxes(client.Id(), main).empty(); }, &boxMs);
   out->orderBox.Add(boxMs, box);
   // The box would hold the next click.
   CloseClientBoxes(client.Id(), main);

@@ -286,7 +286,7 @@ bool PrepareLimitOrder(const TradingPanel& panel, const std::string& price, cons
   return WaitUntil([&] { return WindowText(panel.price) == price && WindowText(panel.quantity) == quantity; }, 10000);
 }
 
-int CloseClientBoxes(DWORD clientPid, HWND main) {
+std::vector<HWND> ClientBoxes(DWORD clientPid, HWND main) {
   struct Search {
     DWORD pid;
     HWND main;
@@ -301,8 +301,12 @@ int CloseClientBoxes(DWORD clientPid, HWND main) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
+  return search.boxes;
+}
+
+int CloseClientBoxes(DWORD clientPid, HWND main) {
   int closed = 0;
-  for (HWND box : search.boxes) {
+  for (HWND box : ClientBoxes(clientPid, main)) {
     PostClick(::GetDlgItem(box, IDOK));
     closed += WaitForGone(box, 10000);
   }

@@ -85,7 +85,9 @@ int CodesAskedFor(const std::vector<ReceivedFrame>& frames);
 int SubscribeCodes(const TradingPanel& panel, const TestServer& server, int count);
 // Sets the order entry to 限价 with the price and the quantity typed; false when it did not take them.
 bool PrepareLimitOrder(const TradingPanel& panel, const std::string& price, const std::string& quantity);
-// Closes the client's message boxes (an order's result), clicking their 确定; how many.
+// The client's visible message boxes (an order's result, say): its windows with a 确定.
+std::vector<HWND> ClientBoxes(DWORD clientPid, HWND main);
+// Closes them, clicking their 确定; how many closed.
 int CloseClientBoxes(DWORD clientPid, HWND main);
 
 // The server stamps frames with seconds since it started; this puts them on the caller's
