@@ -84,7 +84,8 @@ TEST_F(ClientUnderAQuoteFlood, RepaintsItsClockAndAnswersClicks) {
     const HWND list = ListOfTab(panel, tab), other = ListOfTab(panel, tab == kTabTrade ? kTabOrders : kTabTrade);
     ClickFunctionTab(panel, tab);
     const bool shown = WaitUntil([&] { return ShownAndPainted(list) && !::IsWindowVisible(other); }, 10000);
-    EXPECT_TRUE(shown) << "a click on tab " << tab << " did not show its list within 10 s";
+    EXPECT_TRUE(shown) << "a click on the tab " << (tab == kTabTrade ? "交易" : "委托")
+                       << " did not show its list within 10 s";
     if (!shown) break;  // the next tab's list is the one still showing
   }
 
