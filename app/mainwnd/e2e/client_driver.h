@@ -74,3 +74,11 @@ struct ScreenPixels {
 
 // The main window's status strip (bottom band right of the tab bar).
 RECT StatusStrip(HWND main);
+
+// The link-state texts' colours on the screen (0x00RRGGBB).
+constexpr std::uint32_t kConnectedRgb = 0x2071CD, kConnectingRgb = 0xE39132, kClosedRgb = 0xFF0000;
+// Which link state the status strip shows, read off the screen: one of the colours above,
+// or 0 when none stands out.
+std::uint32_t ShownLinkColour(HWND main);
+// The counts of each hue that ShownLinkColour weighed, for a failure's message.
+std::string LinkColourCounts(HWND main);

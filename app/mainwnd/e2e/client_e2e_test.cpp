@@ -34,8 +34,6 @@ namespace {
 GdiplusSession g_gdiplus;
 
 constexpr std::uint64_t kHeartbeat = 10006;
-// The link-state texts' colours on the screen (0x00RRGGBB).
-constexpr std::uint32_t kConnectedRgb = 0x2071CD, kConnectingRgb = 0xE39132, kClosedRgb = 0xFF0000;
 
 std::vector<ReceivedFrame> FramesOf(const TestServer& server, std::uint64_t askType) {
   std::vector<ReceivedFrame> out;
@@ -50,37 +48,6 @@ std::vector<ReceivedFrame> IndexAsks(const TestServer& server) {
     if (f.requestJson.find("USSPY") != std::string::npos && f.requestJson.find("USQQQ") != std::string::npos)
       out.push_back(f);
   return out;
-}
-
-// Which link state the status strip shows, read off the screen by the hue of the text
-// and the dot beside it at its right end: blue 已连接, orange 连接中, red 已断开. The small
-// text is anti-aliased over the light band, so hues are counted, not exact colours.
-struct LinkHues {
-  int blue = 0, orange = 0, red = 0;
-};
-
-LinkHues CountLinkHues(HWND main) {
-  RECT strip = StatusStrip(main);
-  strip.left = strip.right - 70;
-  ScreenPixels px(main, strip);
-  LinkHues h;
-  for (int i = 0; px.bits && i < px.width * px.height; ++i) {
-    const int r = (px.bits[i] >> 16) & 0xFF, g = (px.bits[i] >> 8) & 0xFF, b = px.bits[i] & 0xFF;
-    if (b - r > 60)
-      ++h.blue;
-    else if (r - g > 90 && r - b > 90)
-      ++h.red;
-    else if (r > 180 && r - g >= 30 && r - g <= 90 && g - b > 30)
-      ++h.orange;
-  }
-  return h;
-}
-
-std::uint32_t ShownLinkColour(HWND main) {
-  const LinkHues h = CountLinkHues(main);
-  const int most = std::max({h.blue, h.orange, h.red});
-  if (most < 6) return 0;
-  return most == h.blue ? kConnectedRgb : most == h.orange ? kConnectingRgb : kClosedRgb;
 }
 
 // The share (%) of the login dialog's left half drawn in the dark blues of its background
@@ -105,13 +72,6 @@ int Siblings(HWND tree, LPARAM first) {
   int n = 0;
   for (LPARAM item = first; item; item = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, item)) ++n;
   return n;
-}
-
-std::string LinkColourCounts(HWND main) {
-  const LinkHues h = CountLinkHues(main);
-  char text[96];
-  std::snprintf(text, sizeof text, "blue %d orange %d red %d", h.blue, h.orange, h.red);
-  return text;
 }
 
 class ClientEndToEnd : public ::testing::Test {
