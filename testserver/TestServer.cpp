@@ -8,6 +8,7 @@
 #include <future>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "DemoAnswers.h"
 #include "FrameReader.h"
@@ -43,7 +44,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
   std::uint16_t port;
   FrameReader reader;
   std::vector<char> buffer = std::vector<char>(64 * 1024);
-  std::deque<std::string> writes;
+  std::deque<std::string> writes;     // frames waiting for the write in flight
+  std::vector<std::string> writing;  // the frames of the write in flight, all in one
   bool open = true;
   bool stalled = false;
   std::set<std::string> codes;
@@ -277,20 +279,27 @@ struct TestServer::Impl {
       wire.resize(kFrameHeaderSize + (wire.size() - kFrameHeaderSize) / 2);
     }
     c->writes.push_back(std::move(wire));
-    if (c->writes.size() == 1) Write(c);
+    if (c->writing.empty()) Write(c);
   }
 
+  // Everything queued goes out in one write: a write a frame could not keep up with a
+  // flood of pushes under Wine, and a reply queued behind them came seconds late.
   void Write(const ConnectionPtr& c) {
-    asio::async_write(c->socket, asio::buffer(c->writes.front()),
-                      [this, c](const boost::system::error_code& error, std::size_t) {
-                        if (!c->open) return;
-                        if (error) {
-                          Drop(c, "close");
-                          return;
-                        }
-                        c->writes.pop_front();
-                        if (!c->writes.empty()) Write(c);
-                      });
+    std::vector<asio::const_buffer> buffers;
+    while (!c->writes.empty()) {
+      c->writing.push_back(std::move(c->writes.front()));
+      c->writes.pop_front();
+    }
+    for (const std::string& frame : c->writing) buffers.push_back(asio::buffer(frame));
+    asio::async_write(c->socket, buffers, [this, c](const boost::system::error_code& error, std::size_t) {
+      if (!c->open) return;
+      if (error) {
+        Drop(c, "close");
+        return;
+      }
+      c->writing.clear();
+      if (!c->writes.empty()) Write(c);
+    });
   }
 
   // ---- pushes ----
