@@ -51,3 +51,8 @@ TickerStep AdvanceTicker(int offset, int titleHeight) {
   const bool rest = next == 0 || next == titleHeight;
   return {next, rest ? 1000 : 100};
 }
+
+int ClockTickDelayMs(int msIntoSecond) {
+  constexpr int kPastTheSecond = 50;  // as late as a tick may come and still show its second
+  return msIntoSecond < kPastTheSecond ? kPastTheSecond - msIntoSecond : 1000 + kPastTheSecond - msIntoSecond;
+}

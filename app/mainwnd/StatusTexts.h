@@ -18,6 +18,12 @@ LinkStateView LinkStateLook(int state);
 // whatever the machine's own time zone; label and shift follow one daylight-time rule.
 std::string NewYorkClockText(std::int64_t t);
 
+// Delay of the clock's next tick, `msIntoSecond` (0..999) into the current second: the tick
+// falls just after the next second begins, so each second is shown. A tick every 1000 ms
+// from whenever the window opened could fall just before a second began, and a tick a few
+// milliseconds late then showed the second after next.
+int ClockTickDelayMs(int msIntoSecond);
+
 // One ticker line.
 struct TickerLine {
   std::string label;    // GBK, "标普500ETF : "

@@ -150,7 +150,7 @@ BOOL CTavrinDlg::OnInitDialog() {
   m_mapIndexQuote[StockCode(kSpy)] = QuoteSnapshot();
   m_mapIndexQuote[StockCode(kQqq)] = QuoteSnapshot();
 
-  SetTimer(kClockTimer, 1000, nullptr);
+  ArmClock();
   SetTimer(kIndexTimer, 3000, nullptr);
   SetTimer(kTickerTimer, 100, nullptr);
 
@@ -287,10 +287,19 @@ LRESULT CTavrinDlg::OnDataArrived(WPARAM askType, LPARAM) {
   return 0;
 }
 
+// The clock's timer is set anew at each tick, to fall just after the next second begins.
+void CTavrinDlg::ArmClock() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  SetTimer(kClockTimer, static_cast<UINT>(ClockTickDelayMs(static_cast<int>(ticks / 10000 % 1000))), nullptr);
+}
+
 void CTavrinDlg::OnTimer(UINT_PTR id) {
   switch (id) {
     case kClockTimer:
       InvalidateRect(&m_rcStatus, FALSE);
+      ArmClock();
       break;
     case kIndexTimer:
       AskIndexQuotes();

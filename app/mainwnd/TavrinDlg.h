@@ -88,6 +88,7 @@ class CTavrinDlg : public CSkinDialog {
   afx_msg void OnPaint();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR id);
+  void ArmClock();
   afx_msg LRESULT OnBtnClick(WPARAM id, LPARAM);
   afx_msg LRESULT OnSelectPage(WPARAM index, LPARAM);
   afx_msg LRESULT OnDataArrived(WPARAM askType, LPARAM);

@@ -180,6 +180,18 @@ TEST(StatusTextsTest, NewYorkClockAcrossDaylightEdgesInEveryZone) {
   }
 }
 
+// Each tick falls 50 ms into a second, whenever the one before came.
+TEST(StatusTextsTest, TheClockTicksJustAfterEachSecondBegins) {
+  struct Case {
+    int msIntoSecond, delay;
+  } cases[] = {{0, 50}, {49, 1}, {50, 1000}, {51, 999}, {500, 550}, {998, 52}, {999, 51}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.msIntoSecond);
+    EXPECT_EQ(ClockTickDelayMs(c.msIntoSecond), c.delay);
+    EXPECT_EQ((c.msIntoSecond + c.delay) % 1000, 50);
+  }
+}
+
 }  // namespace
 
 namespace {
