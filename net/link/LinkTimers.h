@@ -15,7 +15,7 @@ struct LinkTimers {
   // several wine-server round trips whatever it brings; under a flood of quote pushes the
   // frames wait this long in the socket and come in one read, not one read each. A quiet
   // link reads at once (its last read began longer ago than this).
-  std::chrono::milliseconds readSpacing{4};
+  std::chrono::milliseconds readSpacing{8};
   // Tests only (empty in the program): runs on the strand each time a write has ended and
   // the link would take the next one, before its owner hears that the write ended. A test
   // sends from here to land a request in that gap.

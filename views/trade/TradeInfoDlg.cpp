@@ -726,9 +726,9 @@ void CTradeInfoDlg::ApplyPriceUpdate(const PriceEditUpdate& update) {
     // A greyed edit that stays greyed takes the live price as it is: enabled for the
     // write, it would be painted twice more for each push.
     if (update.enabled || m_editPrice.IsWindowEnabled()) m_editPrice.EnableWindow(TRUE);
+    // The skinned edit repaints itself, background and frame, for the new text.
     m_editPrice.SetWindowText(update.text.c_str());
     m_bSettingPrice = FALSE;
-    m_editPrice.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
   }
   m_editPrice.EnableWindow(update.enabled ? TRUE : FALSE);
 }
