@@ -389,7 +389,6 @@ TEST_F(TradeInfoTest, ClosingAPositionWithNothingToSellSaysWhyAndSendsNothing) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND list = host.Item(IDC_TRADE_POSITIONS);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }));
     // The refreshes go unanswered from now on, and the account's assets hold one position
@@ -942,7 +941,6 @@ TEST_F(TradeInfoTest, AConfirmedCloseOrCancelGoesOutBeforeTheResultThatWaited) {
     PanelHost host;
     host.m_panel.SelectAccount(c.account);
     host.Run([&] {
-      BoxesAndMenusClosedAtEnd closer;
       const HWND list = host.Item(c.list);
       if (c.tab != kTabTrade) ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), c.tab);
       ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(list) && ListRows(list) > c.row; }));
@@ -987,7 +985,6 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
     for (const Case& c : cases) {
@@ -1044,7 +1041,6 @@ TEST_F(TradeInfoTest, AResultThatArrivesWhileARowMenuIsOpenWaitsForTheMenu) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
     for (const Case& c : cases) {
@@ -1102,7 +1098,6 @@ TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), orders = host.Item(IDC_TRADE_ORDERS);
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     for (const Case& c : cases) {
