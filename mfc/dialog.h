@@ -25,6 +25,8 @@ class CDialog : public CWnd {
   // Creates the dialog modeless; a NULL parent means the main window.
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
   void EndDialog(int result);
+  // Whether DoModal runs the dialog's loop and EndDialog has not been called since.
+  bool InModalLoop() const { return m_bModal && !m_bModalDone; }
 
   virtual BOOL OnInitDialog();
   virtual void OnOK();

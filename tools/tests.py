@@ -11,6 +11,7 @@
   tests.py retries TREE...              the lines "retry: ..." of each test in the last
                                         `tools/zq test` of the trees, passed or failed:
                                         each says an action under test was made again
+                                        (TREE/Testing/Temporary/LastTest.log)
 """
 import json
 import os
@@ -91,14 +92,40 @@ def closest(count, trees):
     return 0
 
 
+def outputs(tree):
+    """Each test's whole output in the tree's last ctest run, as (name, lines). The junit
+    keeps only the first 1,024 bytes of a passed test's output; ctest's log of the run holds
+    all of it, each test's block written whole once the test ended, its output between a
+    line "Output:" and a line "<end of output>" (ctest ends the output with a newline)."""
+    log = os.path.join(tree, "Testing", "Temporary", "LastTest.log")
+    if not os.path.exists(log):
+        return []
+    with open(log, "rb") as f:
+        lines = f.read().decode("utf-8", "replace").split("\n")
+    result, name = [], None
+    rows = (line.rstrip("\r") for line in lines)
+    for line in rows:
+        m = re.match(r"[0-9]+/[0-9]+ Test: (.*)$", line)
+        if m:
+            name = m.group(1)
+        elif line == "Output:":
+            next(rows, None)  # the rule under it
+            output = []
+            for line in rows:
+                if line == "<end of output>":
+                    break
+                output.append(line)
+            result.append((name, output))
+    return result
+
+
 def retries(trees):
     lines = []
     for tree in trees:
         name = os.path.basename(os.path.normpath(tree))
-        for case in junit_cases(tree):
-            out = case.findtext("system-out") or ""
-            lines += ["  %-6s %s: %s" % (name, case.get("name"), line.strip()[len("retry: "):])
-                      for line in out.splitlines() if line.startswith("retry: ")]
+        for test, output in outputs(tree):
+            lines += ["  %-6s %s: %s" % (name, test, line.strip()[len("retry: "):])
+                      for line in output if line.startswith("retry: ")]
     print("zq: actions under test made again (retries): %d" % len(lines))
     for line in lines:
         print(line)

@@ -36,6 +36,7 @@
 #include "skin/SkinRender.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
+#include "modal_loops.h"
 #include "window_capture.h"
 
 namespace {
@@ -221,14 +222,18 @@ class ServerEnvironment : public ::testing::Environment {
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
-// Runs `drive` on a thread of its own while this one serves the windows, to its end.
+// Runs `drive` on a thread of its own while this one serves the windows, to its end. A
+// popup or menu a failed step left open is ended, and fails the test.
 void WithDriver(const std::function<void()>& drive) {
-  std::atomic<bool> done{false};
+  const DWORD self = ::GetCurrentThreadId();
+  std::atomic<bool> done{false}, returned{false};
   std::thread driver([&] {
     drive();
     done = true;
+    AwaitLoopReturn(self, [&] { return returned.load(); }, kLeftOpenMs);
   });
   PumpUntil([&] { return done.load(); }, INFINITE);
+  returned = true;
   driver.join();
 }
 
@@ -1415,6 +1420,7 @@ TEST_F(AccountPagesTest, AddGroupReplyIsShownByThePageAfterThePopupClosed) {
     TypeText(::GetDlgItem(popup, IDC_MG_NAME), "GroupD");
     PostClick(::GetDlgItem(popup, IDC_MG_SUBMIT));
     closedBeforeReply = WaitForGone(popup, 60000);
+    if (!closedBeforeReply) EndModalLoops(self);
   });
   Reaction slow;
   slow.kind = Reaction::Delay;
@@ -1444,11 +1450,11 @@ void RunModal(CDialog& popup, const std::function<void(HWND)>& drive) {
     HWND dlg = WaitForWindow(self, [&](HWND w) { return w == popup.m_hWnd; }, 60000);
     if (dlg) drive(dlg);
     if (::IsWindow(dlg)) PostClick(::GetDlgItem(dlg, 3));  // the title bar's close button
-    // One that a failed step left open (or that never showed) is ended: DoModal would
-    // never return.
+    // One that a failed step left open (or that never showed) is ended, with any box
+    // open over it: DoModal would never return.
     if (!dlg || !WaitForGone(dlg, 60000)) {
       ADD_FAILURE() << "the popup did not close";
-      popup.EndDialog(-1);
+      EndModalLoops(self);
     }
   });
   popup.DoModal();
@@ -1574,7 +1580,7 @@ TEST(AccountPopupsTest, GroupPopupInModeTwoSendsANewGroupWithTheExistingName) {
     SaveScreenshot(dlg, L"accounts_modify_group.png");
     PostClick(::GetDlgItem(dlg, IDC_MG_SUBMIT));
     closedOnSubmit = WaitForGone(dlg, 60000);
-    if (!closedOnSubmit) popup.EndDialog(-1);
+    if (!closedOnSubmit) EndModalLoops(self);
   });
   popup.DoModal();
   driver.join();

@@ -22,6 +22,7 @@
 #include "admin_pages_ids.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
+#include "modal_loops.h"
 #include "skin/SkinMenu.h"
 #include "skin/SkinRender.h"
 #include "window_capture.h"
@@ -242,7 +243,8 @@ MenuSeen ReadMenu(HMENU menu) {
 
 // Right-clicks the account list and, on a watcher thread, reads the menu,
 // photographs it once and chooses the entry at `position`; `afterChoice`
-// then runs on the watcher while the UI thread serves the result.
+// then runs on the watcher while the UI thread serves the result. A menu or
+// popup a failed step left open is ended, and fails the test.
 struct MenuRun {
   MenuSeen seen;
   bool chosen = false;
@@ -250,7 +252,8 @@ struct MenuRun {
 MenuRun RunRiskMenu(CAccountMonitorDlg& monitor, int position, const wchar_t* shot,
                     const std::function<void()>& afterChoice) {
   MenuRun run;
-  std::atomic<bool> done{false};
+  const DWORD uiThread = ::GetCurrentThreadId();
+  std::atomic<bool> done{false}, returned{false};
   // The menu opens at the pointer: put there first, wherever an earlier test left it.
   RECT rc;
   ::GetWindowRect(monitor.m_accounts.m_hWnd, &rc);
@@ -273,12 +276,14 @@ MenuRun RunRiskMenu(CAccountMonitorDlg& monitor, int position, const wchar_t* sh
       if (run.chosen && afterChoice) afterChoice();
     }
     done = true;
+    AwaitLoopReturn(uiThread, [&] { return returned.load(); }, kLeftOpenMs);
   });
   // Below the rows too: the menu opens anywhere on the list.
   const LPARAM below = MAKELPARAM(200, 290);
   ::PostMessageA(monitor.m_accounts.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, below);
   ::PostMessageA(monitor.m_accounts.m_hWnd, WM_RBUTTONUP, 0, below);
   PumpUntil([&] { return done.load(); }, INFINITE);
+  returned = true;
   watcher.join();
   return run;
 }

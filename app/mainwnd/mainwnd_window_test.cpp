@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "UserStore.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
+#include "modal_loops.h"
 #include "window_capture.h"
 #include "mainwnd_ids.h"
 #include "skin/SkinRender.h"
@@ -172,7 +174,8 @@ std::vector<std::uint32_t> TitleCorner(HWND window) {
 }
 
 // Runs the main window modally on this thread while `drive` acts on it from another;
-// the driver closes the window at the end.
+// the driver closes the window at the end. A box, dialog or menu a failed step left open
+// over it is ended first, and fails the test.
 template <class Drive>
 INT_PTR RunMainWindow(CTavrinDlg& dlg, Drive drive) {
   // The pointer rests in the screen's corner, where the maximised window has its status
@@ -180,6 +183,7 @@ INT_PTR RunMainWindow(CTavrinDlg& dlg, Drive drive) {
   // there, and the chart takes the focus from such a move, at any moment later on.
   ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   const DWORD self = ::GetCurrentThreadId();
+  std::atomic<bool> returned{false};
   std::thread driver([&] {
     HWND main = WaitForWindow(self, IsMainWindow);
     if (main) {
@@ -187,12 +191,16 @@ INT_PTR RunMainWindow(CTavrinDlg& dlg, Drive drive) {
       drive(main, self);
     }
     if (main && ::IsWindow(main)) {
+      if (const int left = EndModalLoops(self, main))
+        ADD_FAILURE() << left << " box(es), dialog(s) or menu(s) were still open over the main window";
       // A menu mode a failed check left would hold the close.
       ::PostMessageA(main, WM_CANCELMODE, 0, 0);
       ::PostMessageA(main, WM_CLOSE, 0, 0);
     }
+    AwaitLoopReturn(self, [&] { return returned.load(); }, kPatienceMs);
   });
   const INT_PTR result = dlg.DoModal();
+  returned = true;
   driver.join();
   return result;
 }

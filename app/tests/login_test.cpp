@@ -24,6 +24,7 @@
 #include "app/RememberedUser.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
+#include "modal_loops.h"
 
 namespace {
 
@@ -120,11 +121,12 @@ INT_PTR RunLogin(const std::function<void(const LoginHands&)>& drive, CLoginDlg*
       EXPECT_TRUE(WaitUntil([&] { return FocusIn(wnd); }, kPatienceMs)) << "the dialog never took the keys";
       drive(LoginHands{&d, wnd});
     }
-    // A dialog that a failed step left open (or that never showed) is ended: DoModal
-    // would never return, and the tests after it would wait for the time-out.
+    // A dialog that a failed step left open (or that never showed) is ended, with any box
+    // open over it: DoModal would never return, and the tests after it would wait for the
+    // time-out.
     if (!wnd || !WaitForGone(wnd, kPatienceMs)) {
       ADD_FAILURE() << "the login dialog stayed open";
-      d.EndDialog(-1);
+      EndModalLoops(self);
     }
   });
   const INT_PTR result = d.DoModal();

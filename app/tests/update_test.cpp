@@ -23,6 +23,7 @@
 #include "app/UpdateLogic.h"
 #include "app_test_support.h"
 #include "gdiplus_session.h"
+#include "modal_loops.h"
 
 UpdateInfo g_UpdateInfo;
 
@@ -244,10 +245,11 @@ DialogRun RunDialog(const wchar_t* screenshot) {
       return false;
     }, kPatienceMs);
     if (run.failureText.empty()) PostClick(update);
-    // A dialog that a failed step left open is ended: DoModal would never return.
+    // A dialog that a failed step left open is ended, with a box open over it: DoModal
+    // would never return.
     if (!WaitForGone(wnd, kPatienceMs)) {
       ADD_FAILURE() << "the update dialog stayed open";
-      dlg.EndDialog(-1);
+      EndModalLoops(self);
     }
   });
   run.result = dlg.DoModal();
@@ -320,7 +322,7 @@ TEST_F(Update, LaterDuringADownloadEndsTheDownloadBeforeTheDialogGoes) {
     PostClick(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
     WaitUntil([&] { return ::SendMessageA(progress, PBM_GETPOS, 0, 0) > 0; }, kPatienceMs);
     PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
-    if (!WaitForGone(wnd, kPatienceMs)) dlg.EndDialog(-1);
+    if (!WaitForGone(wnd, kPatienceMs)) EndModalLoops(self);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   driver.join();
@@ -348,7 +350,7 @@ TEST_F(Update, AnOfferWithOnlyItsUrlShowsTheDialogWithEmptyFields) {
     shown = WindowText(::GetDlgItem(wnd, IDC_UPDATE_UPDATE));
     SaveScreenshot(wnd, L"app_update_empty_offer.png");
     PostClick(::GetDlgItem(wnd, IDC_UPDATE_LATER));
-    if (!WaitForGone(wnd, kPatienceMs)) dlg.EndDialog(-1);
+    if (!WaitForGone(wnd, kPatienceMs)) EndModalLoops(self);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   driver.join();

@@ -293,10 +293,12 @@ TEST_F(LinkScenario, RotationGoesLastToFrontOneDelayAfterEachClose) {
   }
 }
 
+// The connect deadline is twice a loaded machine's lateness, so one deadline too many lies
+// a whole lateness past the bound.
 TEST_F(LinkScenario, ConnectThatHangsTimesOutAndClosesOnce) {
   LinkTimers t = ScaledTimers(20);
-  t.connect = milliseconds(300);
-  t.idle = milliseconds(5000);  // no other deadline falls within a late connect deadline
+  t.connect = milliseconds(static_cast<int>(2 * kLateS * 1000));
+  t.idle = 4 * t.connect;  // no other deadline falls within a late or doubled connect deadline
   t.reconnect = milliseconds(2500);
   Start(t);
   const std::uint16_t port = server->Listen(0, PortMode::NeverAccept);
@@ -305,9 +307,10 @@ TEST_F(LinkScenario, ConnectThatHangsTimesOutAndClosesOnce) {
   ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, kPatienceMs));
   const auto states = recorder.States();
   const double waited = Seconds(states[0].second - start);
+  const double due = Seconds(t.connect);
   EXPECT_EQ(states[0].first, LinkState::kClosed);
-  EXPECT_GE(waited, 0.29);
-  EXPECT_LT(waited, 0.3 + kLateS);
+  EXPECT_GE(waited, due - 0.01);
+  EXPECT_LT(waited, due + kLateS);
   // The next event is the reconnect, a delay later: the aborted connect closed nothing more.
   ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kReconnecting) >= 1; }, kPatienceMs));
   const auto after = recorder.States();
@@ -522,18 +525,20 @@ TEST_F(LinkScenario, SilentServerIsLeftAfterTheIdleDeadlineAndHeartbeatsHoldTheL
   EXPECT_LT(waited, idle + kLateS);
 }
 
+// The body deadline is twice a loaded machine's lateness, as the connect deadline above.
 TEST_F(LinkScenario, BodyThatStallsClosesAfterTheBodyDeadline) {
   LinkTimers t = ScaledTimers(20);
-  t.idle = milliseconds(5000);
-  t.body = milliseconds(300);
+  t.body = milliseconds(static_cast<int>(2 * kLateS * 1000));
+  t.idle = 4 * t.body;  // the idle deadline lies past a late or doubled body deadline
   StartConnected(t);
   server->StallNextFrame();
   const auto asked = SteadyClock::now();
   Ask(kAssetQueryAsk, UserPayload(kDemoTrader), false);
   ASSERT_TRUE(WaitUntil([&] { return recorder.StateCount(LinkState::kClosed) >= 1; }, kPatienceMs));
   const double waited = Seconds(recorder.States().back().second - asked);
-  EXPECT_GE(waited, 0.3);
-  EXPECT_LT(waited, 0.3 + kLateS) << "the body deadline, not the idle one";
+  const double due = Seconds(t.body);
+  EXPECT_GE(waited, due);
+  EXPECT_LT(waited, due + kLateS) << "the body deadline, not the idle one";
 }
 
 // The server dies with work in flight: the next server gets the re-login first, then

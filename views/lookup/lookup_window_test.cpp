@@ -26,6 +26,7 @@
 #include "TextCodec.h"
 #include "gdiplus_session.h"
 #include "lookup_test_names.h"
+#include "modal_loops.h"
 #include "window_capture.h"
 
 namespace {
@@ -107,7 +108,9 @@ class HostWnd : public CWnd {
 };
 
 // Steps run one after another on the UI thread while a modal loop runs, each after
-// the messages the previous one posted have been handled.
+// the messages the previous one posted have been handled. A window still open a while
+// after the last step (a failed step left it so) is ended, and fails the test: its loop
+// would hold the test until the runner's deadline.
 class Script {
  public:
   explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end()) {
@@ -127,16 +130,27 @@ class Script {
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (!current_ || current_->steps_.empty()) return;
+    if (!current_) return;
+    if (current_->steps_.empty()) return current_->EndWhatIsLeftOpen();
     std::function<void()> step = std::move(current_->steps_.front());
     current_->steps_.pop_front();
     current_->again_ = false;
     step();
     if (current_ && current_->again_) current_->steps_.push_front(std::move(step));
+    if (current_) current_->lastStepAt_ = ::GetTickCount();
+  }
+  void EndWhatIsLeftOpen() {
+    if (::GetTickCount() - lastStepAt_ < kLeftOpenMs) return;
+    if (EndModalWindows(::GetCurrentThreadId()) && !endedLeftOpen_) {
+      endedLeftOpen_ = true;
+      ADD_FAILURE() << "a window was still open " << kLeftOpenMs << " ms after the last step";
+    }
   }
   static inline Script* current_ = nullptr;
   std::deque<std::function<void()>> steps_;
   bool again_ = false;
+  DWORD lastStepAt_ = 0;
+  bool endedLeftOpen_ = false;
   UINT_PTR timer_ = 0;
 };
 

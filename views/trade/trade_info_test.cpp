@@ -64,6 +64,14 @@ void PostDoubleClick(HWND control) {
   ::PostMessageA(control, WM_LBUTTONUP, 0, at);
 }
 
+// The ticker typed into the code edit and picked from the suggestions with Enter.
+void PickStock(const PanelHost& host, const std::string& ticker) {
+  const HWND code = host.Item(IDC_TRADE_CODE);
+  TypeText(code, ticker);
+  PostKey(code, VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == ticker; })) << "the stock is picked";
+}
+
 std::string SomeTicker() {
   std::list<StockNameRecord> names;
   g_ClientAsk.GetAllStockNames(names);
@@ -381,7 +389,6 @@ TEST_F(TradeInfoTest, ClosingAPositionWithNothingToSellSaysWhyAndSendsNothing) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND list = host.Item(IDC_TRADE_POSITIONS);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(list) > 0; }));
     // The refreshes go unanswered from now on, and the account's assets hold one position
@@ -454,14 +461,12 @@ TEST_F(TradeInfoTest, AnotherStockStartsWithoutThePreviousStocksPrice) {
   const std::string ticker = SomeTicker();
   PanelHost host;
   host.Run([&] {
-    const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE);
+    const HWND price = host.Item(IDC_TRADE_PRICE);
     ClickTab(host.Item(IDC_TRADE_PRICE_TYPE), 1);  // 限价
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(price) != FALSE; }));
     TypeText(price, "12.5");
     ASSERT_TRUE(WaitUntil([&] { return WindowText(price) == "12.5"; }));
-    TypeText(code, ticker);
-    PostKey(code, VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == ticker; })) << "the stock is picked";
+    ASSERT_NO_FATAL_FAILURE(PickStock(host, ticker));
     EXPECT_TRUE(WaitUntil([&] { return WindowText(price) == "请输入价格"; })) << WindowText(price);
   });
 }
@@ -525,15 +530,12 @@ TEST_F(TradeInfoTest, ATypedLimitPriceOutlastsThePushesAndIsWhatTheOrderCarries)
   host.m_panel.SelectAccount(kTrader1);
   host.Run([&] {
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
-    const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE),
-               types = host.Item(IDC_TRADE_PRICE_TYPE);
+    const HWND price = host.Item(IDC_TRADE_PRICE), types = host.Item(IDC_TRADE_PRICE_TYPE);
     for (const Path& path : paths) {
       SCOPED_TRACE(path.name);
       ClickTab(types, path.chosenInMarket ? 0 : 1);
       if (path.chosenInMarket) Server().StartPushes(20);
-      TypeText(code, path.ticker);
-      PostKey(code, VK_RETURN);
-      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == path.ticker; })) << "the stock is picked";
+      ASSERT_NO_FATAL_FAILURE(PickStock(host, path.ticker));
       if (path.chosenInMarket) {
         ASSERT_TRUE(WaitUntil([&] { return ParsePrice(WindowText(price)) > 0 && !::IsWindowEnabled(price); }))
             << "市价 shows the pushed price greyed: " << WindowText(price);
@@ -573,16 +575,13 @@ TEST_F(TradeInfoTest, TheTypedDigitsAreThePriceWhereverThePushesWrite) {
   host.m_panel.SelectAccount(kTrader1);
   host.Run([&] {
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, kTrader1));
-    const HWND price = host.Item(IDC_TRADE_PRICE), code = host.Item(IDC_TRADE_CODE),
-               types = host.Item(IDC_TRADE_PRICE_TYPE);
+    const HWND price = host.Item(IDC_TRADE_PRICE), types = host.Item(IDC_TRADE_PRICE_TYPE);
     auto pushedPrice = [&] { return ParsePrice(WindowText(price)) > 0; };
     for (const Path& path : paths) {
       SCOPED_TRACE(path.name);
       ClickTab(types, path.how == kDeleteMarketPrice ? 0 : 1);
       if (path.how != kClickEmpty) Server().StartPushes(20);
-      TypeText(code, path.ticker);
-      PostKey(code, VK_RETURN);
-      ASSERT_TRUE(WaitUntil([&] { return host.m_panel.m_code.Ticker() == path.ticker; })) << "the stock is picked";
+      ASSERT_NO_FATAL_FAILURE(PickStock(host, path.ticker));
       switch (path.how) {
         case kClickEmpty:
           PostClick(price);
@@ -942,7 +941,6 @@ TEST_F(TradeInfoTest, AConfirmedCloseOrCancelGoesOutBeforeTheResultThatWaited) {
     PanelHost host;
     host.m_panel.SelectAccount(c.account);
     host.Run([&] {
-      BoxesAndMenusClosedAtEnd closer;
       const HWND list = host.Item(c.list);
       if (c.tab != kTabTrade) ClickTab(host.Item(IDC_TRADE_FUNCTION_TABS), c.tab);
       ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(list) && ListRows(list) > c.row; }));
@@ -987,7 +985,6 @@ TEST_F(TradeInfoTest, ResultsThatWaitedForARefusalOrAFailedCloseOpenAfterIt) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
     for (const Case& c : cases) {
@@ -1044,7 +1041,6 @@ TEST_F(TradeInfoTest, AResultThatArrivesWhileARowMenuIsOpenWaitsForTheMenu) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND positions = host.Item(IDC_TRADE_POSITIONS), qty = host.Item(IDC_TRADE_QTY);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(positions) > 0; }));
     for (const Case& c : cases) {
@@ -1102,7 +1098,6 @@ TEST_F(TradeInfoTest, AnUnreadableReplyDoesNotSayTheLinkBroke) {
   PanelHost host;
   host.m_panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND tabs = host.Item(IDC_TRADE_FUNCTION_TABS), orders = host.Item(IDC_TRADE_ORDERS);
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     for (const Case& c : cases) {

@@ -262,7 +262,6 @@ TEST_F(TradePageTest, ACollapsedTradingPanelOrdersNothing) {
   CTradeInfoDlg& panel = page.m_tradePanel;
   panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     const HWND qty = Item(panel.m_hWnd, IDC_TRADE_QTY);
     auto inPanel = [&] {
@@ -335,7 +334,6 @@ TEST_F(TradePageTest, AResultThatArrivesWhileTheWatchListMenuIsOpenWaitsForIt) {
   CTradeInfoDlg& panel = host.m_page.m_tradePanel;
   panel.SelectAccount(account);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     const HWND watch = Item(host.m_page.m_watchList.m_hWnd, IDC_STOCK_LIST);
     ASSERT_TRUE(WaitUntil([&] { return ListRows(watch) > 0; }));
@@ -462,7 +460,6 @@ TEST_F(TradePageTest, WatchListChangesAreRefusedWhileTheLinkIsDownAndNoneIsHeld)
   CTradeManageDlg& page = host.m_page;
   ReconnectNotices notices(page.m_hWnd);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND watch = Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST);
     const HWND button = Item(page.m_detailView.m_hWnd, IDC_KLINE_WATCH);
     const std::size_t asked = CountFrames(Ask::kSelfStockId, kTrader1);
@@ -513,7 +510,6 @@ TEST_F(TradePageTest, AChangeLostWithTheLinkIsReportedAndTheListAskedForAgain) {
   CTradeManageDlg& page = host.m_page;
   ReconnectNotices notices(page.m_hWnd);
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     ASSERT_TRUE(WaitUntil([&] { return ListRows(Item(page.m_watchList.m_hWnd, IDC_STOCK_LIST)) == 5; }));
     // The outcomes the channel reports at a drop, handed to the reply callbacks as it would.
     const MsgBody header;
@@ -727,7 +723,6 @@ TEST_F(TradePageTest, RowMenusAndDoubleClicksActOnTheRowUnderThePointer) {
   panel.SelectAccount(account);
   QueueMark mark;  // of this, the windows' thread
   host.Run([&] {
-    BoxesAndMenusClosedAtEnd closer;
     const HWND code = Item(panel.m_hWnd, IDC_TRADE_CODE);
     ASSERT_TRUE(ServerGets(Ask::kQueryAssets, 1, kPatienceMs, account));
     ASSERT_TRUE(WaitUntil([&] { return page.m_nWatchUser.load() == account; }));

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <list>
 
@@ -10,6 +11,7 @@
 #include "LookupMessages.h"
 #include "app/LoginResultDlg.h"
 #include "app_test_support.h"
+#include "modal_loops.h"
 #include "UserStore.h"
 
 namespace {
@@ -100,13 +102,18 @@ WindowHost::WindowHost(int width, int height) {
 WindowHost::~WindowHost() { m_host.DestroyWindow(); }
 
 void WindowHost::Run(const std::function<void()>& drive) {
+  const DWORD uiThread = ::GetCurrentThreadId();
   volatile bool done = false;
+  std::atomic<bool> returned{false};
   std::thread driver([&] {
     drive();
     done = true;
     ::PostMessageA(m_host.m_hWnd, WM_NULL, 0, 0);
+    // A box or menu a failed check left open holds the loop below in its own.
+    AwaitLoopReturn(uiThread, [&] { return returned.load(); }, kLeftOpenMs);
   });
   CWnd::RunMessageLoop(m_host.m_hWnd, &done);
+  returned = true;
   driver.join();
 }
 
@@ -244,19 +251,6 @@ HWND OpenRowMenu(HWND host, HWND list, int index, bool clickFirst) {
 bool ChooseFromRowMenu(HWND host, HWND list, int index) {
   const HWND menu = OpenRowMenu(host, list, index);
   return menu && ChooseMenuItem(menu, reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)), 0);
-}
-
-BoxesAndMenusClosedAtEnd::~BoxesAndMenusClosedAtEnd() {
-  // A box opened inside another's modal loop, or over an open menu: each gets its OK and
-  // each menu its Escape at once, so that the inner loop can end and let the outer one end too.
-  WaitUntil([] {
-    const std::vector<HWND> boxes = VisibleResultBoxes(), menus = VisibleMenus();
-    for (HWND box : boxes) PostClick(::GetDlgItem(box, IDOK));
-    for (HWND menu : menus) PostKey(menu, VK_ESCAPE);
-    if (boxes.empty() && menus.empty()) return true;
-    ::Sleep(100);
-    return false;
-  }, 10000);
 }
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }

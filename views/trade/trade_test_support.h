@@ -30,7 +30,8 @@ std::size_t Accepts();
 std::string LastPayload(int askType);
 
 // A top-level host of `width` × `height`; Run lets `drive` act from a second thread while
-// this thread runs the message loop (and whatever modal boxes open in it).
+// this thread runs the message loop (and whatever modal boxes open in it). A box or menu
+// still open once `drive` is over (a failed check left it) is ended and fails the test.
 class WindowHost {
  public:
   WindowHost(int width, int height);
@@ -48,11 +49,6 @@ std::string ResultBoxText(HWND box);
 std::vector<std::string> CloseResultBoxes(DWORD timeoutMs = 1500);
 // The result boxes of this process on screen now, topmost first.
 std::vector<HWND> VisibleResultBoxes();
-// Closes the result boxes and the menus left open when it goes (a failed check included),
-// so that no modal loop outlives the test and a failing case ends at once.
-struct BoxesAndMenusClosedAtEnd {
-  ~BoxesAndMenusClosedAtEnd();
-};
 
 // Drops the link and keeps it down (the server refuses connects) until Restore or the end
 // of the scope.
