@@ -55,12 +55,7 @@ ScratchWorkDir::ScratchWorkDir(const char* tag) {
 ScratchWorkDir::~ScratchWorkDir() { SetCurrentDirectoryA(m_previous.c_str()); }
 
 DibDC::DibDC(int w, int h, COLORREF fill) : m_w(w), m_h(h) {
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  BITMAPINFO bi = TopDownBitmapInfo(w, h);
   void* bits = nullptr;
   m_dc = CreateCompatibleDC(nullptr);
   m_bitmap = CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -14,6 +14,9 @@ struct Capture {
   bool SavePng(const std::wstring& path) const;
 };
 
+// A 32-bit top-down DIB of width x height, its pixels 0x00RRGGBB.
+BITMAPINFO TopDownBitmapInfo(int width, int height);
+
 // Copies the screen's pixels in `rc` (screen coordinates). Empty on failure.
 Capture CaptureScreen(const RECT& rc);
 

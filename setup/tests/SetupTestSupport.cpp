@@ -51,6 +51,16 @@ bool FolderExists(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string FinalPathOf(const std::string& path) {
+  HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::string();
+  char final[MAX_PATH * 2] = {};
+  const DWORD n = ::GetFinalPathNameByHandleA(h, final, sizeof final, 0);
+  ::CloseHandle(h);
+  return n && n < sizeof final ? final : std::string();
+}
+
 namespace {
 void Walk(const std::string& base, const std::string& rel, std::vector<std::string>* out) {
   WIN32_FIND_DATAA f;
@@ -189,13 +199,7 @@ namespace {
 // in an area of `width` x `height` that stands for its place.
 Capture DrawnStatusLine(const std::string& text, int width, int height) {
   Capture drawn;
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = TopDownBitmapInfo(width, height);
   void* bits = nullptr;
   HDC dc = ::CreateCompatibleDC(nullptr);
   HBITMAP dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -14,6 +14,9 @@ bool ReadWholeFile(const std::string& path, std::string* data);
 bool WriteWholeFile(const std::string& path, const std::string& data);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// Where a path ends up on disk, through every link, as the system names it; empty when it
+// leads nowhere.
+std::string FinalPathOf(const std::string& path);
 // Every file below `folder`, as paths relative to it with "/" separators.
 std::vector<std::string> ListFiles(const std::string& folder);
 void RemoveTree(const std::string& folder);

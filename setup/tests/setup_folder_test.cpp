@@ -519,11 +519,3 @@ TEST(SetupFolder, TheLongestFolderTakenWorksForEveryProgram) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::CoInitialize(nullptr);
-  ::testing::InitGoogleTest(&argc, argv);
-  const int rc = RUN_ALL_TESTS();
-  ::CoUninitialize();
-  return rc;
-}

@@ -412,12 +412,3 @@ TEST(SetupInstall, UpdateThroughALinkIntoTheWindowsFolderInstallsNothing) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  IdleIfStandIn(argc, argv);
-  ::CoInitialize(nullptr);
-  ::testing::InitGoogleTest(&argc, argv);
-  const int rc = RUN_ALL_TESTS();
-  ::CoUninitialize();
-  return rc;
-}

@@ -46,17 +46,6 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
   return v;
 }
 
-// Where a path ends up on disk, through every link; empty when it leads nowhere.
-std::string FinalPathOf(const std::string& path) {
-  HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  char final[MAX_PATH * 2] = {};
-  const DWORD n = ::GetFinalPathNameByHandleA(h, final, sizeof final, 0);
-  ::CloseHandle(h);
-  return n && n < sizeof final ? final : std::string();
-}
-
 bool LeadsTo(const std::string& link, const std::string& target) {
   const std::string at = FinalPathOf(link);
   return !at.empty() && at == FinalPathOf(target);
@@ -345,12 +334,3 @@ TEST(SetupLinkedPlaces, TheSuiteGoesOntoAMappedDrive) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  IdleIfStandIn(argc, argv);
-  ::CoInitialize(nullptr);
-  ::testing::InitGoogleTest(&argc, argv);
-  const int rc = RUN_ALL_TESTS();
-  ::CoUninitialize();
-  return rc;
-}

@@ -48,17 +48,6 @@ std::string ShortcutTarget(const std::string& path) {
   return FileExists(path) && reader.Load(path.c_str()) ? static_cast<const char*>(reader.GetPath()) : "";
 }
 
-// Where the file system has the folder: its final path as Wine gives it.
-std::string FinalPathOf(const std::string& path) {
-  HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  char final[MAX_PATH * 2] = {};
-  const DWORD n = ::GetFinalPathNameByHandleA(h, final, sizeof final, 0);
-  ::CloseHandle(h);
-  return n && n < sizeof final ? final : std::string();
-}
-
 // A path of the build ("Z:/...") as Wine names it once no drive reaches it.
 std::string OutsideDrives(const std::string& path) {
   std::string unix = "\\\\?\\unix" + path.substr(2);
@@ -139,11 +128,3 @@ TEST(SetupOutsideDrives, InstallUpdateAndUninstallTellTheTruthAboutTheDesktop) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::CoInitialize(nullptr);
-  ::testing::InitGoogleTest(&argc, argv);
-  const int rc = RUN_ALL_TESTS();
-  ::CoUninitialize();
-  return rc;
-}

@@ -632,12 +632,3 @@ TEST(SetupUninstall, EachInstallFolderHasAnUninstallerOfItsOwn) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  IdleIfStandIn(argc, argv);
-  ::CoInitialize(nullptr);
-  ::testing::InitGoogleTest(&argc, argv);
-  const int rc = RUN_ALL_TESTS();
-  ::CoUninitialize();
-  return rc;
-}
