@@ -86,10 +86,10 @@ void ZQ_CClientNet::SetTimeout(Deadline which) {
     case Deadline::Body: length = timers_.body; break;
   }
   deadline_ = std::chrono::steady_clock::now() + length;
-  if (waitEnds_ > deadline_) WaitUntil(deadline_);
+  if (waitEnds_ > deadline_) ArmWait(deadline_);
 }
 
-void ZQ_CClientNet::WaitUntil(std::chrono::steady_clock::time_point when) {
+void ZQ_CClientNet::ArmWait(std::chrono::steady_clock::time_point when) {
   const std::uint64_t arm = ++timerArm_;
   waitEnds_ = when;
   timer_.expires_at(when);
@@ -99,7 +99,7 @@ void ZQ_CClientNet::WaitUntil(std::chrono::steady_clock::time_point when) {
         if (error || arm != self->timerArm_) return;
         self->waitEnds_ = std::chrono::steady_clock::time_point::max();
         if (std::chrono::steady_clock::now() < self->deadline_) {
-          self->WaitUntil(self->deadline_);  // the deadline moved on meanwhile
+          self->ArmWait(self->deadline_);  // the deadline moved on meanwhile
           return;
         }
         std::printf("ZQ_CClientNet::TimeOut ip=%s,port=%d\r\n", self->ip_.c_str(), self->port_);

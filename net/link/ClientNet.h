@@ -54,7 +54,7 @@ class ZQ_CClientNet : public std::enable_shared_from_this<ZQ_CClientNet> {
  private:
   enum class Deadline { Connect, Idle, Body };
   void SetTimeout(Deadline which);
-  void WaitUntil(std::chrono::steady_clock::time_point when);
+  void ArmWait(std::chrono::steady_clock::time_point when);
   void handle_connect(const boost::system::error_code& error);
   void StartRead();
   void ReadNext();
